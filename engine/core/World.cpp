@@ -1,0 +1,420 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+namespace {
+void SetSceneDeep(SceneObject* o, Scene* s) {
+  o->VisitDepthFirst(true, [s](const SceneObject* c) {
+    const_cast<SceneObject*>(c)->SetSceneInternal(s);
+    return true;
+  });
+}
+}  // namespace
+
+World& World::Get() {
+  static World* w = new World();  // lives for the process; objects may outlive static teardown
+  return *w;
+}
+
+World::World()
+    : active_(std::make_unique<Scene>("Untitled", -1, true)),
+      persistent_(std::make_unique<Scene>("DontDestroyOnLoad", -1, true)),
+      assets_(std::make_unique<Scene>("Assets", -1, false)) {}
+
+void World::ClearScene(Scene* s) {
+  while (!s->roots_.empty()) {
+    SceneObject* o = s->roots_.back().get();
+    size_t before = s->roots_.size();
+    DestroyObjectNow(o);
+    if (s->roots_.size() == before) s->roots_.pop_back();  // could not be removed: drop it
+  }
+}
+
+void World::Reset() {
+  ClearScene(active_.get());
+  ClearScene(persistent_.get());
+  ClearScene(assets_.get());
+  destroyQueue_.clear();
+  delayedDestroys_.clear();
+  pendingStarts_.clear();
+  frameList_.clear();
+  fixedList_.clear();
+  lateList_.clear();
+  fixedAccumulator_ = 0;
+  for (auto& h : resetHooks_) h.fn();
+  active_ = std::make_unique<Scene>("Untitled", -1, true);
+  Time::Reset();
+}
+
+void World::AdoptRoot(Scene* scene, std::unique_ptr<SceneObject> obj) {
+  if (!scene) scene = active_.get();
+  SceneObject* raw = obj.get();
+  raw->parent_ = nullptr;
+  SetSceneDeep(raw, scene);
+  scene->roots_.push_back(std::move(obj));
+  raw->transform()->MarkDirtyForce();
+  UpdateActivation(raw);
+}
+
+void World::KeepAcrossLoads(SceneObject* obj) {
+  if (!obj) return;
+  SceneObject* root = obj;
+  while (root->parent_) root = root->parent_;
+  Scene* from = root->scene_;
+  if (!from || from == persistent_.get() || from == assets_.get()) return;
+  for (auto it = from->roots_.begin(); it != from->roots_.end(); ++it)
+    if (it->get() == root) {
+      auto holder = std::move(*it);
+      from->roots_.erase(it);
+      SetSceneDeep(root, persistent_.get());
+      persistent_->roots_.push_back(std::move(holder));
+      return;
+    }
+}
+
+void World::SetActiveScene(std::unique_ptr<Scene> scene) {
+  ClearScene(active_.get());
+  for (auto& h : unloadHooks_) h.fn();
+  active_ = std::move(scene);
+  active_->live_ = true;
+  for (size_t i = 0; i < active_->roots_.size(); ++i) {
+    SceneObject* r = active_->roots_[i].get();
+    r->parent_ = nullptr;
+    SetSceneDeep(r, active_.get());
+  }
+  for (size_t i = 0; i < active_->roots_.size(); ++i) UpdateActivation(active_->roots_[i].get());
+  for (auto& h : loadedHooks_) h.second(active_.get());
+}
+
+// ------------------------------------------------------------------ lifecycle
+
+void World::UpdateActivation(SceneObject* o) {
+  if (!o) return;
+  bool parentActive = o->parent_ ? o->parent_->activeInHierarchy_ : (o->scene_ && o->scene_->isLive());
+  bool want = o->activeSelf_ && parentActive && !o->destroying_;
+  if (want == o->activeInHierarchy_) return;
+  if (want)
+    ActivateSubtree(o);
+  else
+    DeactivateSubtree(o);
+}
+
+void World::ActivateSubtree(SceneObject* o) {
+  o->activeInHierarchy_ = true;
+  for (size_t i = 0; i < o->components_.size(); ++i) {
+    if (!o->activeInHierarchy_) return;  // a callback switched the object off again
+    Component* c = o->components_[i].get();
+    if (!c->awoken_) {
+      c->awoken_ = true;
+      c->OnCreated();
+      if (!o->activeInHierarchy_) return;
+      if (i >= o->components_.size() || o->components_[i].get() != c) continue;  // removed itself
+    }
+    if (c->enabled_ && !c->enabledState_) EnableComponent(c);
+  }
+  for (size_t i = 0; i < o->children_.size(); ++i) {
+    if (!o->activeInHierarchy_) return;
+    SceneObject* ch = o->children_[i].get();
+    if (ch->activeSelf_ && !ch->activeInHierarchy_ && !ch->destroying_) ActivateSubtree(ch);
+  }
+}
+
+void World::DeactivateSubtree(SceneObject* o) {
+  o->activeInHierarchy_ = false;
+  for (size_t i = 0; i < o->components_.size(); ++i) {
+    Component* c = o->components_[i].get();
+    ++c->deactivations_;
+    if (c->enabledState_) DisableComponent(c);
+  }
+  for (size_t i = 0; i < o->children_.size(); ++i) {
+    SceneObject* ch = o->children_[i].get();
+    if (ch->activeInHierarchy_) DeactivateSubtree(ch);
+  }
+}
+
+void World::List(std::vector<Component*>& list, int32_t& slot, Component* c) {
+  if (slot >= 0) return;
+  slot = static_cast<int32_t>(list.size());
+  list.push_back(c);
+}
+
+void World::Unlist(std::vector<Component*>& list, int32_t& slot) {
+  if (slot < 0) return;
+  list[slot] = nullptr;
+  slot = -1;
+}
+
+void World::EnableComponent(Component* c) {
+  c->enabledState_ = true;
+  const ClassInfo& cls = c->GetClass();
+  if (cls.hasFrameStep) List(frameList_, c->frameSlot_, c);
+  if (cls.hasFixedStep) List(fixedList_, c->fixedSlot_, c);
+  if (cls.hasLateFrameStep) List(lateList_, c->lateSlot_, c);
+  if (!c->started_ && !c->startQueued_) {
+    c->startQueued_ = true;
+    pendingStarts_.emplace_back(c);
+  }
+  c->OnEnabled();
+}
+
+void World::DisableComponent(Component* c) {
+  c->enabledState_ = false;
+  Unlist(frameList_, c->frameSlot_);
+  Unlist(fixedList_, c->fixedSlot_);
+  Unlist(lateList_, c->lateSlot_);
+  c->OnDisabled();
+}
+
+void World::ComponentAdded(Component* c) {
+  SceneObject* o = c->owner_;
+  if (!o || !o->activeInHierarchy_) return;
+  if (!c->awoken_) {
+    c->awoken_ = true;
+    c->OnCreated();
+  }
+  if (o->activeInHierarchy_ && c->enabled_ && !c->enabledState_ && c->owner_) EnableComponent(c);
+}
+
+void World::ComponentEnabledChanged(Component* c) {
+  SceneObject* o = c->owner_;
+  if (!o || !o->activeInHierarchy_) return;
+  if (c->enabled_ && !c->enabledState_) {
+    if (!c->awoken_) {
+      c->awoken_ = true;
+      c->OnCreated();
+    }
+    EnableComponent(c);
+  } else if (!c->enabled_ && c->enabledState_) {
+    DisableComponent(c);
+  }
+}
+
+void World::RunPendingStarts() {
+  // Starts may enable more components; those start in the same pass.
+  for (int guard = 0; guard < 64 && !pendingStarts_.empty(); ++guard) {
+    std::vector<Ref<Component>> batch;
+    batch.swap(pendingStarts_);
+    for (auto& r : batch) {
+      Component* c = r.get();
+      if (!c) continue;
+      c->startQueued_ = false;
+      if (!c->enabledState_ || c->started_) continue;  // re-queued when enabled again
+      c->started_ = true;
+      c->OnFirstFrame();
+    }
+  }
+}
+
+void World::RunSteps(std::vector<Component*>& list, void (Component::*step)()) {
+  size_t n = list.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = list[i];
+    if (c && c->started_) (c->*step)();
+  }
+  // compact, keeping order
+  size_t w = 0;
+  for (size_t i = 0; i < list.size(); ++i) {
+    Component* c = list[i];
+    if (!c) continue;
+    int32_t& slot = (&list == &frameList_) ? c->frameSlot_ : (&list == &fixedList_) ? c->fixedSlot_ : c->lateSlot_;
+    slot = static_cast<int32_t>(w);
+    list[w++] = c;
+  }
+  list.resize(w);
+}
+
+// ------------------------------------------------------------------ destruction
+
+void World::Destroy(Object* obj, float delaySeconds) {
+  if (!obj) return;
+  if (delaySeconds > 0) {
+    delayedDestroys_.push_back({Ref<Object>(obj), Time::time + delaySeconds});
+    return;
+  }
+  if (auto* o = dynamic_cast<SceneObject*>(obj)) {
+    if (o->destroyPending_) return;
+    o->destroyPending_ = true;
+  } else if (auto* c = dynamic_cast<Component*>(obj)) {
+    if (c->IsA(Transform::StaticClass())) {
+      Log::Error("Destroying a transform is not allowed; destroy its scene object instead", obj);
+      return;
+    }
+    if (c->destroyPending_) return;
+    c->destroyPending_ = true;
+  } else {
+    Log::Warning("Destroy: only scene objects and components can be destroyed", obj);
+    return;
+  }
+  destroyQueue_.emplace_back(obj);
+}
+
+void World::DestroyImmediate(Object* obj) {
+  if (!obj) return;
+  if (auto* o = dynamic_cast<SceneObject*>(obj))
+    DestroyObjectNow(o);
+  else if (auto* c = dynamic_cast<Component*>(obj)) {
+    if (c->IsA(Transform::StaticClass())) {
+      Log::Error("Destroying a transform is not allowed; destroy its scene object instead", obj);
+      return;
+    }
+    DestroyComponentNow(c);
+  }
+}
+
+void World::RunCallbacksForDestroy(SceneObject* o) {
+  for (size_t i = 0; i < o->components_.size(); ++i) {
+    Component* c = o->components_[i].get();
+    if (c->awoken_) c->OnDestroyed();
+  }
+  for (size_t i = 0; i < o->children_.size(); ++i) RunCallbacksForDestroy(o->children_[i].get());
+}
+
+void World::DestroyObjectNow(SceneObject* o) {
+  if (o->destroying_) return;
+  Ref<SceneObject> self(o);
+  o->VisitDepthFirst(true, [](const SceneObject* c) {
+    const_cast<SceneObject*>(c)->destroying_ = true;
+    return true;
+  });
+  if (o->activeInHierarchy_) DeactivateSubtree(o);
+  if (!self) return;
+  RunCallbacksForDestroy(o);
+  if (!self) return;
+  std::vector<std::unique_ptr<SceneObject>>* list =
+      o->parent_ ? &o->parent_->children_ : (o->scene_ ? &o->scene_->roots_ : nullptr);
+  if (!list) return;
+  for (auto it = list->begin(); it != list->end(); ++it)
+    if (it->get() == o) {
+      auto holder = std::move(*it);
+      list->erase(it);
+      holder.reset();
+      return;
+    }
+}
+
+void World::DestroyComponentNow(Component* c) {
+  SceneObject* o = c->owner_;
+  Ref<Component> self(c);
+  ++c->deactivations_;
+  if (c->enabledState_) DisableComponent(c);
+  if (!self) return;
+  if (c->awoken_) c->OnDestroyed();
+  if (!self || !o) return;
+  auto& list = o->components_;
+  for (auto it = list.begin(); it != list.end(); ++it)
+    if (it->get() == c) {
+      auto holder = std::move(*it);
+      list.erase(it);
+      holder.reset();
+      return;
+    }
+}
+
+void World::FlushDestroyQueue() {
+  if (!delayedDestroys_.empty()) {
+    std::vector<DelayedDestroy> keep;
+    std::vector<Object*> due;
+    for (auto& d : delayedDestroys_) {
+      if (d.dueTime <= Time::time) {
+        if (Object* o = d.target.get()) due.push_back(o);
+      } else {
+        keep.push_back(d);
+      }
+    }
+    delayedDestroys_.swap(keep);
+    for (Object* o : due) Destroy(o);
+  }
+  for (int guard = 0; guard < 16 && !destroyQueue_.empty(); ++guard) {
+    std::vector<Ref<Object>> batch;
+    batch.swap(destroyQueue_);
+    for (auto& r : batch)
+      if (Object* o = r.get()) DestroyImmediate(o);
+  }
+}
+
+// ------------------------------------------------------------------ frame loop
+
+int World::AddSystem(Phase phase, std::function<void()> fn) {
+  int id = nextSystemId_++;
+  systems_[static_cast<int>(phase)].push_back({id, std::move(fn)});
+  return id;
+}
+
+void World::RemoveSystem(int id) {
+  for (auto& list : systems_)
+    list.erase(std::remove_if(list.begin(), list.end(), [id](const System& s) { return s.id == id; }), list.end());
+  unloadHooks_.erase(std::remove_if(unloadHooks_.begin(), unloadHooks_.end(), [id](const System& s) { return s.id == id; }),
+                     unloadHooks_.end());
+  resetHooks_.erase(std::remove_if(resetHooks_.begin(), resetHooks_.end(), [id](const System& s) { return s.id == id; }),
+                    resetHooks_.end());
+  loadedHooks_.erase(std::remove_if(loadedHooks_.begin(), loadedHooks_.end(), [id](auto& s) { return s.first == id; }),
+                     loadedHooks_.end());
+}
+
+int World::AddSceneUnloadHook(std::function<void()> fn) {
+  int id = nextSystemId_++;
+  unloadHooks_.push_back({id, std::move(fn)});
+  return id;
+}
+
+int World::AddResetHook(std::function<void()> fn) {
+  int id = nextSystemId_++;
+  resetHooks_.push_back({id, std::move(fn)});
+  return id;
+}
+
+int World::AddSceneLoadedHook(std::function<void(Scene*)> fn) {
+  int id = nextSystemId_++;
+  loadedHooks_.emplace_back(id, std::move(fn));
+  return id;
+}
+
+void World::RunSystems(Phase p) {
+  auto& list = systems_[static_cast<int>(p)];
+  for (size_t i = 0; i < list.size(); ++i) list[i].fn();
+}
+
+void World::Frame(float unscaledDelta) {
+  if (unscaledDelta < 0) unscaledDelta = 0;
+  Time::unscaledDeltaTime = unscaledDelta;
+  Time::unscaledTime += unscaledDelta;
+  Time::realtimeSinceStartup += unscaledDelta;
+  float capped = std::min(unscaledDelta, Time::maximumDeltaTime);
+  float scaled = capped * Time::timeScale;
+  Time::deltaTime = scaled;
+  Time::time += scaled;
+  ++Time::frameCount;
+
+  RunSystems(Phase::Input);
+
+  fixedAccumulator_ += scaled;
+  Time::inFixedStep = true;
+  Time::deltaTime = Time::fixedDeltaTime;
+  for (int steps = 0; fixedAccumulator_ >= Time::fixedDeltaTime - 1e-6f && steps < 64; ++steps) {
+    fixedAccumulator_ -= Time::fixedDeltaTime;
+    Time::fixedTime += Time::fixedDeltaTime;
+    RunSteps(fixedList_, &Component::OnFixedStep);
+    RunSystems(Phase::Fixed);
+  }
+  if (fixedAccumulator_ < 0) fixedAccumulator_ = 0;
+  Time::inFixedStep = false;
+  Time::deltaTime = scaled;
+
+  RunPendingStarts();
+  RunSteps(frameList_, &Component::OnFrame);
+  RunSystems(Phase::Routines);
+  RunSystems(Phase::Tweens);
+  RunSystems(Phase::Animation);
+  RunSteps(lateList_, &Component::OnLateFrame);
+  RunSystems(Phase::Render);
+  FlushDestroyQueue();
+  RunSystems(Phase::EndOfFrame);
+  RunSystems(Phase::SceneActivation);
+}
+
+}  // namespace engine
