@@ -1,0 +1,76 @@
+#pragma once
+// The persistent key/value store: ints, floats and strings by key, kept across launches.
+//
+// Reads come from an in-memory mirror, so a write is visible to the very next read. Writes
+// become durable at the end of the frame that made them: the store commits one transaction
+// per frame in Phase::EndOfFrame, and also on Save() and Close(). A process that is killed
+// (SIGKILL, a crash, the phone reclaiming it) loses no write of a frame that finished; writes
+// of the frame that was running when it died may be lost.
+//
+// Backing: one SQLite file, <dir>/store.db, in WAL mode with synchronous=NORMAL. A commit is
+// then an append to the log handed to the OS, without waiting for the disk: safe against a
+// killed process, cheap enough to do every frame. Power loss can drop the last commits (never
+// corrupt the file); Save() also checkpoints the log, which syncs it to disk, so call it after
+// writes that must survive power loss as well. Checkpoints otherwise run on a helper thread
+// every few dozen commits and on Close(), never inside a frame.
+//
+// Where it lives: nothing is on disk until the program calls Open(). Until then (and after
+// Close() or World::Reset()) the store is a volatile one in memory, which is what tests get.
+// The game opens DefaultDirectory() ($XDG_DATA_HOME/smackaroo or ~/.local/share/smackaroo)
+// or the folder given on its command line.
+//
+// A damaged file is never deleted: it is renamed to store.db.corrupt-<timestamp> (its log
+// along with it), an error is logged and a fresh file is used. Reading a key as another type
+// than it was written with gives the default. Keys may hold any characters.
+//
+// Main thread only (the helper thread never touches the mirror).
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class Store {
+ public:
+  // Keys -----------------------------------------------------------------------------
+  static int GetInt(std::string_view key, int defaultValue = 0);
+  static void SetInt(std::string_view key, int value);
+  static float GetFloat(std::string_view key, float defaultValue = 0.0f);
+  static void SetFloat(std::string_view key, float value);
+  static std::string GetString(std::string_view key, std::string_view defaultValue = {});
+  static void SetString(std::string_view key, std::string_view value);
+  // True when the key holds a value of any type.
+  static bool HasKey(std::string_view key);
+  static void DeleteKey(std::string_view key);
+  static void DeleteAll();
+
+  // Commits what is pending now and checkpoints the log (durable even against power loss).
+  // Returns false, with an error logged, when the file could not be written; the writes stay
+  // pending and are retried at the next commit.
+  static bool Save();
+
+  // Location -------------------------------------------------------------------------
+  // Opens (creating the folder and file if needed) <dir>/store.db and loads it. Whatever the
+  // volatile store held before is written into it (keys already in the file are overwritten).
+  // A store already open is closed first. On a damaged file: set aside, error logged, fresh
+  // file, returns true. Returns false, with an error logged, when no file can be used at all
+  // (folder not writable, ...); the store then stays volatile and the game goes on.
+  static bool Open(const std::string& dir);
+  // Commits, checkpoints and closes the file; the store becomes an empty volatile one.
+  static void Close();
+  static bool IsPersistent();
+  // Full path of the open file, empty while volatile.
+  static std::string FilePath();
+  // $XDG_DATA_HOME/smackaroo, else $HOME/.local/share/smackaroo, else ./smackaroo-data.
+  static std::string DefaultDirectory();
+  static constexpr const char* kFileName = "store.db";
+
+  // Counters for tests and diagnostics.
+  struct Stats {
+    long commits = 0;      // transactions committed
+    long checkpoints = 0;  // log checkpoints completed
+    long failures = 0;     // failed commits
+  };
+  static Stats GetStats();
+};
+
+}  // namespace engine
