@@ -61,9 +61,14 @@ function(smk_test name)
   endif()
   add_executable(${name} ${srcs})
   smk_warnings(${name})
+  # Through an interface target, so CMake orders the libraries by their dependencies. Listed
+  # directly, the executable's own order is kept and a library listed before one that uses it
+  # is repeated after it, whole, which defines every symbol twice.
+  add_library(${name}_deps INTERFACE)
   foreach(dep ${ARG_DEPS})
-    smk_link_whole(${name} PRIVATE ${dep})
+    smk_link_whole(${name}_deps INTERFACE ${dep})
   endforeach()
+  target_link_libraries(${name} PRIVATE ${name}_deps)
   target_link_libraries(${name} PRIVATE GTest::gtest_main GTest::gmock Threads::Threads)
   target_compile_definitions(${name} PRIVATE SMK_ASSETS_DIR="${SMK_ASSETS_DIR}"
                                               SMK_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
