@@ -1,0 +1,70 @@
+#pragma once
+// Physics queries and world settings.
+//
+// Queries see every enabled collider as of now: colliders, bodies and layers changed since the
+// last step are brought up to date first, and transforms moved since then are taken over (a
+// kinematic or static collider moved in this frame is hit where it is now).
+//
+// Layer masks: bit i selects layer i of the project settings (ProjectSettings). Ray casts test
+// the layer of the collider's object.
+//
+// Stepping runs by itself as a fixed-step system of the world (see RigidBody.h); call
+// SyncTransforms only when you need Bullet's view of moved transforms outside a query.
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+
+class Collider;
+class RigidBody;
+class Transform;
+
+struct RaycastHit {
+  Vec3 point;        // where the ray meets the surface
+  Vec3 normal;       // surface normal there, facing the ray's origin side
+  float distance = 0;  // from the ray's origin
+  Ref<Collider> collider;
+  Ref<RigidBody> rigidbody;  // the collider's body, or none for a static collider
+  // The body's transform when the collider belongs to a body (even one on a parent object),
+  // else the collider's own transform. The collider's object is collider->gameObject().
+  Ref<Transform> transform;
+};
+
+class Physics {
+ public:
+  static constexpr uint32_t AllLayers = 0xffffffffu;
+  static constexpr uint32_t IgnoreRaycastLayer = 1u << 2;
+  static constexpr uint32_t DefaultRaycastLayers = ~IgnoreRaycastLayer;
+
+  // Gravity of the world, (0, -9.81, 0) by default (and after World::Reset).
+  static Vec3 gravity();
+  static void SetGravity(Vec3 g);
+
+  // The nearest enabled collider on a layer of `layerMask` that the ray meets within
+  // `maxDistance`. Triggers count only with `hitTriggers`. A ray that starts inside a collider
+  // does not hit that collider. On a miss `hit` is left exactly as it was (callers keep the
+  // previous point) and the result is false.
+  static bool Raycast(const Ray& ray, float maxDistance, uint32_t layerMask, RaycastHit& hit,
+                      bool hitTriggers = false);
+  static bool Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance = 1e30f,
+                      uint32_t layerMask = DefaultRaycastLayers, bool hitTriggers = false);
+  // Every collider the ray meets, nearest first.
+  static std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance, uint32_t layerMask = DefaultRaycastLayers,
+                                            bool hitTriggers = false);
+
+  // Every enabled collider (triggers included) on a layer of `layerMask` that overlaps the
+  // sphere, each once, in no particular order.
+  static std::vector<Collider*> OverlapSphere(Vec3 center, float radius, uint32_t layerMask = AllLayers);
+
+  // Brings the physics world up to date with components and transforms now.
+  static void SyncTransforms();
+
+  // Advances the physics world by one step of `dt` seconds and dispatches contacts, exactly as
+  // the fixed-step system does. For tools and tests that step physics without a world frame.
+  static void Simulate(float dt);
+};
+
+}  // namespace engine
