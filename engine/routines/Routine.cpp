@@ -1,0 +1,261 @@
+#include "engine/routines/Routine.h"
+
+#include <algorithm>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/routines/Scheduler.h"
+
+namespace engine {
+
+namespace detail {
+
+// Deadlines are met a hair early so that frame times that add up to the wait in exact
+// arithmetic never cost an extra frame through float rounding.
+constexpr double kDeadlineSlack = 1e-5;
+
+struct RoutineState {
+  uint64_t id = 0;
+  Ref<Component> owner;
+  uint32_t deactivations = 0;
+  Routine::handle_type root;
+  std::coroutine_handle<> current;  // innermost running coroutine (root or an awaited child)
+  RoutineWait wait;
+  int64_t waitFrame = 0;  // frame in which it suspended: never resumed in that frame
+  std::shared_ptr<void> keepAlive;
+  int running = 0;        // > 0 while its body executes (resumes can nest through StartRoutine)
+  bool ended = false;     // finished, failed or stopped; frames are gone or go at the next chance
+};
+
+namespace {
+
+struct RoutineScheduler {
+  std::vector<std::unique_ptr<RoutineState>> list;
+  std::unordered_map<uint64_t, RoutineState*> byId;
+  uint64_t nextId = 1;
+  int busy = 0;  // > 0 while a pass or a stop loop walks the list: compaction waits
+};
+
+RoutineScheduler& S() {
+  static RoutineScheduler* s = new RoutineScheduler();  // lives for the process
+  return *s;
+}
+
+struct Busy {
+  Busy() { ++S().busy; }
+  ~Busy() { --S().busy; }
+};
+
+void DestroyFrames(RoutineState* s) {
+  s->ended = true;
+  S().byId.erase(s->id);
+  auto root = std::exchange(s->root, {});
+  s->current = {};
+  s->wait = {};
+  auto keep = std::move(s->keepAlive);
+  // Destroying the root frame destroys awaited children too (they live in its awaiters).
+  // Destructors of locals may start or stop routines; the state is already marked ended.
+  if (root) root.destroy();
+  keep.reset();
+}
+
+void Stop(RoutineState* s) {
+  if (!s->root && s->ended) return;
+  s->ended = true;
+  S().byId.erase(s->id);
+  if (s->running > 0) return;  // its body is on the stack: destroyed once it suspends
+  DestroyFrames(s);
+}
+
+void Resume(RoutineState* s) {
+  ++s->running;
+  s->current.resume();
+  --s->running;
+  if (s->ended && s->running == 0) DestroyFrames(s);
+}
+
+bool Ready(RoutineState* s) {
+  if (Time::frameCount <= s->waitFrame) return false;
+  const RoutineWait& w = s->wait;
+  switch (w.kind) {
+    case RoutineWait::Kind::NextFrame: return true;
+    case RoutineWait::Kind::ScaledTime: return ScaledNow() + kDeadlineSlack >= w.until;
+    case RoutineWait::Kind::RealTime: return RealNow() + kDeadlineSlack >= w.until;
+    case RoutineWait::Kind::Routine: return !IsRunning(w.routineId);
+    case RoutineWait::Kind::Condition: return !w.ready || w.ready();
+  }
+  return true;
+}
+
+void Compact() {
+  if (S().busy > 0) return;
+  auto& l = S().list;
+  l.erase(std::remove_if(l.begin(), l.end(), [](const std::unique_ptr<RoutineState>& s) { return s->ended && !s->root; }),
+          l.end());
+}
+
+}  // namespace
+
+void Suspend(RoutineState* s, RoutineWait&& w) {
+  s->wait = std::move(w);
+  s->waitFrame = Time::frameCount;
+}
+
+void SetCurrent(RoutineState* s, std::coroutine_handle<> h) { s->current = h; }
+
+void RootFinished(RoutineState* s, std::exception_ptr error) {
+  if (error) {
+    try {
+      std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+      Log::Error(std::string("Routine ended by an exception: ") + e.what(), s->owner.get());
+    } catch (...) {
+      Log::Error("Routine ended by an exception", s->owner.get());
+    }
+  }
+  s->ended = true;
+  S().byId.erase(s->id);
+}
+
+double ScaledNow() { return static_cast<double>(Time::time); }
+double RealNow() { return Time::realtimeSinceStartup; }
+
+bool IsRunning(uint64_t id) {
+  auto& m = S().byId;
+  auto it = m.find(id);
+  return it != m.end() && !it->second->ended;
+}
+
+void RunRoutines() {
+  auto& sch = S();
+  {
+  Busy busy;
+  // Index loop: routines started during the pass are appended and are not due before the next frame.
+  for (size_t i = 0; i < sch.list.size(); ++i) {
+    RoutineState* s = sch.list[i].get();
+    if (s->ended) continue;
+    Component* c = s->owner.get();
+    if (!c || c->deactivationCount() != s->deactivations) {
+      Stop(s);
+      continue;
+    }
+    bool ready;
+    try {
+      ready = Ready(s);
+    } catch (const std::exception& e) {
+      Log::Error(std::string("Routine wait condition threw: ") + e.what(), c);
+      Stop(s);
+      continue;
+    } catch (...) {
+      Log::Error("Routine wait condition threw", c);
+      Stop(s);
+      continue;
+    }
+    if (ready) Resume(s);
+  }
+  }
+  Compact();
+}
+
+void StopRoutinesOfDeadOwners() {
+  auto& sch = S();
+  {
+    Busy busy;
+    for (size_t i = 0; i < sch.list.size(); ++i) {
+      RoutineState* s = sch.list[i].get();
+      if (s->ended) continue;
+      Component* c = s->owner.get();
+      if (!c || c->deactivationCount() != s->deactivations) Stop(s);
+    }
+  }
+  Compact();
+}
+
+void ClearRoutines() {
+  auto& sch = S();
+  {
+    Busy busy;
+    for (size_t i = 0; i < sch.list.size(); ++i) Stop(sch.list[i].get());
+  }
+  Compact();
+}
+
+}  // namespace detail
+
+RoutineHandle StartRoutineKept(Component* owner, Routine routine, std::shared_ptr<void> keepAlive) {
+  detail::EnsureRoutineSystems();
+  if (!routine.valid()) return {};
+  if (!owner) {
+    Log::Warning("A routine needs a component to run on");
+    return {};
+  }
+  SceneObject* go = owner->gameObject();
+  if (!go || !go->activeInHierarchy()) {
+    Log::Warning("Routine could not be started because the scene object '" + owner->name() + "' is inactive", owner);
+    return {};
+  }
+  auto& sch = detail::S();
+  auto st = std::make_unique<detail::RoutineState>();
+  detail::RoutineState* s = st.get();
+  s->id = sch.nextId++;
+  s->owner = Ref<Component>(owner);
+  s->deactivations = owner->deactivationCount();
+  s->root = routine.release();
+  s->root.promise().state = s;
+  s->current = s->root;
+  s->waitFrame = Time::frameCount;
+  s->keepAlive = std::move(keepAlive);
+  sch.list.push_back(std::move(st));
+  sch.byId[s->id] = s;
+  RoutineHandle h(s->id);
+  {
+    detail::Busy busy;
+    detail::Resume(s);
+  }
+  detail::Compact();
+  return h;
+}
+
+RoutineHandle StartRoutine(Component* owner, Routine routine) { return StartRoutineKept(owner, std::move(routine), nullptr); }
+
+void StopRoutine(RoutineHandle h) {
+  if (!h) return;
+  auto& m = detail::S().byId;
+  auto it = m.find(h.id());
+  if (it == m.end()) return;
+  {
+    detail::Busy busy;
+    detail::Stop(it->second);
+  }
+  detail::Compact();
+}
+
+void StopAllRoutines(Component* owner) {
+  if (!owner) return;
+  auto& sch = detail::S();
+  Handle oh = owner->handle();
+  {
+    detail::Busy busy;
+    for (size_t i = 0; i < sch.list.size(); ++i) {
+      detail::RoutineState* s = sch.list[i].get();
+      if (!s->ended && s->owner.handle() == oh) detail::Stop(s);
+    }
+  }
+  detail::Compact();
+}
+
+int RunningRoutineCount(const Component* owner) {
+  int n = 0;
+  for (auto& s : detail::S().list) {
+    if (s->ended) continue;
+    if (owner && s->owner.handle() != owner->handle()) continue;
+    ++n;
+  }
+  return n;
+}
+
+}  // namespace engine
