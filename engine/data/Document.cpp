@@ -662,7 +662,15 @@ class Parser {
       out.comp = target.comp;
       return true;
     }
-    return FailB(path_, field, "id \"" + id + "\" names a " + has->name + ", not a " + want->name);
+    // Another kind of component on the same object (a behaviour's id where its transform is
+    // wanted): the object's first component of the wanted class.
+    if (want->isComponent)
+      for (size_t c = 0; c < e.comps.size(); ++c)
+        if (e.comps[c].cls->IsA(*want)) {
+          out.comp = static_cast<int32_t>(c);
+          return true;
+        }
+    return FailB(path_, field, "id \"" + id + "\" names a " + has->name + " on " + e.path + ", which has no " + want->name);
   }
 
   std::string file_;
