@@ -873,6 +873,7 @@ namespace detail {
 // {"class": "PunchScriptable", "fields": {...}}: an instance of a registered data asset class.
 std::unique_ptr<Object> ParseDataAsset(const std::string& text, const std::string& fileLabel, const ClassInfo& base,
                                        DocumentError* error) {
+  EnsureProjectSettings();  // layer masks by name
   DocumentError scratch;
   DocumentError& err = error ? *error : scratch;
   err = DocumentError{};

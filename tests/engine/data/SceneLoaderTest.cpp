@@ -66,6 +66,19 @@ TEST_F(SceneLoaderTest, BadRequestsFailAtOnceAndLeaveTheActiveScene) {
   World::Get().Frame(0.02f);
   EXPECT_EQ(SceneLoader::ActiveSceneName(), "Alpha");
   EXPECT_FALSE(SceneLoader::IsLoading());
+
+  // A broken document: refused at once, or reported by the background load when it parses.
+  log.Clear();
+  EXPECT_FALSE(SceneLoader::LoadScene("Broken"));
+  EXPECT_EQ(log.Count(LogLevel::Error, "Broken.scene.json: Half: Recorder.value: wrong value type"), 1);
+  auto op = SceneLoader::LoadSceneAsync("Broken");
+  ASSERT_NE(op, nullptr);
+  for (int i = 0; i < 5 && !op->isDone(); ++i) World::Get().Frame(0.02f);
+  EXPECT_TRUE(op->isDone());
+  EXPECT_TRUE(op->failed());
+  EXPECT_NE(op->error().find("Recorder.value"), std::string::npos);
+  EXPECT_EQ(SceneLoader::ActiveSceneName(), "Alpha");
+  ASSERT_NE(World::Get().activeScene()->Find("Manager"), nullptr);
 }
 
 TEST_F(SceneLoaderTest, BackgroundLoadHoldsAtNinetyPercentUntilActivationIsAllowed) {
