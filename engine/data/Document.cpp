@@ -178,8 +178,7 @@ class Parser {
   bool ReadFloats(const json& j, int n, float* out) {
     if (!j.is_array() || static_cast<int>(j.size()) != n) return false;
     for (int i = 0; i < n; ++i) {
-      if (!j[i].is_number()) return false;
-      out[i] = j[i].get<float>();
+      if (!j[i].is_number() || !data::ToFloat(j[i].get<double>(), out[i])) return false;
     }
     return true;
   }
@@ -465,6 +464,8 @@ class Parser {
         if (!j.is_number()) return WrongType(field, t, j, "a number");
         out.k = Val::K::Float;
         out.d = j.get<double>();
+        if (t->kind == TypeKind::Float && std::isfinite(out.d) && std::fabs(out.d) > 3.4028234663852886e38)
+          return FailB(path_, field, "number out of range for a float");
         return true;
       case TypeKind::String:
         if (!j.is_string()) return WrongType(field, t, j, "a string");
@@ -575,8 +576,8 @@ class Parser {
       for (int i = 0; i < n; ++i)
         if (ns[i] == it.key()) slot = i;
       if (slot < 0) return FailB(path_, field + "." + it.key(), "unknown component");
-      if (!it.value().is_number()) return FailB(path_, field + "." + it.key(), "expected a number");
-      out.f[slot] = it.value().get<float>();
+      if (!it.value().is_number() || !data::ToFloat(it.value().get<double>(), out.f[slot]))
+        return FailB(path_, field + "." + it.key(), "expected a number that fits a float");
     }
     return true;
   }

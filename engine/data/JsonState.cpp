@@ -1,5 +1,8 @@
 #include "engine/data/JsonState.h"
 
+#include <climits>
+#include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Reflection.h"
@@ -101,18 +104,37 @@ struct Reader {
         }
         return Fail(where, "expected true or false, got " + std::string(j.type_name()));
       case TypeKind::Int:
+      case TypeKind::Int64: {
         if (!Number(j, where, d)) return false;
-        *static_cast<int*>(addr) = j.is_number_integer() ? static_cast<int>(j.get<int64_t>()) : static_cast<int>(d);
+        int64_t v;
+        if (j.is_number_integer()) {
+          v = j.get<int64_t>();
+        } else {
+          if (!std::isfinite(d) || std::fabs(d) >= 9.2e18) return Fail(where, "number out of range");
+          v = static_cast<int64_t>(d);
+        }
+        if (t->kind == TypeKind::Int) {
+          if (v < INT32_MIN || v > INT32_MAX) return Fail(where, "number out of range for an int");
+          *static_cast<int*>(addr) = static_cast<int>(v);
+        } else {
+          *static_cast<int64_t*>(addr) = v;
+        }
         return true;
-      case TypeKind::Int64:
-        if (!Number(j, where, d)) return false;
-        *static_cast<int64_t*>(addr) = j.is_number_integer() ? j.get<int64_t>() : static_cast<int64_t>(d);
-        return true;
+      }
       case TypeKind::Float:
+        if (j.is_null()) {  // the writer turns NaN and infinities into null
+          *static_cast<float*>(addr) = std::numeric_limits<float>::quiet_NaN();
+          return true;
+        }
         if (!Number(j, where, d)) return false;
+        if (std::isfinite(d) && std::fabs(d) > 3.4028234663852886e38) return Fail(where, "number out of range for a float");
         *static_cast<float*>(addr) = static_cast<float>(d);
         return true;
       case TypeKind::Double:
+        if (j.is_null()) {
+          *static_cast<double*>(addr) = std::numeric_limits<double>::quiet_NaN();
+          return true;
+        }
         if (!Number(j, where, d)) return false;
         *static_cast<double*>(addr) = d;
         return true;
@@ -143,8 +165,8 @@ struct Reader {
           return Fail(where, "expected an array of " + std::to_string(n) + " numbers");
         float tmp[4];
         for (int i = 0; i < n; ++i) {
-          if (!j[i].is_number()) return Fail(where, "expected an array of " + std::to_string(n) + " numbers");
-          tmp[i] = j[i].get<float>();
+          if (!j[i].is_number() || !data::ToFloat(j[i].get<double>(), tmp[i]))
+            return Fail(where, "expected an array of " + std::to_string(n) + " numbers");
         }
         float* p = static_cast<float*>(addr);
         for (int i = 0; i < n; ++i) p[i] = tmp[i];

@@ -1,5 +1,6 @@
 #pragma once
 // Small helpers shared by the JSON state copy and the document parser (engine-internal).
+#include <cmath>
 #include <vector>
 
 #include "engine/core/Reflection.h"
@@ -17,6 +18,13 @@ inline int FloatCount(TypeKind k) {
     case TypeKind::Rect: return 4;
     default: return 0;
   }
+}
+
+// A JSON number as a float; false when it does not fit (narrowing it would be undefined).
+inline bool ToFloat(double d, float& out) {
+  if (std::isfinite(d) && std::fabs(d) > 3.4028234663852886e38) return false;
+  out = static_cast<float>(d);
+  return true;
 }
 
 // std::vector<bool> has no element addresses; a list whose element kind is bool is one.
