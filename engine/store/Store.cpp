@@ -476,7 +476,7 @@ class StoreImpl {
   }
 
   // Renames the file (and its log and index, which belong to it) out of the way.
-  void SetAside(const std::string& why) {
+  void SetAside(const std::string& why, const char* next = "starting with a fresh store") {
     StopCheckpointer();
     if (db_) {
       FinalizeStatements();
@@ -499,13 +499,13 @@ class StoreImpl {
     }
     // When the rename failed the damaged file stays where it is, untouched; opening a fresh
     // one then fails too and the store stays in memory for this run.
-    Log::Error("Store: " + path_ + " is damaged (" + why + ") and" + how + "; starting with a fresh store");
+    Log::Error("Store: " + path_ + " is damaged (" + why + ") and" + how + "; " + next);
   }
 
   // Mid-run damage: keep everything the mirror holds by writing it all into a fresh file.
   void SetAsideAndStartFresh(const std::string& why) {
     std::string path = path_;
-    SetAside(why);
+    SetAside(why, "writing what the game holds to a fresh store");
     Map discard;
     std::string err;
     if (OpenFile(path, discard, err) != SQLITE_OK) {

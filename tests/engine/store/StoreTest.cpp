@@ -150,6 +150,32 @@ TEST_F(StoreTest, DamagedFileIsSetAsideAndAFreshStoreWorks) {
   }
 }
 
+// The file is damaged under a running game (another writer makes the store reread it): the
+// store notices at its next commit, sets the file aside and rewrites everything it holds.
+TEST_F(StoreTest, DamageWhileOpenLosesNothing) {
+  ASSERT_TRUE(Store::Open(dir_));
+  for (int i = 0; i < 2000; ++i) Store::SetString("key" + std::to_string(i), std::string(40, 'x'));
+  ASSERT_TRUE(Store::Save());
+  {
+    std::fstream f(file(), std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(4096);
+    f.write(std::string(60000, 'Z').data(), 60000);
+  }
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file().c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "CREATE TABLE unrelated (a)", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(other);
+
+  LogCapture log;
+  Store::SetString("key7", "changed");
+  World::Get().Frame(0.016f);
+  EXPECT_EQ(log.Count(LogLevel::Error, "damaged"), 1);
+  EXPECT_EQ(SetAsideFiles().size(), 1u);
+  Reopen();
+  for (int i = 0; i < 2000; ++i)
+    ASSERT_EQ(Store::GetString("key" + std::to_string(i)), i == 7 ? "changed" : std::string(40, 'x')) << i;
+}
+
 TEST_F(StoreTest, ReadingAsAnotherTypeGivesTheDefault) {
   ASSERT_TRUE(Store::Open(dir_));
   Store::SetInt("i", 42);
