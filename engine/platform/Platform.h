@@ -1,0 +1,88 @@
+#pragma once
+// Front ends: the window (SDL2 + OpenGL 3.3 core) and headless (no window, no GPU). Both set
+// engine::Screen the same way, so every viewport and camera ray is identical for the same size.
+//
+// A program's loop is:
+//   auto platform = Platform::Create(options, &error);   // null + error if the window fails
+//   while (platform->RunFrame()) { ... stop when done ... }
+// RunFrame = PumpEvents (window input -> Input's queue, resize, close) + World::Frame(FrameDelta())
+// + EndFrame (due screenshot, present, frame-rate sleep).
+//
+// Timing: the window measures real time between frames (vsync on by default) and sleeps to
+// honour Time::targetFrameRate when it is above 0; headless steps a fixed frame time (1/60 s by
+// default) and never sleeps, so a headless run with the same input repeats exactly.
+//
+// Screenshots: RequestScreenshot(path, frame) writes the back buffer as PNG at the end of the
+// first frame whose Time::frameCount reaches `frame`, before it is presented. Headless front ends
+// have no back buffer: the request fails with a logged error (screenshotError()).
+// Under Xvfb with Mesa's software renderer no settings are needed; if the driver refuses a 3.3
+// core context, LIBGL_ALWAYS_SOFTWARE=1 selects llvmpipe.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+struct PlatformOptions {
+  bool headless = false;
+  int width = 540;   // portrait phone-like default
+  int height = 960;
+  std::string title = "Smackaroo";
+  bool vsync = true;
+  bool resizable = true;
+  float headlessFrameTime = 1.0f / 60.0f;
+  // Optional: started by Create when set.
+  std::string recordPath;
+  std::string replayPath;
+  std::string screenshotPath;
+  int64_t screenshotFrame = -1;  // -1 with a path: the first frame
+};
+
+class Platform {
+ public:
+  // The chosen front end, ready to run; null and *error when it cannot start (no display, no
+  // OpenGL 3.3, an unreadable replay file, ...).
+  static std::unique_ptr<Platform> Create(const PlatformOptions& options, std::string* error = nullptr);
+  virtual ~Platform();
+
+  virtual bool windowed() const = 0;
+  // Window events into Input's queue; false once quitting was asked for.
+  virtual bool PumpEvents() = 0;
+  // Seconds to pass to World::Frame for the coming frame.
+  virtual float FrameDelta() = 0;
+  // Takes a due screenshot, presents, and paces the frame rate.
+  virtual void EndFrame() = 0;
+
+  bool RunFrame();
+
+  void RequestScreenshot(const std::string& path, int64_t frame);
+  bool screenshotPending() const { return !shotPath_.empty(); }
+  bool screenshotTaken() const { return shotTaken_; }
+  const std::string& screenshotError() const { return shotError_; }
+
+  void RequestQuit() { quit_ = true; }
+  bool quitRequested() const { return quit_; }
+
+  // Called with true when the app goes to the background or is minimised, false when back,
+  // and with true before the window closes (so stores can flush).
+  std::function<void(bool paused)> onPause;
+
+  // "540x960" -> 540, 960. False (and *error) for anything else or sizes outside 16..16384.
+  static bool ParseScreenSize(std::string_view text, int& width, int& height, std::string* error = nullptr);
+
+ protected:
+  Platform() = default;
+  // Writes the due screenshot (window front end: the back buffer is ready).
+  void TakeDueScreenshot(bool canRead);
+  bool quit_ = false;
+
+ private:
+  std::string shotPath_;
+  int64_t shotFrame_ = -1;
+  bool shotTaken_ = false;
+  std::string shotError_;
+};
+
+}  // namespace engine

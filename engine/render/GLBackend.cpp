@@ -1,0 +1,674 @@
+// OpenGL 3.3 core drawing of cameras and 2D batches. Everything here runs on the main thread
+// with the platform's context current.
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <string>
+#include <unordered_map>
+
+#include "engine/core/Log.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GpuBackend.h"
+#include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/RendererComponent.h"
+#include "engine/render/Shaders.h"
+#include "engine/render/TextMesh.h"
+#include "engine/render/Texture.h"
+
+namespace engine::gpu {
+
+namespace {
+
+constexpr int kMeshFloats = 15;   // pos3 normal3 uv2 color4 refpos3
+constexpr int kSpriteFloats = 9;  // pos3 uv2 color4
+
+struct Program {
+  GLuint id = 0;
+  std::unordered_map<std::string, GLint> locations;
+  GLint U(const char* name) {
+    auto it = locations.find(name);
+    if (it != locations.end()) return it->second;
+    GLint l = glGetUniformLocation(id, name);
+    locations.emplace(name, l);
+    return l;
+  }
+};
+
+struct GpuMesh {
+  Handle handle;
+  uint32_t version = 0;
+  GLuint vao = 0, vbo = 0, ebo = 0;
+  std::vector<std::pair<size_t, size_t>> submeshes;  // (first index, count)
+};
+
+struct GpuTexture {
+  Handle handle;
+  uint32_t version = 0;
+  GLuint id = 0;
+};
+
+struct Context {
+  bool ready = false;
+  Program mesh, sprite;
+  std::unordered_map<const Mesh*, GpuMesh> meshes;
+  std::unordered_map<const Texture*, GpuTexture> textures;
+  GLuint streamVao = 0, streamVbo = 0;
+  GLuint skinVao = 0, skinVbo = 0, skinEbo = 0;
+  std::set<std::string> warnedShaders;
+  std::vector<float> scratch;
+  std::vector<uint32_t> scratchIdx;
+};
+
+Context& C() {
+  static Context c;
+  return c;
+}
+
+GLuint Compile(GLenum type, const char* src, std::string* error) {
+  GLuint s = glCreateShader(type);
+  glShaderSource(s, 1, &src, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[2048];
+    glGetShaderInfoLog(s, sizeof log, nullptr, log);
+    if (error) *error = std::string("shader compile failed: ") + log;
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+bool Link(Program& p, const char* vs, const char* fs, std::string* error) {
+  GLuint v = Compile(GL_VERTEX_SHADER, vs, error);
+  if (!v) return false;
+  GLuint f = Compile(GL_FRAGMENT_SHADER, fs, error);
+  if (!f) {
+    glDeleteShader(v);
+    return false;
+  }
+  p.id = glCreateProgram();
+  glAttachShader(p.id, v);
+  glAttachShader(p.id, f);
+  glLinkProgram(p.id);
+  glDeleteShader(v);
+  glDeleteShader(f);
+  GLint ok = 0;
+  glGetProgramiv(p.id, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[2048];
+    glGetProgramInfoLog(p.id, sizeof log, nullptr, log);
+    if (error) *error = std::string("shader link failed: ") + log;
+    glDeleteProgram(p.id);
+    p.id = 0;
+    return false;
+  }
+  return true;
+}
+
+void SetupMeshLayout() {
+  const GLsizei stride = kMeshFloats * sizeof(float);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8 * sizeof(float)));
+  glEnableVertexAttribArray(4);
+  glVertexAttribPointer(4, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(12 * sizeof(float)));
+}
+
+void SetupSpriteLayout() {
+  const GLsizei stride = kSpriteFloats * sizeof(float);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(5 * sizeof(float)));
+}
+
+// Interleaves mesh data; positions/normals may be replaced (skinned, world space).
+void Interleave(const Mesh& m, const std::vector<Vec3>* pos, const std::vector<Vec3>* nor, std::vector<float>& out) {
+  const size_t n = m.vertices.size();
+  out.resize(n * kMeshFloats);
+  for (size_t i = 0; i < n; ++i) {
+    float* f = &out[i * kMeshFloats];
+    Vec3 p = pos ? (*pos)[i] : m.vertices[i];
+    Vec3 nn = nor ? (*nor)[i] : (i < m.normals.size() ? m.normals[i] : Vec3::Up());
+    Vec2 t = i < m.uv.size() ? m.uv[i] : Vec2{};
+    Color c = i < m.colors.size() ? m.colors[i] : Color::White();
+    Vec3 r = m.vertices[i];
+    const float vals[kMeshFloats] = {p.x, p.y, p.z, nn.x, nn.y, nn.z, t.x, t.y, c.r, c.g, c.b, c.a, r.x, r.y, r.z};
+    std::copy(vals, vals + kMeshFloats, f);
+  }
+}
+
+GpuMesh* Upload(const Mesh* m) {
+  Context& c = C();
+  auto it = c.meshes.find(m);
+  if (it != c.meshes.end() && it->second.handle == m->handle() && it->second.version == m->version()) return &it->second;
+  GpuMesh& g = c.meshes[m];
+  if (!g.vao) {
+    glGenVertexArrays(1, &g.vao);
+    glGenBuffers(1, &g.vbo);
+    glGenBuffers(1, &g.ebo);
+  }
+  g.handle = m->handle();
+  g.version = m->version();
+  Interleave(*m, nullptr, nullptr, c.scratch);
+  c.scratchIdx.clear();
+  g.submeshes.clear();
+  for (int s = 0; s < m->subMeshCount(); ++s) {
+    const auto& t = m->GetTriangles(s);
+    g.submeshes.push_back({c.scratchIdx.size(), t.size()});
+    c.scratchIdx.insert(c.scratchIdx.end(), t.begin(), t.end());
+  }
+  glBindVertexArray(g.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(c.scratch.size() * sizeof(float)), c.scratch.data(), GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(c.scratchIdx.size() * sizeof(uint32_t)),
+               c.scratchIdx.data(), GL_STATIC_DRAW);
+  SetupMeshLayout();
+  glBindVertexArray(0);
+  return &g;
+}
+
+GLuint TextureId(const Texture* t) {
+  if (!t) t = Texture::White();
+  Context& c = C();
+  auto it = c.textures.find(t);
+  if (it != c.textures.end() && it->second.handle == t->handle() && it->second.version == t->version()) return it->second.id;
+  GpuTexture& g = c.textures[t];
+  if (!g.id) glGenTextures(1, &g.id);
+  g.handle = t->handle();
+  g.version = t->version();
+  glBindTexture(GL_TEXTURE_2D, g.id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  const bool alpha = t->format() == TextureFormat::Alpha8;
+  const int w = std::max(1, t->width()), h = std::max(1, t->height());
+  static const uint8_t white[4] = {255, 255, 255, 255};
+  const void* px = t->pixels().empty() ? white : t->pixels().data();
+  glTexImage2D(GL_TEXTURE_2D, 0, alpha ? GL_R8 : GL_RGBA8, t->pixels().empty() ? 1 : w, t->pixels().empty() ? 1 : h, 0,
+               alpha ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, px);
+  const bool bilinear = t->filterMode == FilterMode::Bilinear;
+  if (bilinear && !alpha) glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, bilinear ? (alpha ? GL_LINEAR : GL_LINEAR_MIPMAP_LINEAR) : GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, bilinear ? GL_LINEAR : GL_NEAREST);
+  GLint wrap = t->wrapMode == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+  return g.id;
+}
+
+void UniformMat4(GLint loc, const Mat4& m) { glUniformMatrix4fv(loc, 1, GL_FALSE, m.m); }
+
+void NormalMatrix(const Mat4& model, float out[9]) {
+  Mat4 inv = model.Inverse();
+  // transpose of the inverse, upper 3x3, column-major
+  for (int col = 0; col < 3; ++col)
+    for (int row = 0; row < 3; ++row) out[col * 3 + row] = inv.at(col, row);
+}
+
+int ModeFor(const Material& m) {
+  const std::string& s = m.shader;
+  if (s == "Lit" || s == "Standard" || s.empty()) return 1;
+  if (s == "Unlit" || s == "Particles") return 0;
+  if (s == "Ice") return 2;
+  if (s == "Acid") return 3;
+  if (s == "Dissolve") return 4;
+  if (C().warnedShaders.insert(s).second) Log::Warning("Renderer: unknown shader \"" + s + "\", drawing it as Lit");
+  return 1;
+}
+
+struct FrameUniforms {
+  Mat4 viewProj;
+  Vec3 cameraPos;
+  Vec3 cameraRight, cameraUp, cameraForward;
+  Vec3 lightDir{0, -1, 0};
+  Vec3 lightColor;  // zero: no light
+};
+
+void SetFog(Program& p) {
+  int mode = RenderSettings::fog ? static_cast<int>(RenderSettings::fogMode) : 0;
+  glUniform1i(p.U("uFogMode"), mode);
+  Color f = RenderSettings::fogColor;
+  glUniform4f(p.U("uFogColor"), f.r, f.g, f.b, f.a);
+  glUniform3f(p.U("uFogParams"), RenderSettings::fogStartDistance, RenderSettings::fogEndDistance, RenderSettings::fogDensity);
+}
+
+void UseMeshProgram(const FrameUniforms& fu) {
+  Program& p = C().mesh;
+  glUseProgram(p.id);
+  UniformMat4(p.U("uViewProj"), fu.viewProj);
+  glUniform3f(p.U("uCameraPos"), fu.cameraPos.x, fu.cameraPos.y, fu.cameraPos.z);
+  glUniform3f(p.U("uLightDir"), fu.lightDir.x, fu.lightDir.y, fu.lightDir.z);
+  glUniform3f(p.U("uLightColor"), fu.lightColor.x, fu.lightColor.y, fu.lightColor.z);
+  Color a = RenderSettings::ambientLight;
+  glUniform3f(p.U("uAmbient"), a.r, a.g, a.b);
+  glUniform1i(p.U("uMainTex"), 0);
+  SetFog(p);
+}
+
+void ApplyMaterial(const Material& m) {
+  Program& p = C().mesh;
+  int mode = ModeFor(m);
+  glUniform1i(p.U("uMode"), mode);
+  Color c = m.HasProperty("_Color") ? m.GetColor("_Color")
+                                    : (mode == 2 ? Color{0.75f, 0.9f, 1.0f, 1} : mode == 3 ? Color{0.35f, 0.85f, 0.2f, 1} : Color::White());
+  glUniform4f(p.U("uColor"), c.r, c.g, c.b, c.a);
+  Color e = m.HasProperty("_EmissionColor") ? m.GetColor("_EmissionColor") : (mode == 3 ? Color{0.15f, 0.45f, 0.05f, 1} : Color::Black());
+  glUniform4f(p.U("uEmission"), e.r, e.g, e.b, e.a);
+  glUniform1f(p.U("uGloss"), m.HasProperty("_Glossiness") ? m.GetFloat("_Glossiness") : 0.9f);
+  glUniform1f(p.U("uFresnelPower"), m.HasProperty("_FresnelPower") ? m.GetFloat("_FresnelPower") : 3.0f);
+  glUniform1f(p.U("uDissolve"), Clamp01(m.GetFloat("_DissolveAmount")));
+  Color edge = m.HasProperty("_EdgeColor") ? m.GetColor("_EdgeColor") : Color{0.6f, 1.0f, 0.2f, 1};
+  glUniform4f(p.U("uEdgeColor"), edge.r, edge.g, edge.b, edge.a);
+  glUniform1f(p.U("uEdgeWidth"), m.HasProperty("_EdgeWidth") ? m.GetFloat("_EdgeWidth") : 0.05f);
+  Vec2 off = m.GetTextureOffset("_MainTex"), sc = m.GetTextureScale("_MainTex");
+  glUniform4f(p.U("uUVTransform"), sc.x, sc.y, off.x, off.y);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, TextureId(m.mainTexture()));
+}
+
+void SetBlendState(bool transparent, bool cull) {
+  if (transparent) {
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+  } else {
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+  }
+  if (cull) glEnable(GL_CULL_FACE);
+  else glDisable(GL_CULL_FACE);
+}
+
+const Material* SlotMaterial(const RendererComponent& r, int slot) {
+  if (slot < static_cast<int>(r.sharedMaterials.size())) {
+    const Material* m = r.sharedMaterials[static_cast<size_t>(slot)].get();
+    return m ? m : (slot == 0 ? Material::Default() : nullptr);
+  }
+  return slot == 0 ? Material::Default() : nullptr;
+}
+
+void DrawMeshRenderer(const MeshRenderer& r, const FrameUniforms& fu, RenderStats& stats) {
+  const Mesh* mesh = r.mesh();
+  if (!mesh || mesh->vertices.empty()) return;
+  GpuMesh* g = Upload(mesh);
+  Program& p = C().mesh;
+  const Mat4& model = r.transform()->localToWorldMatrix();
+  UniformMat4(p.U("uModel"), model);
+  float nm[9];
+  NormalMatrix(model, nm);
+  glUniformMatrix3fv(p.U("uNormalMat"), 1, GL_FALSE, nm);
+  glBindVertexArray(g->vao);
+  for (size_t s = 0; s < g->submeshes.size(); ++s) {
+    const Material* m = SlotMaterial(r, static_cast<int>(s));
+    if (!m || g->submeshes[s].second == 0) continue;
+    SetBlendState(m->IsTransparent(), !m->IsTransparent());
+    ApplyMaterial(*m);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(g->submeshes[s].second), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(g->submeshes[s].first * sizeof(uint32_t)));
+    ++stats.drawCalls;
+  }
+  glBindVertexArray(0);
+}
+
+void DrawSkinned(const SkinnedMeshRenderer& r, const FrameUniforms& fu, RenderStats& stats) {
+  const Mesh* mesh = r.mesh();
+  if (!mesh || mesh->vertices.empty()) return;
+  Context& c = C();
+  std::vector<Vec3> pos, nor;
+  r.ComputeSkinned(pos, nor);
+  Interleave(*mesh, &pos, &nor, c.scratch);
+  c.scratchIdx.clear();
+  std::vector<std::pair<size_t, size_t>> subs;
+  for (int s = 0; s < mesh->subMeshCount(); ++s) {
+    const auto& t = mesh->GetTriangles(s);
+    subs.push_back({c.scratchIdx.size(), t.size()});
+    c.scratchIdx.insert(c.scratchIdx.end(), t.begin(), t.end());
+  }
+  glBindVertexArray(c.skinVao);
+  glBindBuffer(GL_ARRAY_BUFFER, c.skinVbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(c.scratch.size() * sizeof(float)), c.scratch.data(), GL_STREAM_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, c.skinEbo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(c.scratchIdx.size() * sizeof(uint32_t)), c.scratchIdx.data(),
+               GL_STREAM_DRAW);
+  Program& p = c.mesh;
+  UniformMat4(p.U("uModel"), Mat4::Identity());
+  const float ident[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+  glUniformMatrix3fv(p.U("uNormalMat"), 1, GL_FALSE, ident);
+  for (size_t s = 0; s < subs.size(); ++s) {
+    const Material* m = SlotMaterial(r, static_cast<int>(s));
+    if (!m || subs[s].second == 0) continue;
+    SetBlendState(m->IsTransparent(), !m->IsTransparent());
+    ApplyMaterial(*m);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(subs[s].second), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(subs[s].first * sizeof(uint32_t)));
+    ++stats.drawCalls;
+  }
+  glBindVertexArray(0);
+}
+
+// Sprite drawing (lines, particles, world text) -------------------------------------------
+
+void PushSpriteVertex(std::vector<float>& v, Vec3 p, Vec2 uv, Color c) {
+  v.insert(v.end(), {p.x, p.y, p.z, uv.x, uv.y, c.r, c.g, c.b, c.a});
+}
+
+void PushSpriteQuad(std::vector<float>& v, const Vec3 p[4], const Vec2 uv[4], Color c0, Color c1, Color c2, Color c3) {
+  PushSpriteVertex(v, p[0], uv[0], c0);
+  PushSpriteVertex(v, p[1], uv[1], c1);
+  PushSpriteVertex(v, p[2], uv[2], c2);
+  PushSpriteVertex(v, p[0], uv[0], c0);
+  PushSpriteVertex(v, p[2], uv[2], c2);
+  PushSpriteVertex(v, p[3], uv[3], c3);
+}
+
+void DrawSprites(const std::vector<float>& verts, const Mat4& viewProj, const Vec3& cameraPos, int texMode,
+                 const Texture* tex, Color tint, bool fog, RenderStats& stats) {
+  if (verts.empty()) return;
+  Context& c = C();
+  Program& p = c.sprite;
+  glUseProgram(p.id);
+  UniformMat4(p.U("uViewProj"), viewProj);
+  glUniform1i(p.U("uTexMode"), texMode);
+  glUniform1i(p.U("uTex"), 0);
+  glUniform4f(p.U("uTint"), tint.r, tint.g, tint.b, tint.a);
+  glUniform3f(p.U("uCameraPos"), cameraPos.x, cameraPos.y, cameraPos.z);
+  if (fog) SetFog(p);
+  else glUniform1i(p.U("uFogMode"), 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, TextureId(tex));
+  glBindVertexArray(c.streamVao);
+  glBindBuffer(GL_ARRAY_BUFFER, c.streamVbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(float)), verts.data(), GL_STREAM_DRAW);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(verts.size() / kSpriteFloats));
+  glBindVertexArray(0);
+  ++stats.drawCalls;
+}
+
+void DrawLine(const LineRenderer& r, const FrameUniforms& fu, RenderStats& stats) {
+  std::vector<Vec3> pts = r.WorldPositions();
+  if (r.loop && pts.size() >= 3) pts.push_back(pts.front());
+  if (pts.size() < 2) return;
+  std::vector<float>& v = C().scratch;
+  v.clear();
+  const size_t n = pts.size();
+  std::vector<Vec3> left(n), right(n);
+  std::vector<Color> col(n);
+  for (size_t i = 0; i < n; ++i) {
+    float t = static_cast<float>(i) / static_cast<float>(n - 1);
+    Vec3 tangent = (i + 1 < n ? pts[i + 1] - pts[i] : pts[i] - pts[i - 1]);
+    if (i > 0 && i + 1 < n) tangent = (pts[i + 1] - pts[i - 1]);
+    Vec3 toCam = fu.cameraPos - pts[i];
+    Vec3 side = Vec3::Cross(tangent, toCam).Normalized();
+    if (side.SqrLength() < 1e-8f) side = fu.cameraRight;
+    float w = Lerp(r.startWidth, r.endWidth, t) * r.widthMultiplier * 0.5f;
+    left[i] = pts[i] - side * w;
+    right[i] = pts[i] + side * w;
+    col[i] = Color::Lerp(r.startColor, r.endColor, t);
+  }
+  for (size_t i = 0; i + 1 < n; ++i) {
+    Vec3 q[4] = {left[i], right[i], right[i + 1], left[i + 1]};
+    float u0 = static_cast<float>(i) / (n - 1), u1 = static_cast<float>(i + 1) / (n - 1);
+    Vec2 uv[4] = {{u0, 0}, {u0, 1}, {u1, 1}, {u1, 0}};
+    PushSpriteQuad(v, q, uv, col[i], col[i], col[i + 1], col[i + 1]);
+  }
+  const Material* m = SlotMaterial(r, 0);
+  Color tint = m && m->HasProperty("_Color") ? m->GetColor("_Color") : Color::White();
+  SetBlendState(true, false);
+  DrawSprites(v, fu.viewProj, fu.cameraPos, 0, m ? m->mainTexture() : nullptr, tint, true, stats);
+}
+
+void DrawParticles(const ParticleSystem& ps, const FrameUniforms& fu, RenderStats& stats) {
+  if (ps.particles().empty()) return;
+  std::vector<float>& v = C().scratch;
+  v.clear();
+  for (const Particle& p : ps.particles()) {
+    Vec3 c = ps.ToWorld(p.position);
+    float h = p.size * 0.5f;
+    float rad = p.rotation * kDeg2Rad, cs = std::cos(rad), sn = std::sin(rad);
+    Vec3 rx = (fu.cameraRight * cs + fu.cameraUp * sn) * h;
+    Vec3 ry = (fu.cameraUp * cs - fu.cameraRight * sn) * h;
+    Vec3 q[4] = {c - rx - ry, c + rx - ry, c + rx + ry, c - rx + ry};
+    static const Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    PushSpriteQuad(v, q, uv, p.currentColor, p.currentColor, p.currentColor, p.currentColor);
+  }
+  stats.particles += ps.particleCount();
+  const Material* m = ps.sharedMaterial() ? ps.sharedMaterial() : Material::DefaultParticles();
+  Color tint = m->HasProperty("_Color") ? m->GetColor("_Color") : Color::White();
+  const Texture* tex = m->mainTexture();
+  SetBlendState(true, false);
+  DrawSprites(v, fu.viewProj, fu.cameraPos, tex ? 0 : 2, tex, tint, true, stats);
+}
+
+void DrawText3D(const TextMesh& t, const FrameUniforms& fu, RenderStats& stats) {
+  std::vector<TextMeshGlyph> glyphs;
+  const Texture* atlas = t.BuildGlyphs(glyphs);
+  if (!atlas || glyphs.empty()) return;
+  std::vector<float>& v = C().scratch;
+  v.clear();
+  for (const TextMeshGlyph& g : glyphs) PushSpriteQuad(v, g.corners, g.uv, t.color, t.color, t.color, t.color);
+  const Material* m = t.sharedMaterial();
+  Color tint = m && m->HasProperty("_Color") ? m->GetColor("_Color") : Color::White();
+  SetBlendState(true, false);
+  DrawSprites(v, fu.viewProj, fu.cameraPos, 1, atlas, tint, true, stats);
+}
+
+}  // namespace
+
+bool Init(std::string* error) {
+  Context& c = C();
+  if (c.ready) return true;
+  int version = epoxy_gl_version();
+  if (version < 33) {
+    if (error) *error = "OpenGL 3.3 is needed, the context offers " + std::to_string(version / 10) + "." + std::to_string(version % 10);
+    return false;
+  }
+  if (!Link(c.mesh, shaders::kMeshVertex, shaders::kMeshFragment, error)) return false;
+  if (!Link(c.sprite, shaders::kSpriteVertex, shaders::kSpriteFragment, error)) {
+    glDeleteProgram(c.mesh.id);
+    c.mesh = {};
+    return false;
+  }
+  glGenVertexArrays(1, &c.streamVao);
+  glGenBuffers(1, &c.streamVbo);
+  glBindVertexArray(c.streamVao);
+  glBindBuffer(GL_ARRAY_BUFFER, c.streamVbo);
+  SetupSpriteLayout();
+  glGenVertexArrays(1, &c.skinVao);
+  glGenBuffers(1, &c.skinVbo);
+  glGenBuffers(1, &c.skinEbo);
+  glBindVertexArray(c.skinVao);
+  glBindBuffer(GL_ARRAY_BUFFER, c.skinVbo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, c.skinEbo);
+  SetupMeshLayout();
+  glBindVertexArray(0);
+  glFrontFace(GL_CW);  // front faces are clockwise on screen in this left-handed space
+  glCullFace(GL_BACK);
+  glDepthFunc(GL_LEQUAL);
+  c.ready = true;
+  return true;
+}
+
+void Shutdown() {
+  Context& c = C();
+  if (!c.ready) return;
+  for (auto& [m, g] : c.meshes) {
+    glDeleteVertexArrays(1, &g.vao);
+    glDeleteBuffers(1, &g.vbo);
+    glDeleteBuffers(1, &g.ebo);
+  }
+  for (auto& [t, g] : c.textures) glDeleteTextures(1, &g.id);
+  glDeleteVertexArrays(1, &c.streamVao);
+  glDeleteBuffers(1, &c.streamVbo);
+  glDeleteVertexArrays(1, &c.skinVao);
+  glDeleteBuffers(1, &c.skinVbo);
+  glDeleteBuffers(1, &c.skinEbo);
+  glDeleteProgram(c.mesh.id);
+  glDeleteProgram(c.sprite.id);
+  c = Context{};
+}
+
+bool Ready() { return C().ready; }
+
+void CollectGarbage() {
+  Context& c = C();
+  for (auto it = c.meshes.begin(); it != c.meshes.end();) {
+    if (Object::Resolve(it->second.handle) != static_cast<const Object*>(it->first)) {
+      glDeleteVertexArrays(1, &it->second.vao);
+      glDeleteBuffers(1, &it->second.vbo);
+      glDeleteBuffers(1, &it->second.ebo);
+      it = c.meshes.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = c.textures.begin(); it != c.textures.end();) {
+    if (Object::Resolve(it->second.handle) != static_cast<const Object*>(it->first)) {
+      glDeleteTextures(1, &it->second.id);
+      it = c.textures.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void BeginFrame(int w, int h) {
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(0, 0, w, h);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDepthMask(GL_TRUE);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void DrawCamera(const Camera& cam, const std::vector<RendererComponent*>& list, RenderStats& stats) {
+  Rect pr = cam.pixelRect();
+  int x = static_cast<int>(std::lround(pr.x)), y = static_cast<int>(std::lround(pr.y));
+  int w = static_cast<int>(std::lround(pr.x + pr.width)) - x, h = static_cast<int>(std::lround(pr.y + pr.height)) - y;
+  if (w <= 0 || h <= 0) return;
+  glEnable(GL_SCISSOR_TEST);
+  glViewport(x, y, w, h);
+  glScissor(x, y, w, h);
+  glDepthMask(GL_TRUE);
+  switch (cam.clearFlags) {
+    case CameraClearFlags::Skybox:
+    case CameraClearFlags::SolidColor: {
+      Color b = cam.backgroundColor;
+      glClearColor(b.r, b.g, b.b, 1);  // the back buffer stays opaque (screenshots)
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      break;
+    }
+    case CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
+    case CameraClearFlags::Nothing: break;
+  }
+  FrameUniforms fu;
+  fu.viewProj = cam.projectionMatrix() * cam.worldToCameraMatrix();
+  Transform* ct = cam.transform();
+  Quat cr = ct ? ct->rotation() : Quat{};
+  fu.cameraPos = ct ? ct->position() : Vec3{};
+  fu.cameraRight = cr * Vec3::Right();
+  fu.cameraUp = cr * Vec3::Up();
+  fu.cameraForward = cr * Vec3::Forward();
+  if (Light* l = Light::MainDirectional()) {
+    fu.lightDir = l->direction();
+    fu.lightColor = Vec3{l->color.r, l->color.g, l->color.b} * l->intensity;
+  }
+  glEnable(GL_DEPTH_TEST);
+  for (RendererComponent* r : list) {
+    if (auto* mr = dynamic_cast<MeshRenderer*>(r)) {
+      UseMeshProgram(fu);
+      DrawMeshRenderer(*mr, fu, stats);
+    } else if (auto* sk = dynamic_cast<SkinnedMeshRenderer*>(r)) {
+      UseMeshProgram(fu);
+      DrawSkinned(*sk, fu, stats);
+    } else if (auto* ln = dynamic_cast<LineRenderer*>(r)) {
+      DrawLine(*ln, fu, stats);
+    } else if (auto* ps = dynamic_cast<ParticleSystem*>(r)) {
+      DrawParticles(*ps, fu, stats);
+    } else if (auto* tm = dynamic_cast<TextMesh*>(r)) {
+      DrawText3D(*tm, fu, stats);
+    } else {
+      continue;
+    }
+    ++stats.renderers;
+  }
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glDisable(GL_SCISSOR_TEST);
+  ++stats.cameras;
+}
+
+void DrawBatches2D(const std::vector<Vertex2D>& vertices, const std::vector<Batch2D>& batches, int screenW, int screenH) {
+  if (!C().ready || vertices.empty()) return;
+  Context& c = C();
+  std::vector<float>& v = c.scratch;
+  v.clear();
+  v.reserve(vertices.size() * kSpriteFloats);
+  for (const Vertex2D& x : vertices) PushSpriteVertex(v, {x.pos.x, x.pos.y, 0}, x.uv, x.color);
+  glViewport(0, 0, screenW, screenH);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDepthMask(GL_FALSE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glEnable(GL_SCISSOR_TEST);
+  Program& p = c.sprite;
+  glUseProgram(p.id);
+  UniformMat4(p.U("uViewProj"), Mat4::Ortho(0, static_cast<float>(screenW), 0, static_cast<float>(screenH), -1, 1));
+  glUniform1i(p.U("uTex"), 0);
+  glUniform4f(p.U("uTint"), 1, 1, 1, 1);
+  glUniform1i(p.U("uFogMode"), 0);
+  glBindVertexArray(c.streamVao);
+  glBindBuffer(GL_ARRAY_BUFFER, c.streamVbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(), GL_STREAM_DRAW);
+  glActiveTexture(GL_TEXTURE0);
+  for (const Batch2D& b : batches) {
+    int x0 = static_cast<int>(std::floor(b.clip.x)), y0 = static_cast<int>(std::floor(b.clip.y));
+    int x1 = static_cast<int>(std::ceil(b.clip.x + b.clip.width)), y1 = static_cast<int>(std::ceil(b.clip.y + b.clip.height));
+    glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+    glUniform1i(p.U("uTexMode"), b.texture && b.texture->format() == TextureFormat::Alpha8 ? 1 : 0);
+    glBindTexture(GL_TEXTURE_2D, TextureId(b.texture));
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
+  }
+  glBindVertexArray(0);
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+}
+
+bool ReadBackBuffer(std::vector<uint8_t>& rgba, int& w, int& h) {
+  if (!C().ready) return false;
+  w = Screen::width;
+  h = Screen::height;
+  if (w <= 0 || h <= 0) return false;
+  std::vector<uint8_t> raw(static_cast<size_t>(w) * h * 4);
+  glFinish();
+  while (glGetError() != GL_NO_ERROR) {
+  }  // earlier errors are not the read's
+  glReadBuffer(GL_BACK);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+  rgba.resize(raw.size());
+  const size_t row = static_cast<size_t>(w) * 4;
+  for (int yy = 0; yy < h; ++yy)
+    std::copy_n(raw.begin() + static_cast<size_t>(h - 1 - yy) * row, row, rgba.begin() + static_cast<size_t>(yy) * row);
+  return glGetError() == GL_NO_ERROR;
+}
+
+}  // namespace engine::gpu

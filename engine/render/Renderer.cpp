@@ -1,0 +1,182 @@
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Draw2D.h"
+#include "engine/render/GpuBackend.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RendererComponent.h"
+
+// Private copy of the PNG writer: static so other modules may embed their own.
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#endif
+#include <stb/stb_image_write.h>
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
+namespace engine {
+
+namespace {
+
+struct Pass {
+  int id;
+  std::function<void()> fn;
+};
+
+struct RendererState {
+  std::vector<Pass> passes;
+  int nextPassId = 1;
+  RenderStats last;
+  bool inFrame = false;
+};
+
+RendererState& R() {
+  static RendererState s;
+  return s;
+}
+
+void SimulateParticles() {
+  // Copy: a system may be destroyed by nothing here, but effects can spawn others next frame.
+  std::vector<ParticleSystem*> all = ParticleSystem::All();
+  for (ParticleSystem* p : all) {
+    SceneObject* o = p->gameObject();
+    if (!o || !o->activeInHierarchy()) continue;
+    p->Simulate(p->useUnscaledTime ? Time::unscaledDeltaTime : Time::deltaTime);
+  }
+}
+
+}  // namespace
+
+void Renderer::EnsureRegistered() {
+  static const bool registered = [] {
+    World::Get().AddSystem(Phase::Render, [] {
+      SimulateParticles();
+      Renderer::RenderFrame();
+    });
+    return true;
+  }();
+  (void)registered;
+}
+
+[[maybe_unused]] static const bool kRendererRegistered = (Renderer::EnsureRegistered(), true);
+
+int Renderer::AddOverlayPass(std::function<void()> pass) {
+  int id = R().nextPassId++;
+  R().passes.push_back({id, std::move(pass)});
+  return id;
+}
+
+void Renderer::RemoveOverlayPass(int id) {
+  auto& p = R().passes;
+  p.erase(std::remove_if(p.begin(), p.end(), [id](const Pass& x) { return x.id == id; }), p.end());
+}
+
+std::vector<RendererComponent*> Renderer::BuildRenderList(const Camera& camera) {
+  std::vector<RendererComponent*> opaque, transparent;
+  Scene* scenes[] = {World::Get().activeScene(), World::Get().persistentScene()};
+  for (Scene* s : scenes) {
+    if (!s) continue;
+    for (size_t i = 0; i < s->rootCount(); ++i)
+      s->root(i)->VisitDepthFirst(false, [&](const SceneObject* o) {
+        if (!camera.SeesLayer(o->layer())) return true;
+        for (size_t c = 0; c < o->componentCount(); ++c) {
+          auto* r = SceneObject::Cast<RendererComponent>(o->componentAt(c));
+          if (!r || !r->isVisible() || !r->HasContent()) continue;
+          (r->IsTransparent() ? transparent : opaque).push_back(r);
+        }
+        return true;
+      });
+  }
+  Transform* ct = camera.transform();
+  Vec3 eye = ct ? ct->position() : Vec3{};
+  Vec3 fwd = ct ? ct->forward() : Vec3::Forward();
+  auto depthOf = [&](RendererComponent* r) { return Vec3::Dot(r->worldBounds().center - eye, fwd); };
+  std::vector<std::pair<float, RendererComponent*>> o, t;
+  for (auto* r : opaque) o.push_back({depthOf(r), r});
+  for (auto* r : transparent) t.push_back({depthOf(r), r});
+  std::stable_sort(o.begin(), o.end(), [](auto& a, auto& b) { return a.first < b.first; });
+  std::stable_sort(t.begin(), t.end(), [](auto& a, auto& b) {
+    if (a.second->sortingOrder != b.second->sortingOrder) return a.second->sortingOrder < b.second->sortingOrder;
+    return a.first > b.first;
+  });
+  std::vector<RendererComponent*> out;
+  out.reserve(o.size() + t.size());
+  for (auto& x : o) out.push_back(x.second);
+  for (auto& x : t) out.push_back(x.second);
+  return out;
+}
+
+bool Renderer::InitGpu(std::string* error) {
+  std::string err;
+  if (!gpu::Init(&err)) {
+    Log::Error("Renderer: " + err);
+    if (error) *error = err;
+    return false;
+  }
+  return true;
+}
+
+void Renderer::ShutdownGpu() { gpu::Shutdown(); }
+bool Renderer::HasGpu() { return gpu::Ready(); }
+
+void Renderer::RenderFrame() {
+  RendererState& s = R();
+  if (s.inFrame) return;  // a pass that asks for a frame must not recurse
+  s.inFrame = true;
+  RenderStats stats;
+  const bool gpu = gpu::Ready();
+  if (gpu) {
+    gpu::BeginFrame(Screen::width, Screen::height);
+    for (Camera* cam : Camera::AllInDrawOrder()) gpu::DrawCamera(*cam, BuildRenderList(*cam), stats);
+  } else {
+    stats.cameras = static_cast<int>(Camera::AllInDrawOrder().size());
+  }
+  // Overlay passes run in every front end; without a GPU their drawing only counts.
+  Draw2D::BeginFrame(Screen::width, Screen::height, gpu);
+  std::vector<Pass> passes = s.passes;  // a pass may add or remove passes
+  for (const Pass& p : passes) {
+    if (p.fn) p.fn();
+    Draw2D::FlushPass();
+  }
+  if (gpu) gpu::CollectGarbage();
+  s.last = stats;
+  s.inFrame = false;
+}
+
+const RenderStats& Renderer::LastFrameStats() { return R().last; }
+
+bool Renderer::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
+  return gpu::ReadBackBuffer(rgba, width, height);
+}
+
+bool Renderer::SaveScreenshot(const std::string& path, std::string* error) {
+  std::vector<uint8_t> px;
+  int w = 0, h = 0;
+  if (!ReadPixels(px, w, h)) {
+    std::string e = "screenshots need the window front end (no GPU context)";
+    if (error) *error = e;
+    Log::Error("Renderer: " + e + "; " + path + " not written");
+    return false;
+  }
+  if (!stbi_write_png(path.c_str(), w, h, 4, px.data(), w * 4)) {
+    std::string e = "cannot write " + path;
+    if (error) *error = e;
+    Log::Error("Renderer: " + e);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace engine
