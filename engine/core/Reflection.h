@@ -348,35 +348,21 @@ class ClassBuilder {
     return AddField<M>(name, &ArrayTypeOf<T>());
   }
 
-  template <class T>
-  ClassBuilder& Property(const char* name, T (C::*getter)() const, void (C::*setter)(T)) {
-    PropertyInfo p;
-    p.name = name;
-    p.type = &TypeOf<std::decay_t<T>>();
-    p.set = [setter](void* inst, const void* v) { (Self(inst)->*setter)(*static_cast<const std::decay_t<T>*>(v)); };
-    p.get = [getter](void* inst, void* out) { *static_cast<std::decay_t<T>*>(out) = (Self(inst)->*getter)(); };
-    info_.properties.push_back(std::move(p));
-    return *this;
+  // Accessors may be declared on the class or on one of its bases.
+  template <class T, class G, class S>
+  ClassBuilder& Property(const char* name, T (G::*getter)() const, void (S::*setter)(T)) {
+    return AddProperty<std::decay_t<T>>(name, [getter](C* c) { return (c->*getter)(); },
+                                        [setter](C* c, const std::decay_t<T>& v) { (c->*setter)(v); });
   }
-  template <class T>
-  ClassBuilder& Property(const char* name, const T& (C::*getter)() const, void (C::*setter)(const T&)) {
-    PropertyInfo p;
-    p.name = name;
-    p.type = &TypeOf<T>();
-    p.set = [setter](void* inst, const void* v) { (Self(inst)->*setter)(*static_cast<const T*>(v)); };
-    p.get = [getter](void* inst, void* out) { *static_cast<T*>(out) = (Self(inst)->*getter)(); };
-    info_.properties.push_back(std::move(p));
-    return *this;
+  template <class T, class G, class S>
+  ClassBuilder& Property(const char* name, const T& (G::*getter)() const, void (S::*setter)(const T&)) {
+    return AddProperty<T>(name, [getter](C* c) { return (c->*getter)(); },
+                          [setter](C* c, const T& v) { (c->*setter)(v); });
   }
-  template <class T>
-  ClassBuilder& Property(const char* name, T (C::*getter)() const, void (C::*setter)(const T&)) {
-    PropertyInfo p;
-    p.name = name;
-    p.type = &TypeOf<T>();
-    p.set = [setter](void* inst, const void* v) { (Self(inst)->*setter)(*static_cast<const T*>(v)); };
-    p.get = [getter](void* inst, void* out) { *static_cast<T*>(out) = (Self(inst)->*getter)(); };
-    info_.properties.push_back(std::move(p));
-    return *this;
+  template <class T, class G, class S>
+  ClassBuilder& Property(const char* name, T (G::*getter)() const, void (S::*setter)(const T&)) {
+    return AddProperty<T>(name, [getter](C* c) { return (c->*getter)(); },
+                          [setter](C* c, const T& v) { (c->*setter)(v); });
   }
 
   ClassBuilder& Method(const char* name, void (C::*m)()) {
@@ -411,6 +397,16 @@ class ClassBuilder {
       return static_cast<C*>(static_cast<Object*>(inst));
     else
       return static_cast<C*>(inst);
+  }
+  template <class T, class Get, class Set>
+  ClassBuilder& AddProperty(const char* name, Get get, Set set) {
+    PropertyInfo p;
+    p.name = name;
+    p.type = &TypeOf<T>();
+    p.set = [set](void* inst, const void* v) { set(Self(inst), *static_cast<const T*>(v)); };
+    p.get = [get](void* inst, void* out) { *static_cast<T*>(out) = get(Self(inst)); };
+    info_.properties.push_back(std::move(p));
+    return *this;
   }
   template <auto M>
   ClassBuilder& AddField(const char* name, const TypeInfo* type) {
