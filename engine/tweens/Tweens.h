@@ -198,6 +198,7 @@ class Tweens {
   // Punches: a push by `punch` that springs back to the start and settles there. `vibrato`:
   // oscillations per second; `elasticity` 0..1: how far it swings back past the start
   // (0: not at all, 1: as far as the push). Local position, local Euler angles, local scale.
+  // Punches and shakes start with a linear ease: their own envelope shapes them.
   static TweenHandle PunchPosition(Transform* t, Vec3 punch, float duration, int vibrato = 10, float elasticity = 1,
                                    bool snapping = false);
   static TweenHandle PunchRotation(Transform* t, Vec3 punch, float duration, int vibrato = 10, float elasticity = 1);
