@@ -27,6 +27,8 @@ namespace fs = std::filesystem;
 // log, so this bounds the log to a few hundred kilobytes between checkpoints.
 constexpr long kCommitsPerCheckpoint = 32;
 constexpr int kBusyTimeoutMs = 2000;
+// Log length (pages) beyond which a checkpoint makes sure the log starts over.
+constexpr int kRestartLogFrames = 1000;
 
 enum class Kind : uint8_t { Deleted, Int, Float, String };
 
@@ -109,10 +111,20 @@ class Checkpointer {
           db = nullptr;
         } else {
           sqlite3_busy_timeout(db, kBusyTimeoutMs);
+          // A connection learns that the file is in WAL mode only once it has read it; until
+          // then a checkpoint does nothing.
+          sqlite3_exec(db, "PRAGMA journal_mode", nullptr, nullptr, nullptr);
         }
       }
-      if (db && sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) == SQLITE_OK)
+      int logFrames = 0;
+      if (db && sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, nullptr) == SQLITE_OK) {
         completed_.fetch_add(1);
+        // The log starts over only when a commit finds it fully copied; a game that commits
+        // every frame may never leave that gap. Past a limit, wait for one (a commit may then
+        // wait briefly on this checkpoint).
+        if (logFrames > kRestartLogFrames)
+          sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
+      }
       lock.lock();
     }
     lock.unlock();
@@ -385,6 +397,9 @@ class StoreImpl {
     int rc = Exec("PRAGMA journal_mode=WAL");
     if (rc != SQLITE_OK) return rc;
     rc = Exec("PRAGMA synchronous=NORMAL");
+    if (rc != SQLITE_OK) return rc;
+    // When the log starts over, shrink the file back to this size.
+    rc = Exec("PRAGMA journal_size_limit=1048576");
     if (rc != SQLITE_OK) return rc;
     rc = Exec("CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value)");
     if (rc != SQLITE_OK) return rc;
