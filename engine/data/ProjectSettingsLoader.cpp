@@ -13,7 +13,12 @@ namespace engine {
 using nlohmann::json;
 
 namespace {
-bool g_loaded = false;
+// Settings loaded on purpose stay; settings loaded on demand follow the resources folder, so
+// switching Resources::SetRoot to another asset tree picks up that tree's settings.
+enum class Source { None, Explicit, Auto };
+Source g_source = Source::None;
+std::filesystem::path g_autoFile;
+bool LoadFile(const std::filesystem::path& file, std::string* error);
 
 bool Fail(std::string* error, const std::string& file, const std::string& what) {
   if (error) *error = file + ": " + what;
@@ -87,28 +92,39 @@ bool LoadProjectSettingsText(const std::string& text, const std::string& file, s
     }
   }
   ProjectSettings::Get() = s;
-  g_loaded = true;
+  g_source = Source::Explicit;
   return true;
 }
 
-bool LoadProjectSettings(const std::filesystem::path& file, std::string* error) {
+namespace {
+bool LoadFile(const std::filesystem::path& file, std::string* error) {
   std::ifstream in(file, std::ios::binary);
   if (!in) return Fail(error, file.string(), "missing file");
   std::stringstream ss;
   ss << in.rdbuf();
   return LoadProjectSettingsText(ss.str(), file.string(), error);
 }
+}  // namespace
+
+bool LoadProjectSettings(const std::filesystem::path& file, std::string* error) { return LoadFile(file, error); }
 
 void EnsureProjectSettings() {
-  if (g_loaded) return;
-  g_loaded = true;  // once, whatever the outcome: a broken file is reported a single time
+  if (g_source == Source::Explicit) return;
   std::filesystem::path file = Resources::Root().parent_path() / "ProjectSettings.json";
+  if (g_source == Source::Auto && g_autoFile == file) return;
+  // Once per folder, whatever the outcome: a broken file is reported a single time.
+  g_source = Source::Auto;
+  g_autoFile = file;
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec)) return;
   std::string error;
-  if (!LoadProjectSettings(file, &error)) Log::Error("Project settings: " + error);
+  if (!LoadFile(file, &error)) Log::Error("Project settings: " + error);
+  g_source = Source::Auto;
 }
 
-void ForgetProjectSettings() { g_loaded = false; }
+void ForgetProjectSettings() {
+  g_source = Source::None;
+  g_autoFile.clear();
+}
 
 }  // namespace engine

@@ -11,8 +11,9 @@ namespace engine {
 bool LoadProjectSettings(const std::filesystem::path& file, std::string* error = nullptr);
 bool LoadProjectSettingsText(const std::string& text, const std::string& fileLabel, std::string* error = nullptr);
 
-// Loads <Resources::Root()>/../ProjectSettings.json once, if nothing was loaded yet and the
-// file exists. Templates and scenes call it before they check layers and tags.
+// Loads <Resources::Root()>/../ProjectSettings.json, if the settings were not loaded
+// explicitly and that file exists; once per resources folder. Templates and scenes call it
+// before they check layers and tags.
 void EnsureProjectSettings();
 // Forget that settings were loaded (tests switching asset folders).
 void ForgetProjectSettings();
