@@ -1,0 +1,39 @@
+#include "engine/ui/CanvasGroup.h"
+
+#include <vector>
+
+#include "engine/core/SceneObject.h"
+
+namespace engine {
+
+SMK_REGISTER(CanvasGroup, "Engine.UI.CanvasGroup") {
+  SMK_FIELD(alpha);
+  SMK_FIELD(interactable);
+  SMK_FIELD(blocksRaycasts);
+  SMK_FIELD(ignoreParentGroups);
+}
+
+CanvasGroup::State CanvasGroup::Apply(const State& parent, const SceneObject* o) {
+  State s = parent;
+  if (!o) return s;
+  for (size_t i = 0; i < o->componentCount(); ++i) {
+    Component* c = o->componentAt(i);
+    if (!c->IsA(CanvasGroup::StaticClass()) || !c->enabled()) continue;
+    auto* g = static_cast<CanvasGroup*>(c);
+    if (g->ignoreParentGroups) s = State{};
+    s.alpha *= Clamp01(g->alpha);
+    s.interactable = s.interactable && g->interactable;
+    s.blocksRaycasts = s.blocksRaycasts && g->blocksRaycasts;
+  }
+  return s;
+}
+
+CanvasGroup::State CanvasGroup::Resolve(const SceneObject* o) {
+  std::vector<const SceneObject*> chain;
+  for (const SceneObject* p = o; p; p = p->parent()) chain.push_back(p);
+  State s;
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) s = Apply(s, *it);
+  return s;
+}
+
+}  // namespace engine

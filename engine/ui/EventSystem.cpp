@@ -1,0 +1,130 @@
+#include "engine/ui/EventSystem.h"
+
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/UISystem.h"
+
+namespace engine {
+
+EventSystem& EventSystem::Get() {
+  static EventSystem* es = new EventSystem();
+  return *es;
+}
+
+std::vector<SceneObject*> EventSystem::RaycastAll(Vec2 p) const {
+  std::vector<ui_detail::GraphicEntry> entries;
+  ui_detail::CollectGraphics(entries);
+  std::vector<SceneObject*> out;
+  for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+    Graphic* g = it->graphic;
+    if (!g->raycastTarget || !it->blocksRaycasts) continue;
+    if (it->ctx.clipped && !it->ctx.clip.Contains(p)) continue;
+    if (!g->HitTest(p)) continue;
+    SceneObject* o = g->gameObject();
+    if (out.empty() || out.back() != o) out.push_back(o);
+  }
+  return out;
+}
+
+SceneObject* EventSystem::Raycast(Vec2 p) const {
+  std::vector<ui_detail::GraphicEntry> entries;
+  ui_detail::CollectGraphics(entries);
+  for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+    Graphic* g = it->graphic;
+    if (!g->raycastTarget || !it->blocksRaycasts) continue;
+    if (it->ctx.clipped && !it->ctx.clip.Contains(p)) continue;
+    if (g->HitTest(p)) return g->gameObject();
+  }
+  return nullptr;
+}
+
+void EventSystem::Reset() {
+  data_ = PointerEventData{};
+  pressing_ = false;
+  hasPosition_ = false;
+}
+
+void EventSystem::Process(const PointerSample& s) {
+  Canvas::ForceUpdateCanvases();
+  data_.delta = hasPosition_ ? s.position - data_.position : Vec2{};
+  data_.position = s.position;
+  hasPosition_ = true;
+  SceneObject* hit = Raycast(s.position);
+  data_.pointerEnter = hit;
+
+  if (s.pressed) {
+    if (pressing_) Release(hit, true);  // a release we never saw
+    Press(hit);
+  }
+  if (pressing_ && !s.pressed) Move();
+  if (pressing_ && s.released) {
+    Release(Raycast(s.position), false);
+  } else if (pressing_ && !s.held && !s.pressed) {
+    Release(hit, true);  // the pointer went away without a release (focus lost)
+  }
+}
+
+void EventSystem::Press(SceneObject* hit) {
+  pressing_ = true;
+  data_.pressPosition = data_.position;
+  data_.delta = {};
+  data_.eligibleForClick = true;
+  data_.dragging = false;
+  data_.rawPointerPress = hit;
+  data_.pointerPress = nullptr;
+  data_.pointerDrag = nullptr;
+  if (!hit) return;
+  SceneObject* pressed = FindHandler<IPointerDownHandler>(hit);
+  if (!pressed) pressed = FindHandler<IPointerClickHandler>(hit);
+  data_.pointerPress = pressed;
+  data_.pointerDrag = FindHandler<IDragHandler>(hit);
+  if (pressed) {
+    PointerEventData e = data_;
+    Execute<IPointerDownHandler>(pressed, [&](IPointerDownHandler* h) { h->OnPointerDown(e); });
+  }
+}
+
+void EventSystem::Move() {
+  SceneObject* drag = data_.pointerDrag.get();
+  if (!drag) return;
+  if (!data_.dragging) {
+    if ((data_.position - data_.pressPosition).Length() < dragThreshold) return;
+    data_.dragging = true;
+    SceneObject* pressed = data_.pointerPress.get();
+    if (pressed && pressed != drag) {
+      PointerEventData e = data_;
+      Execute<IPointerUpHandler>(pressed, [&](IPointerUpHandler* h) { h->OnPointerUp(e); });
+      data_.eligibleForClick = false;
+      data_.pointerPress = nullptr;
+    }
+    PointerEventData e = data_;
+    Execute<IBeginDragHandler>(drag, [&](IBeginDragHandler* h) { h->OnBeginDrag(e); });
+  }
+  if (data_.dragging && (data_.delta.x != 0 || data_.delta.y != 0)) {
+    PointerEventData e = data_;
+    Execute<IDragHandler>(drag, [&](IDragHandler* h) { h->OnDrag(e); });
+  }
+}
+
+void EventSystem::Release(SceneObject* hit, bool cancelled) {
+  pressing_ = false;
+  SceneObject* pressed = data_.pointerPress.get();
+  PointerEventData e = data_;
+  if (pressed) Execute<IPointerUpHandler>(pressed, [&](IPointerUpHandler* h) { h->OnPointerUp(e); });
+  if (!cancelled && pressed && data_.eligibleForClick && FindHandler<IPointerClickHandler>(hit) == pressed) {
+    data_.clickTime = Time::unscaledTime;
+    e.clickTime = data_.clickTime;
+    Execute<IPointerClickHandler>(pressed, [&](IPointerClickHandler* h) { h->OnPointerClick(e); });
+  }
+  SceneObject* drag = data_.pointerDrag.get();
+  if (drag && data_.dragging) Execute<IEndDragHandler>(drag, [&](IEndDragHandler* h) { h->OnEndDrag(e); });
+  data_.pointerPress = nullptr;
+  data_.rawPointerPress = nullptr;
+  data_.pointerDrag = nullptr;
+  data_.dragging = false;
+  data_.eligibleForClick = false;
+}
+
+}  // namespace engine

@@ -1,0 +1,82 @@
+#include "engine/ui/Text.h"
+
+#include <cmath>
+
+#include "engine/render/Font.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIDrawList.h"
+
+namespace engine {
+
+SMK_REGISTER(Text, "Engine.UI.Text") {
+  SMK_FIELD(text);
+  SMK_FIELD(fontSize);
+  SMK_FIELD(alignment);
+  SMK_FIELD(horizontalOverflow);
+  SMK_FIELD(verticalOverflow);
+  SMK_FIELD(lineSpacing);
+  r.Method("SetText", &Text::SetText);
+}
+
+namespace {
+TextAlign AlignOf(TextAnchor a) {
+  int h = static_cast<int>(a) % 3;
+  return h == 0 ? TextAlign::Left : (h == 1 ? TextAlign::Center : TextAlign::Right);
+}
+}  // namespace
+
+Vec2 Text::PreferredSize() const {
+  Font* font = Font::Default();
+  RectTransform* rt = rectTransform();
+  if (!font || text.empty() || fontSize <= 0) return {};
+  TextStyle st;
+  st.size = fontSize;
+  st.lineSpacing = lineSpacing;
+  st.align = AlignOf(alignment);
+  if (horizontalOverflow == HorizontalWrapMode::Wrap && rt) st.wrapWidth = std::max(1.0f, rt->rect().width);
+  return font->Measure(text, st);
+}
+
+void Text::Populate(UIDrawList& out, const UIDrawContext& ctx) const {
+  RectTransform* rt = rectTransform();
+  Font* font = Font::Default();
+  if (!rt || !font || text.empty() || fontSize <= 0) return;
+  Rect r = rt->rect();
+  const Mat4& m = rt->localToWorldMatrix();
+  // pixels per local unit, from the element's vertical axis on screen
+  float px = std::sqrt(m.at(0, 1) * m.at(0, 1) + m.at(1, 1) * m.at(1, 1));
+  if (px <= 1e-6f) return;
+
+  TextStyle st;
+  st.size = fontSize * px;
+  st.lineSpacing = lineSpacing;
+  st.align = AlignOf(alignment);
+  bool wrap = horizontalOverflow == HorizontalWrapMode::Wrap;
+  if (wrap) st.wrapWidth = std::max(1.0f, r.width * px);
+  TextLayout l = font->Layout(text, st, true);
+  if (!l.atlas || l.quads.empty()) return;
+
+  float blockW = (wrap ? st.wrapWidth : l.width) / px;
+  float blockH = l.height / px;
+  float left = r.x + (r.width - blockW) * HorizontalFraction(alignment);
+  float top = r.y + r.height - (r.height - blockH) * VerticalFractionFromTop(alignment);
+  float descent = font->Descent(st.size) / px;
+  float bottomLimit = r.y - 0.5f / px;
+
+  out.SetState(l.atlas, ctx);
+  Color col = DrawColor(ctx);
+  auto vert = [&](float x, float y, float u, float v) {
+    Vec3 w = m.MultiplyPoint3x4({left + x / px, top + y / px, 0});
+    return UIVertex{{w.x, w.y}, {u, v}, col};
+  };
+  for (const TextLine& line : l.lines) {
+    if (verticalOverflow == VerticalWrapMode::Truncate && top + line.baseline / px - descent < bottomLimit) break;
+    for (size_t i = line.firstQuad; i < line.firstQuad + line.quadCount; ++i) {
+      const GlyphQuad& q = l.quads[i];
+      out.AddQuad(vert(q.x0, q.y0, q.u0, q.v0), vert(q.x0, q.y1, q.u0, q.v1), vert(q.x1, q.y1, q.u1, q.v1),
+                  vert(q.x1, q.y0, q.u1, q.v0));
+    }
+  }
+}
+
+}  // namespace engine
