@@ -124,10 +124,19 @@ void RootFinished(RoutineState* s, std::exception_ptr error) {
 double ScaledNow() { return static_cast<double>(Time::time); }
 double RealNow() { return Time::realtimeSinceStartup; }
 
+namespace {
+// Ended, or due to end at the next check because its owner went away.
+bool Over(const RoutineState* s) {
+  if (s->ended) return true;
+  const Component* c = s->owner.get();
+  return !c || c->deactivationCount() != s->deactivations;
+}
+}  // namespace
+
 bool IsRunning(uint64_t id) {
   auto& m = S().byId;
   auto it = m.find(id);
-  return it != m.end() && !it->second->ended;
+  return it != m.end() && !Over(it->second);
 }
 
 void RunRoutines() {
@@ -251,7 +260,7 @@ void StopAllRoutines(Component* owner) {
 int RunningRoutineCount(const Component* owner) {
   int n = 0;
   for (auto& s : detail::S().list) {
-    if (s->ended) continue;
+    if (detail::Over(s.get())) continue;
     if (owner && s->owner.handle() != owner->handle()) continue;
     ++n;
   }

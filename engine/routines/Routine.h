@@ -17,7 +17,8 @@
 //   then logs a warning and returns an empty handle. Disabling the component alone does not stop it.
 // - Every wait (seconds, next frame, conditions) lasts at least until the next frame. Awaiting
 //   something already finished (a child routine that ends without waiting, a stopped handle, a
-//   done operation) continues at once.
+//   done operation) continues at once. An operation is anything with `bool isDone() const`
+//   (AsyncOperation, a scene load), awaited by pointer or shared_ptr (which it keeps alive).
 // - Wait objects hold only their length: keep one and co_await it as often as you like, from any
 //   number of routines.
 // - A coroutine frame keeps its parameters by value. Reference parameters (const std::string&)
@@ -26,6 +27,7 @@
 // - An exception that escapes a routine is logged as an error and ends that routine (an awaited
 //   child's exception surfaces in its parent first).
 // Main thread only.
+#include <concepts>
 #include <coroutine>
 #include <cstdint>
 #include <exception>
@@ -146,8 +148,12 @@ struct HandleAwaiter : WaitAwaiter {
   bool await_ready() const noexcept { return !IsRunning(wait.routineId); }
 };
 struct OperationAwaiter : WaitAwaiter {
-  const AsyncOperation* op = nullptr;
-  bool await_ready() const { return !op || op->isDone(); }
+  bool await_ready() const { return wait.ready(); }
+};
+// Anything with a const isDone() counts as an operation (AsyncOperation, scene loads, ...).
+template <class T>
+concept Operation = requires(const T& op) {
+  { op.isDone() } -> std::convertible_to<bool>;
 };
 // co_await on a child routine: run it inside this one, continue when it ends.
 struct ChildAwaiter {
@@ -194,14 +200,20 @@ struct Routine::promise_type {
     return {{state, {detail::RoutineWait::Kind::Routine, 0, {}, h.id()}}};
   }
   // An operation someone else keeps alive; null counts as done.
-  detail::OperationAwaiter await_transform(const AsyncOperation* op) {
-    return {{state, {detail::RoutineWait::Kind::Condition, 0, [op] { return op->isDone(); }, 0}}, op};
+  template <detail::Operation T>
+  detail::OperationAwaiter await_transform(const T* op) {
+    return {{state, {detail::RoutineWait::Kind::Condition, 0, [op] { return !op || static_cast<bool>(op->isDone()); }, 0}}};
   }
-  // An operation kept alive by the routine while it waits.
-  template <class T, class = std::enable_if_t<std::is_base_of_v<AsyncOperation, T>>>
+  template <detail::Operation T>
+  detail::OperationAwaiter await_transform(T* op) {
+    return await_transform(static_cast<const T*>(op));
+  }
+  // An operation kept alive by the routine while it waits; null counts as done.
+  template <detail::Operation T>
   detail::OperationAwaiter await_transform(const std::shared_ptr<T>& op) {
-    std::shared_ptr<const AsyncOperation> keep = op;
-    return {{state, {detail::RoutineWait::Kind::Condition, 0, [keep] { return keep->isDone(); }, 0}}, op.get()};
+    std::shared_ptr<const T> keep = op;
+    return {{state, {detail::RoutineWait::Kind::Condition, 0,
+                     [keep] { return !keep || static_cast<bool>(keep->isDone()); }, 0}}};
   }
 };
 

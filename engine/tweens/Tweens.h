@@ -226,6 +226,9 @@ class Tweens {
   // `end`). UI fills, anchors and alpha are made this way; pass the UI object as target.
   template <class T, class G, class S>
   static TweenHandle To(Object* target, G&& get, S&& set, T end, float duration) {
+    static_assert(std::is_same_v<T, float> || std::is_same_v<T, Vec2> || std::is_same_v<T, Vec3> ||
+                      std::is_same_v<T, Vec4> || std::is_same_v<T, Color>,
+                  "Tweens::To animates float, Vec2, Vec3, Vec4 or Color (write 1.0f, not 1)");
     using D = detail::GetSetDriver<T, std::decay_t<G>, std::decay_t<S>>;
     return Add(target, std::make_unique<D>(std::forward<G>(get), std::forward<S>(set), end), duration);
   }

@@ -60,6 +60,12 @@ class FakeOperation : public AsyncOperation {
   float progress() const override { return done ? 1.0f : 0.5f; }
 };
 
+// Not an AsyncOperation, but it has isDone(): scene loads look like this.
+struct PlainLoad {
+  bool done = false;
+  bool isDone() const { return done; }
+};
+
 }  // namespace routines_test
 using namespace routines_test;
 
@@ -164,6 +170,7 @@ TEST_F(RoutineTest, EndsWhenItsObjectIsDeactivatedOrDestroyed) {
       case How::DisableComponentOnly: runner->SetEnabled(false); break;
     }
     size_t before = c.how == How::DestroyObject || c.how == How::DestroyComponent ? 0 : runner->log.size();
+    EXPECT_EQ(h.IsRunning(), c.keepsRunning);  // at once, not only after the next step
     World::Get().Frame(0.016f);
     World::Get().Frame(0.016f);
     EXPECT_EQ(h.IsRunning(), c.keepsRunning);
@@ -254,8 +261,10 @@ TEST_F(RoutineTest, ARoutineThatStopsItselfEndsAtItsNextWait) {
 TEST_F(RoutineTest, ConditionsOtherRoutinesAndOperations) {
   bool flag = false;
   auto op = std::make_shared<FakeOperation>();
+  PlainLoad plain;
+  PlainLoad* load = &plain;
   RoutineHandle steps = StartRoutine(runner, runner->Steps(3));
-  StartRoutine(runner, [r = runner, &flag, op, steps]() -> Routine {
+  StartRoutine(runner, [r = runner, &flag, op, steps, load]() -> Routine {
     co_await WaitUntil([&flag] { return flag; });
     r->log.push_back("flag set");
     co_await WaitWhile([&flag] { return flag; });
@@ -264,7 +273,9 @@ TEST_F(RoutineTest, ConditionsOtherRoutinesAndOperations) {
     r->log.push_back("steps over");
     co_await op;
     r->log.push_back("op done");
-    co_await static_cast<const AsyncOperation*>(nullptr);  // null: nothing to wait for
+    co_await load;
+    r->log.push_back("load done");
+    co_await static_cast<const FakeOperation*>(nullptr);  // null: nothing to wait for
     r->log.push_back("null op");
   });
   World::Get().Frame(0.016f);
@@ -277,6 +288,9 @@ TEST_F(RoutineTest, ConditionsOtherRoutinesAndOperations) {
   EXPECT_EQ(FramesUntil("op done", 0.016f, 3), -1);
   op->done = true;
   EXPECT_EQ(FramesUntil("op done", 0.016f, 3), 1);
+  EXPECT_EQ(FramesUntil("load done", 0.016f, 3), -1);
+  plain.done = true;
+  EXPECT_EQ(FramesUntil("load done", 0.016f, 3), 1);
   EXPECT_EQ(runner->log.back(), "null op");
 }
 
