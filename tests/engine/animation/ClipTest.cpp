@@ -16,6 +16,8 @@ struct CurveCase {
   float expected;
 };
 
+void PrintTo(const CurveCase& c, std::ostream* os) { *os << c.what; }
+
 class CurveSampling : public ::testing::TestWithParam<CurveCase> {};
 
 TEST_P(CurveSampling, ValueAtTime) {
@@ -97,6 +99,8 @@ struct EventCase {
   bool includeFrom;
   std::vector<std::string> expected;
 };
+
+void PrintTo(const EventCase& c, std::ostream* os) { *os << c.what; }
 
 class EventCollection : public ::testing::TestWithParam<EventCase> {};
 
