@@ -1,6 +1,7 @@
 #include "engine/tweens/Tweens.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <unordered_map>
 
@@ -164,13 +165,15 @@ void Step(TweenData* t) {
     Call(t->onUpdate, "update", t);
     return;
   }
-  while (t->position + kEndSlack >= t->duration) {
-    if (t->loops >= 0 && t->completedLoops + 1 >= t->loops) {
+  if (t->position + kEndSlack >= t->duration) {
+    // Whole loops passed in this step (more than one after a long frame).
+    double whole = std::floor((static_cast<double>(t->position) + kEndSlack) / t->duration);
+    if (t->loops >= 0 && t->completedLoops + whole >= t->loops) {
       Finish(t);
       return;
     }
-    t->position -= t->duration;
-    ++t->completedLoops;
+    t->completedLoops += static_cast<int>(whole);
+    t->position = static_cast<float>(t->position - whole * t->duration);
   }
   if (t->position < 0) t->position = 0;
   ApplyAt(t, t->position / t->duration, t->completedLoops);

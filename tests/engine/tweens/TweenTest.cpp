@@ -87,6 +87,13 @@ TEST_F(TweenTest, EndlessYoyoNeverCompletes) {
   EXPECT_TRUE(h.IsActive());
   EXPECT_EQ(completed, 0);
   EXPECT_EQ(h.CompletedLoops(), 20);
+
+  // One long real-time frame passes several loops at once.
+  TweenHandle r = Tweens::LocalMoveX(t, 1, 0.5f).SetEase(Ease::Linear).SetLoops(-1, LoopType::Restart).SetUnscaled();
+  Frames(1);
+  World::Get().Frame(1.3f);
+  EXPECT_EQ(r.CompletedLoops(), 2);
+  EXPECT_NEAR(t->localPosition().x, 0.8f, 1e-3f);  // 1.4 s: two loops and 0.4 s
 }
 
 TEST_F(TweenTest, KillWithAndWithoutComplete) {
