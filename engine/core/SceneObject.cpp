@@ -7,7 +7,7 @@
 
 namespace engine {
 
-SMK_REGISTER(SceneObject, "Engine.SceneObject") {}
+SMK_REGISTER(SceneObject, "Engine.SceneObject") { r.Method("SetActive", &SceneObject::SetActive); }
 
 SceneObject::SceneObject() {
   name_ = "GameObject";
