@@ -14,7 +14,7 @@ using Managers::EventManager;
 using Managers::GameEvents;
 using Enums::GameState;
 
-namespace {
+namespace game_events_test {
 std::vector<std::string> g_log;
 
 // Registers while enabled, as gameplay components do.
@@ -46,8 +46,9 @@ Listener* MakeListener(const std::string& id, engine::Transform* parent = nullpt
   // AddComponent enables at once on an active object; set the id before the first send.
   return l;
 }
-}  // namespace
+}  // namespace game_events_test
 
+using namespace game_events_test;
 SMK_REGISTER(Listener, "Tests.Core.Listener") {}
 
 class GameEventsTest : public ::testing::Test {

@@ -1,0 +1,29 @@
+#include "analytics/ProgressionHandler.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+void ProgressionHandler::OnCreated() {
+  if (Instance && Instance.get() != this) {
+    gameObject()->SetActive(false);
+    engine::Destroy(gameObject());
+    return;
+  }
+  Instance = this;
+  engine::World::Get().KeepAcrossLoads(gameObject());
+}
+
+void ProgressionHandler::LevelStart(int levelCount) {
+  engine::Log::Info("Sending Progression Event: Level_" + std::to_string(levelCount) + " (Start)");
+}
+void ProgressionHandler::LevelComplete(int levelCount) {
+  engine::Log::Info("Sending Progression Event: Level_" + std::to_string(levelCount) + " (Complete)");
+}
+void ProgressionHandler::LevelFail(int levelCount) {
+  engine::Log::Info("Sending Progression Event: Level_" + std::to_string(levelCount) + " (Fail)");
+}
+void ProgressionHandler::CustomStartProgressionEventSingleMode(int levelCount, const std::string& message) {
+  engine::Log::Info("Sending Progression Event: " + message + " Level_" + std::to_string(levelCount) + " (Start)");
+}
+
+SMK_REGISTER(ProgressionHandler, "ProgressionHandler") {}

@@ -1,0 +1,185 @@
+#include "app/Game.h"
+
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+
+#include <nlohmann/json.hpp>
+
+#include "app/TestKills.h"
+#include "core/GameEvents.h"
+#include "core/LevelsManager.h"
+#include "core/PrefsData.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Clone.h"
+#include "engine/core/Log.h"
+#include "engine/core/ProjectSettings.h"
+#include "engine/core/Random.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/data/Document.h"
+#include "engine/data/ProjectSettingsLoader.h"
+#include "engine/data/Resources.h"
+#include "engine/data/SceneLoader.h"
+#include "engine/platform/Input.h"
+#include "engine/store/Store.h"
+
+#ifndef SMK_ASSETS_DIR
+#define SMK_ASSETS_DIR "assets"
+#endif
+
+namespace smackaroo {
+
+namespace fs = std::filesystem;
+using namespace Torvik::Smackaroo::Scripts;
+using Helpers::PrefsData;
+using Managers::GameEvents;
+using Managers::LevelsManager;
+
+namespace {
+std::atomic<bool> g_stop{false};
+int g_levelsCompleted = 0;
+
+void OnSignal(int) { g_stop = true; }
+void CountCompletion(Enums::GameState state) {
+  if (state == Enums::GameState::LevelComplete) ++g_levelsCompleted;
+}
+
+LevelsManager* FindLevelsManager(engine::Scene* scene) {
+  for (engine::SceneObject* root : scene->GetRootObjects())
+    if (auto* m = root->GetComponentInChildren<LevelsManager>(true)) return m;
+  return nullptr;
+}
+
+// Level-designer mode: the game scene with the named level placed in it, LevelsManager told
+// to play that level. Built before anything in it activates, as a designer's scene would be.
+bool StartLevelDesignerMode(const std::string& levelName) {
+  const std::string sceneName = "Game";
+  int buildIndex = engine::ProjectSettings::Get().SceneIndex(sceneName);
+  fs::path file = engine::SceneLoader::ScenesDir() / (sceneName + ".scene.json");
+  engine::DocumentError error;
+  auto table = engine::ParseDocumentFile(file, &error);
+  if (!table) {
+    engine::Log::Error("Cannot load the game scene: " + error.ToString());
+    return false;
+  }
+  engine::SceneObject* levelTemplate = engine::Resources::LoadTemplate(LevelsManager::LevelsPath + levelName);
+  if (!levelTemplate) {
+    engine::Log::Error("--level: no level template \"" + LevelsManager::LevelsPath + levelName + "\"");
+    return false;
+  }
+  auto scene = std::make_unique<engine::Scene>(sceneName, buildIndex, false);
+  table->Instantiate(scene.get());
+  LevelsManager* manager = FindLevelsManager(scene.get());
+  if (!manager) {
+    engine::Log::Error("--level: the game scene has no LevelsManager");
+    return false;
+  }
+  manager->isTesting = true;
+  manager->levelIndexToUse = 0;
+  if (engine::TextAsset* list = engine::Resources::LoadText("LevelSequenceData0")) {
+    ScriptableData::DataSO sequence;
+    if (sequence.FromJson(list->text)) {
+      const auto& names = sequence.data.levelSequenceData;
+      for (size_t i = 0; i < names.size(); ++i)
+        if (names[i] == levelName) {
+          manager->levelIndexToUse = static_cast<int>(i);
+          break;
+        }
+    }
+  }
+  engine::World::Get().AdoptRoot(scene.get(), engine::Cloner::CloneDetached(levelTemplate));
+  engine::World::Get().SetActiveScene(std::move(scene));
+  return true;
+}
+
+void PrintSummary(int64_t frames) {
+  nlohmann::json summary = {
+      {"levelCount", PrefsData::GetLevelCount.Get()},
+      {"levelIndex", PrefsData::GetLevelIndex.Get()},
+      {"killed", engine::Store::GetInt(PrefsData::KilledKey, 0)},
+      {"levelsCompleted", g_levelsCompleted},
+      {"frames", frames},
+      {"scene", engine::SceneLoader::ActiveSceneName()},
+  };
+  std::printf("%s\n", summary.dump().c_str());
+  std::fflush(stdout);
+}
+}  // namespace
+
+int RunGame(const Options& options) {
+  engine::LogLevel level = engine::LogLevel::Info;
+  engine::Log::ParseLevel(options.logLevel, level);
+  engine::Log::SetPrintLevel(level);
+
+  fs::path assets = options.assetsDir.empty() ? fs::path(SMK_ASSETS_DIR) : fs::path(options.assetsDir);
+  if (!fs::is_directory(assets / "Resources")) {
+    engine::Log::Error("No assets at " + assets.string() + " (expected a Resources folder there)");
+    return 1;
+  }
+  engine::Resources::SetRoot(assets / "Resources");
+  engine::SceneLoader::SetScenesDir(assets / "Scenes");
+  std::string error;
+  if (!engine::LoadProjectSettings(assets / "ProjectSettings.json", &error)) {
+    engine::Log::Error("Project settings: " + error);
+    return 1;
+  }
+
+  if (!engine::Store::Open(options.dataDir.empty() ? engine::Store::DefaultDirectory() : options.dataDir))
+    engine::Log::Warning("Progress will not be saved: the store could not be opened");
+
+  if (options.hasSeed) engine::Random::InitState(options.seed);
+  engine::Screen::width = options.screenWidth;
+  engine::Screen::height = options.screenHeight;
+  engine::Screen::headless = options.headless;
+  engine::Audio::Init(options.headless);
+  engine::Input::EnsureRegistered();
+
+  if (!options.headless) {
+    engine::Log::Error("The window front end is not available in this build yet; run with --headless");
+    engine::Store::Close();
+    return 1;
+  }
+
+  if (!options.record.empty() && !engine::Input::StartRecording(options.record, &error)) {
+    engine::Log::Error("--record: " + error);
+    return 1;
+  }
+  if (!options.replay.empty() && !engine::Input::StartReplay(options.replay, &error)) {
+    engine::Log::Error("--replay: " + error);
+    return 1;
+  }
+  if (options.autoplay) engine::Log::Warning("--autoplay: the automatic player is not available yet");
+  if (!options.screenshot.empty()) engine::Log::Warning("--screenshot: screenshots need the window front end");
+  if (options.testKills) TestKills::Enable();
+
+  GameEvents::GameActionEvent.Listen(&CountCompletion);
+
+  bool started = options.level.empty() ? engine::SceneLoader::LoadSceneNow(0) : StartLevelDesignerMode(options.level);
+  if (!started) {
+    engine::Store::Close();
+    return 1;
+  }
+
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGTERM, OnSignal);
+
+  const float frameTime = 1.0f / 60.0f;
+  int64_t maxFrames = options.frames;
+  if (options.seconds >= 0) maxFrames = static_cast<int64_t>(options.seconds * 60.0 + 0.5);
+  int64_t frames = 0;
+  while (!g_stop && (maxFrames < 0 || frames < maxFrames)) {
+    engine::World::Get().Frame(frameTime);
+    ++frames;
+  }
+
+  engine::Input::StopRecording();
+  engine::Store::Save();
+  PrintSummary(frames);
+  engine::Store::Close();
+  return 0;
+}
+
+}  // namespace smackaroo

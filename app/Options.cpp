@@ -1,0 +1,77 @@
+#include "app/Options.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <iostream>
+
+#include "engine/core/Log.h"
+
+namespace smackaroo {
+
+ParseResult ParseOptions(int argc, char** argv, Options& o, int& exitCode) {
+  CLI::App app{"Smackaroo: knock the ragdolls down, level after level."};
+  app.set_help_flag("-h,--help", "Show this help and exit");
+  app.get_formatter()->column_width(34);
+  app.add_flag("--headless", o.headless, "Run without a window: fixed 1/60 s frames, silent audio");
+  app.add_option("--data-dir", o.dataDir, "Folder of the saved progress (default: the user's data folder)")
+      ->type_name("DIR");
+  app.add_option("--assets", o.assetsDir, "Assets folder to load scenes and resources from")->type_name("DIR");
+  auto* frames = app.add_option("--frames", o.frames, "Stop after N frames")->type_name("N");
+  auto* seconds = app.add_option("--seconds", o.seconds, "Stop after S seconds of game time")->type_name("S");
+  auto* seed = app.add_option("--seed", o.seed, "Seed of the random source, for repeatable runs")->type_name("N");
+  std::string screen;
+  app.add_option("--screen", screen, "Screen size in pixels (default 540x960)")
+      ->type_name("WxH")
+      ->check([](const std::string& s) -> std::string {
+        int w = 0, h = 0;
+        char x = 0, extra = 0;
+        if (std::sscanf(s.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X') || w <= 0 ||
+            h <= 0)
+          return "expected WIDTHxHEIGHT, for example 540x960";
+        return {};
+      });
+  app.add_option("--level", o.level, "Level-designer mode: play this level template (a NewLevels/ name)")
+      ->type_name("NAME");
+  app.add_option("--log-level", o.logLevel, "Lowest log level printed: info, warning, error or off")
+      ->type_name("LEVEL");
+  app.add_flag("--test-kills", o.testKills,
+               "Test hook: take the current level's characters down one by one (every 0.25 s)");
+  app.add_flag("--autoplay", o.autoplay, "Let the automatic player aim at standing characters");
+  auto* record = app.add_option("--record", o.record, "Record the input to FILE")->type_name("FILE");
+  auto* replay = app.add_option("--replay", o.replay, "Replay the input recorded in FILE")->type_name("FILE");
+  app.add_option("--screenshot", o.screenshot, "Write a PNG of the screen to FILE")->type_name("FILE");
+  app.add_option("--screenshot-frame", o.screenshotFrame, "Frame at which --screenshot is taken (default: the last)")
+      ->type_name("N");
+
+  auto usageError = [&](const std::string& message) {
+    std::cerr << "smackaroo: " << message << "\nUsage: smackaroo [OPTIONS]   (smackaroo --help lists them)\n";
+    exitCode = 2;
+    return ParseResult::Exit;
+  };
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    std::cout << app.help();
+    exitCode = 0;
+    return ParseResult::Exit;
+  } catch (const CLI::ParseError& e) {
+    return usageError(e.what());
+  }
+  // Checked here rather than by the parser so that --help keeps one line per option.
+  if (frames->count() && o.frames < 0) return usageError("--frames must not be negative");
+  if (seconds->count() && o.seconds < 0) return usageError("--seconds must not be negative");
+  if (frames->count() && seconds->count()) return usageError("give --frames or --seconds, not both");
+  if (record->count() && replay->count()) return usageError("give --record or --replay, not both");
+  if (o.screenshotFrame < -1) return usageError("--screenshot-frame must not be negative");
+  for (char& c : o.logLevel) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  engine::LogLevel parsedLevel;
+  if (!engine::Log::ParseLevel(o.logLevel, parsedLevel)) return usageError("--log-level: use info, warning, error or off");
+  o.hasSeed = seed->count() > 0;
+  if (!screen.empty()) {
+    char x = 0;
+    std::sscanf(screen.c_str(), "%d%c%d", &o.screenWidth, &x, &o.screenHeight);
+  }
+  return ParseResult::Run;
+}
+
+}  // namespace smackaroo

@@ -1,0 +1,31 @@
+#pragma once
+// Command line of the game program.
+#include <cstdint>
+#include <string>
+
+namespace smackaroo {
+
+struct Options {
+  bool headless = false;
+  std::string dataDir;    // store folder; empty: the user's data folder
+  std::string assetsDir;  // empty: the compiled-in assets folder
+  int64_t frames = -1;    // stop after this many frames (-1: no limit)
+  double seconds = -1;    // stop after this much game time (-1: no limit)
+  bool hasSeed = false;
+  uint64_t seed = 0;
+  int screenWidth = 540, screenHeight = 960;
+  std::string level;      // level-designer mode on this template
+  std::string logLevel = "info";
+  bool testKills = false;
+  bool autoplay = false;
+  std::string record, replay, screenshot;
+  int64_t screenshotFrame = -1;
+};
+
+enum class ParseResult { Run, Exit };
+
+// Parses argv. Exit: `exitCode` says how (0 after --help, 2 after a usage error, with the
+// message and usage already printed).
+ParseResult ParseOptions(int argc, char** argv, Options& out, int& exitCode);
+
+}  // namespace smackaroo

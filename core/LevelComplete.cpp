@@ -1,0 +1,51 @@
+#include "core/LevelComplete.h"
+
+#include "ads/Ads.h"
+#include "core/GameEvents.h"
+
+namespace Torvik::Smackaroo::Scripts::Ui {
+
+using Managers::GameEvents;
+
+void LevelComplete::OnEnabled() {
+  if (levelCompleteObject) levelCompleteObject->SetActive(false);
+  GameEvents::ShowLevelComplete.Listen(this, &LevelComplete::ShowLevelComplete);
+  if (engine::Button* b = nextButton.get()) {
+    _clickListener = b->onClick.AddListener([this] { OnNextButtonClick(); });
+    _listenedButton = b;
+  }
+}
+
+void LevelComplete::OnDisabled() {
+  GameEvents::ShowLevelComplete.Remove(this, &LevelComplete::ShowLevelComplete);
+  if (engine::Button* b = _listenedButton.get()) b->onClick.RemoveListener(_clickListener);
+  _listenedButton = nullptr;
+  _clickListener = 0;
+}
+
+void LevelComplete::ShowLevelComplete() {
+  if (Ads::Instance) Ads::Instance->ShowRectBanner();
+  if (levelCompleteObject) levelCompleteObject->SetActive(true);
+}
+
+void LevelComplete::OnNextButtonClick() {
+  if (Ads::Instance) Ads::Instance->ShowInterstitial();
+  HideLevelCompleteUi();
+}
+
+void LevelComplete::HideLevelCompleteUi() {
+  if (Ads::Instance && Ads::Instance->adsCaller) Ads::Instance->adsCaller->HideRectBanner();
+  if (levelCompleteObject) levelCompleteObject->SetActive(false);
+  GameEvents::GameActionEvent.Send(Enums::GameState::LevelComplete);
+}
+
+}  // namespace Torvik::Smackaroo::Scripts::Ui
+
+using Torvik::Smackaroo::Scripts::Ui::LevelComplete;
+SMK_REGISTER(LevelComplete, "Torvik.Smackaroo.Scripts.Ui.LevelComplete") {
+  SMK_FIELD(nextButton);
+  SMK_FIELD(levelCompleteObject);
+  SMK_METHOD(ShowLevelComplete);
+  SMK_METHOD(OnNextButtonClick);
+  SMK_METHOD(HideLevelCompleteUi);
+}

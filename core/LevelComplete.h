@@ -1,0 +1,30 @@
+#pragma once
+// The level-complete panel of the next-button flow: shown on ShowLevelComplete with the
+// rectangle banner; its Next button shows an interstitial, hides the panel and the banner and
+// sends GameActionEvent(LevelComplete). No LevelDone is sent in this flow.
+#include "engine/core/SceneObject.h"
+#include "engine/data/CallbackList.h"
+#include "engine/ui/Button.h"
+
+namespace Torvik::Smackaroo::Scripts::Ui {
+
+class LevelComplete : public engine::Behaviour {
+  SMK_CLASS(LevelComplete, engine::Behaviour)
+ public:
+  engine::Ref<engine::Button> nextButton;
+  engine::Ref<engine::SceneObject> levelCompleteObject;  // the panel
+
+  void OnEnabled() override;
+  void OnDisabled() override;
+
+  // Handler of ShowLevelComplete.
+  void ShowLevelComplete();
+  void OnNextButtonClick();
+  void HideLevelCompleteUi();
+
+ private:
+  engine::ListenerId _clickListener = 0;
+  engine::Ref<engine::Button> _listenedButton;
+};
+
+}  // namespace Torvik::Smackaroo::Scripts::Ui

@@ -1,0 +1,146 @@
+// The game program end to end: headless runs that start at a stored level, complete levels
+// and resume where they stopped after the process is started again; and its command line.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/store/Store.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+const std::string kProgram = std::string(SMK_BINARY_DIR) + "/app/smackaroo";
+
+struct RunResult {
+  int exitCode = -1;
+  std::string out, err;
+};
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+RunResult RunProgram(const std::string& args, const fs::path& scratch) {
+  fs::path out = scratch / "stdout.txt", err = scratch / "stderr.txt";
+  std::string cmd = kProgram + " " + args + " >" + out.string() + " 2>" + err.string();
+  int status = std::system(cmd.c_str());
+  RunResult r;
+  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  r.out = ReadFile(out);
+  r.err = ReadFile(err);
+  return r;
+}
+
+nlohmann::json Summary(const RunResult& r) {
+  std::istringstream lines(r.out);
+  std::string line, last;
+  while (std::getline(lines, line))
+    if (!line.empty()) last = line;
+  return nlohmann::json::parse(last, nullptr, false);
+}
+
+std::vector<std::string> List(const std::string& resource) {
+  auto doc = nlohmann::json::parse(ReadFile(fs::path(SMK_ASSETS_DIR) / "Resources" / (resource + ".json")));
+  return doc["levelSequenceData"].get<std::vector<std::string>>();
+}
+
+class GameProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/smackaroo-test-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    scratch = pattern;
+    data = scratch / "data";
+    ASSERT_TRUE(fs::exists(kProgram)) << kProgram;
+  }
+  void TearDown() override { fs::remove_all(scratch); }
+  fs::path scratch, data;
+};
+}  // namespace
+
+TEST_F(GameProgramTest, ResumesAtTheRightLevelAfterARestart) {
+  // A player at level 5, third level of the sequence, with mature levels switched off.
+  ASSERT_TRUE(engine::Store::Open(data.string()));
+  engine::Store::SetInt("levelCount", 5);
+  engine::Store::SetInt("curLevelIndex", 2);
+  engine::Store::SetInt("MatureLevels", 0);
+  engine::Store::SetInt("Killed", 7);
+  engine::Store::Close();
+
+  RunResult first = RunProgram("--headless --data-dir " + data.string() + " --test-kills --seed 3 --frames 900 --log-level error",
+                        scratch);
+  ASSERT_EQ(first.exitCode, 0) << first.err;
+  nlohmann::json a = Summary(first);
+  ASSERT_TRUE(a.is_object()) << first.out;
+  int completed = a["levelsCompleted"];
+  EXPECT_GE(completed, 3);
+  EXPECT_EQ(a["levelCount"], 5 + completed);
+  EXPECT_EQ(a["frames"], 900);
+  EXPECT_EQ(a["scene"], "Game");
+
+  // Where the sequence must have got to: one step per completed level, past the mature ones.
+  std::vector<std::string> sequence = List("LevelSequenceData0"), mature = List("MatureLevelsData");
+  auto isMature = [&](int i) { return std::find(mature.begin(), mature.end(), sequence[i]) != mature.end(); };
+  int index = 2;
+  for (int i = 0; i < completed; ++i) {
+    index = (index + 1) % static_cast<int>(sequence.size());
+    while (isMature(index)) index = (index + 1) % static_cast<int>(sequence.size());
+  }
+  EXPECT_EQ(a["levelIndex"], index);
+  EXPECT_GT(a["killed"].get<int>(), 7 + completed) << "every level takes at least one kill";
+
+  // Started again, it comes back to the same level and count.
+  RunResult second = RunProgram("--headless --data-dir " + data.string() + " --frames 30 --log-level error", scratch);
+  ASSERT_EQ(second.exitCode, 0) << second.err;
+  nlohmann::json b = Summary(second);
+  ASSERT_TRUE(b.is_object()) << second.out;
+  EXPECT_EQ(b["levelCount"], a["levelCount"]);
+  EXPECT_EQ(b["levelIndex"], a["levelIndex"]);
+  EXPECT_EQ(b["killed"], a["killed"]);
+  EXPECT_EQ(b["levelsCompleted"], 0);
+}
+
+TEST_F(GameProgramTest, CommandLine) {
+  RunResult help = RunProgram("--help", scratch);
+  EXPECT_EQ(help.exitCode, 0);
+  for (const char* option : {"--headless", "--data-dir", "--frames", "--seconds", "--seed", "--screen", "--level",
+                             "--log-level", "--autoplay", "--record", "--replay", "--screenshot", "--screenshot-frame",
+                             "--test-kills"})
+    EXPECT_NE(help.out.find(option), std::string::npos) << option;
+
+  for (const char* bad : {"--bogus", "--frames many", "--screen 540", "--frames 3 --seconds 2", "--log-level loud"}) {
+    RunResult r = RunProgram(bad, scratch);
+    EXPECT_EQ(r.exitCode, 2) << bad;
+    EXPECT_NE(r.err.find("Usage"), std::string::npos) << bad << ": " << r.err;
+  }
+}
+
+TEST_F(GameProgramTest, LevelDesignerModePlaysTheNamedLevel) {
+  RunResult r = RunProgram("--headless --data-dir " + data.string() + " --level Level_04 --test-kills --frames 400 --log-level error",
+                    scratch);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  nlohmann::json s = Summary(r);
+  ASSERT_TRUE(s.is_object()) << r.out;
+  // The level count follows the level's place in the sequence; the placed level is never
+  // replaced, so completing it counts nothing further.
+  std::vector<std::string> sequence = List("LevelSequenceData0");
+  int at = static_cast<int>(std::find(sequence.begin(), sequence.end(), "Level_04") - sequence.begin());
+  EXPECT_EQ(s["levelCount"], at + 1);
+  EXPECT_GE(s["killed"].get<int>(), 1);
+
+  RunResult missing = RunProgram("--headless --data-dir " + data.string() + " --level NoSuchLevel --frames 5", scratch);
+  EXPECT_EQ(missing.exitCode, 1);
+  EXPECT_NE(missing.err.find("NoSuchLevel"), std::string::npos);
+}
