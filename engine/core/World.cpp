@@ -87,7 +87,13 @@ void World::SetActiveScene(std::unique_ptr<Scene> scene) {
     r->parent_ = nullptr;
     SetSceneDeep(r, active_.get());
   }
-  for (size_t i = 0; i < active_->roots_.size(); ++i) UpdateActivation(active_->roots_[i].get());
+  // Activation may move roots away (an object kept across loads leaves the scene from its
+  // creation step) or destroy them, so walk a snapshot of the roots.
+  std::vector<Ref<SceneObject>> roots;
+  roots.reserve(active_->roots_.size());
+  for (auto& r : active_->roots_) roots.emplace_back(r.get());
+  for (auto& r : roots)
+    if (SceneObject* o = r.get()) UpdateActivation(o);
   for (auto& h : loadedHooks_) h.second(active_.get());
 }
 
