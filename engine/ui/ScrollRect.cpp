@@ -130,7 +130,7 @@ void ScrollRect::OnBeginDrag(const PointerEventData& e) {
   if (!vp) return;
   StopMovement();
   dragging_ = true;
-  lastDragLocal_ = vp->WorldToLocal(e.position);
+  lastDragLocal_ = vp->WorldToLocal(e.pressPosition);  // the content follows the finger from where it pressed
 }
 
 void ScrollRect::OnDrag(const PointerEventData& e) {

@@ -1,0 +1,102 @@
+// Toggles: code that sets the value fires the listeners before it returns, and a toggle group
+// keeps exactly one toggle on.
+#include <string>
+#include <vector>
+
+#include "UITestUtil.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/UISystem.h"
+
+using namespace engine;
+
+namespace {
+
+class ToggleTest : public uitest::UITest {
+ protected:
+  Toggle* MakeToggle(const char* name, Transform* parent, Vec2 pos, ToggleGroup* group, bool on) {
+    Image* box = ImageBox(name, parent, pos, {80, 80});
+    Image* mark = ImageBox("Mark", box->transform(), {0, 0}, {40, 40}, Color(0, 1, 0));
+    mark->raycastTarget = false;
+    auto* t = box->gameObject()->AddComponent<Toggle>();
+    t->graphic = mark;
+    t->SetIsOnWithoutNotify(on);
+    if (group) t->SetGroup(group);
+    t->onValueChanged.AddListener([this, n = std::string(name)](bool v) { log.push_back(n + (v ? "+" : "-")); });
+    return t;
+  }
+  std::vector<std::string> log;
+};
+
+TEST_F(ToggleTest, SettingTheValueFromCodeFiresTheListenersAtOnce) {
+  RectTransform* canvas = MakeCanvas();
+  Toggle* t = MakeToggle("T", canvas, {0, 0}, nullptr, false);
+  bool seenInside = false;
+  t->onValueChanged.AddListener([&](bool v) { seenInside = v && t->isOn(); });
+  t->SetIsOn(true);
+  EXPECT_TRUE(seenInside) << "the listener ran inside SetIsOn, with the new value in place";
+  EXPECT_EQ(log, (std::vector<std::string>{"T+"}));
+  t->SetIsOn(true);  // no change, no call
+  t->SetIsOnWithoutNotify(false);
+  EXPECT_FALSE(t->isOn());
+  EXPECT_EQ(log, (std::vector<std::string>{"T+"}));
+  Tap({270, 480});
+  EXPECT_EQ(log, (std::vector<std::string>{"T+", "T+"}));
+  EXPECT_TRUE(t->isOn());
+}
+
+TEST_F(ToggleTest, AGroupKeepsOneToggleOn) {
+  RectTransform* canvas = MakeCanvas();
+  auto* group = CreateUIObject("Group", canvas)->gameObject()->AddComponent<ToggleGroup>();
+  Toggle* a = MakeToggle("A", canvas, {-100, 0}, group, true);
+  Toggle* b = MakeToggle("B", canvas, {0, 0}, group, true);
+  Toggle* c = MakeToggle("C", canvas, {100, 0}, group, false);
+  World::Get().Frame(1.0f / 60);  // the group starts: two were on, the first one stays
+  EXPECT_EQ(group->ActiveToggles(), (std::vector<Toggle*>{a}));
+  EXPECT_EQ(log, (std::vector<std::string>{"B-"}));
+
+  log.clear();
+  Tap({270, 480});  // B
+  EXPECT_EQ(group->ActiveToggles(), (std::vector<Toggle*>{b}));
+  EXPECT_EQ(log, (std::vector<std::string>{"A-", "B+"})) << "the one switched off hears it first";
+
+  log.clear();
+  Tap({270, 480});        // B again: it cannot switch itself off
+  b->SetIsOn(false);      // nor can code
+  EXPECT_TRUE(b->isOn());
+  EXPECT_TRUE(log.empty());
+
+  c->SetIsOn(true);
+  EXPECT_EQ(group->ActiveToggles(), (std::vector<Toggle*>{c}));
+  EXPECT_EQ(log, (std::vector<std::string>{"B-", "C+"}));
+
+  // allowed to switch off, the group may be left with none
+  group->allowSwitchOff = true;
+  c->SetIsOn(false);
+  EXPECT_TRUE(group->ActiveToggles().empty());
+
+  // a group with none on and switching off not allowed turns its first toggle on when it starts
+  World::Get().Reset();
+  log.clear();
+  canvas = MakeCanvas();
+  group = CreateUIObject("Group", canvas)->gameObject()->AddComponent<ToggleGroup>();
+  a = MakeToggle("A", canvas, {-100, 0}, group, false);
+  b = MakeToggle("B", canvas, {0, 0}, group, false);
+  World::Get().Frame(1.0f / 60);
+  EXPECT_EQ(group->ActiveToggles(), (std::vector<Toggle*>{a}));
+}
+
+TEST_F(ToggleTest, TheMarkShowsOnlyWhileOn) {
+  RectTransform* canvas = MakeCanvas();
+  Toggle* t = MakeToggle("T", canvas, {0, 0}, nullptr, false);
+  auto markAlpha = [] {
+    UIDrawList list;
+    BuildUIDrawList(list);
+    // box first, then its mark
+    return list.vertices().at(6).color.a;
+  };
+  EXPECT_FLOAT_EQ(markAlpha(), 0.0f);
+  t->SetIsOn(true);
+  EXPECT_FLOAT_EQ(markAlpha(), 1.0f);
+}
+
+}  // namespace
