@@ -17,6 +17,7 @@
 #include <string>
 
 #include "engine/animation/AnimatorController.h"
+#include "engine/animation/Avatar.h"
 
 namespace engine {
 

@@ -47,6 +47,7 @@
 #include <vector>
 
 #include "engine/animation/AnimatorController.h"
+#include "engine/animation/Avatar.h"
 #include "engine/core/Transform.h"
 
 namespace engine {

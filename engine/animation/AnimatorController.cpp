@@ -6,11 +6,6 @@
 namespace engine {
 
 SMK_REGISTER(AnimatorController, "Engine.AnimatorController") {}
-SMK_REGISTER(HumanBone, "Engine.HumanBone") {
-  SMK_FIELD(humanName);
-  SMK_FIELD(path);
-}
-SMK_REGISTER(Avatar, "Engine.Avatar") { SMK_FIELD(humanBones); }
 
 namespace {
 constexpr std::array<uint32_t, 256> MakeCrcTable() {
@@ -211,12 +206,6 @@ std::vector<std::string> AnimatorController::Validate() const {
     }
   }
   return problems;
-}
-
-const std::string* Avatar::BonePath(std::string_view humanName) const {
-  for (auto& b : humanBones)
-    if (b.humanName == humanName) return &b.path;
-  return nullptr;
 }
 
 }  // namespace engine
