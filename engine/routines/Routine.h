@@ -65,11 +65,13 @@ class RoutineHandle {
 // Seconds of scaled time (Time::time).
 struct WaitForSeconds {
   float seconds = 0;
+  constexpr WaitForSeconds() = default;
   constexpr explicit WaitForSeconds(float s) : seconds(s) {}
 };
 // Seconds of real time: ignores the time scale.
 struct WaitForSecondsRealtime {
   float seconds = 0;
+  constexpr WaitForSecondsRealtime() = default;
   constexpr explicit WaitForSecondsRealtime(float s) : seconds(s) {}
 };
 struct NextFrameWait {};
@@ -99,6 +101,8 @@ void SetCurrent(RoutineState* s, std::coroutine_handle<> h);
 void RootFinished(RoutineState* s, std::exception_ptr error);
 double ScaledNow();
 double RealNow();
+// Seconds of a wait: NaN counts as 0 (an endless wait must be asked for with infinity).
+inline double WaitSeconds(float s) { return s == s ? static_cast<double>(s) : 0.0; }
 bool IsRunning(uint64_t id);
 }  // namespace detail
 
@@ -181,10 +185,10 @@ struct Routine::promise_type {
   void unhandled_exception() noexcept { error = std::current_exception(); }
 
   detail::WaitAwaiter await_transform(const WaitForSeconds& w) {
-    return {state, {detail::RoutineWait::Kind::ScaledTime, detail::ScaledNow() + w.seconds, {}, 0}};
+    return {state, {detail::RoutineWait::Kind::ScaledTime, detail::ScaledNow() + detail::WaitSeconds(w.seconds), {}, 0}};
   }
   detail::WaitAwaiter await_transform(const WaitForSecondsRealtime& w) {
-    return {state, {detail::RoutineWait::Kind::RealTime, detail::RealNow() + w.seconds, {}, 0}};
+    return {state, {detail::RoutineWait::Kind::RealTime, detail::RealNow() + detail::WaitSeconds(w.seconds), {}, 0}};
   }
   detail::WaitAwaiter await_transform(NextFrameWait) { return {state, {}}; }
   detail::WaitAwaiter await_transform(const WaitUntil& w) {
