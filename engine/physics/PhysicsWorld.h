@@ -1,0 +1,261 @@
+#pragma once
+// Engine-internal: the Bullet world behind the physics components. Game code uses RigidBody.h,
+// Collider.h, Joints.h and Physics.h instead.
+//
+// Every component has a record here while it is enabled. Records are brought up to date in
+// Sync (before each step and each query): new and changed shapes are built, colliders find
+// the body they belong to, bodies take over field changes and transforms, joints are built.
+// Bullet objects point back to their record through an Actor (the collision object's user
+// pointer); Bullet never sees a component.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/core/Component.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Joints.h"
+#include "engine/physics/RigidBody.h"
+
+namespace engine::physics_detail {
+
+inline btVector3 ToBt(Vec3 v) { return btVector3(v.x, v.y, v.z); }
+inline Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion ToBt(Quat q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+inline Quat FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+
+struct BodyRecord;
+struct ColliderRecord;
+struct JointRecord;
+
+enum class ActorKind : uint8_t { Body, Static, Trigger };
+
+// User pointer of every collision object of this world.
+struct Actor {
+  ActorKind kind = ActorKind::Static;
+  BodyRecord* body = nullptr;          // Body: its record; Trigger: the body it moves with (or null)
+  ColliderRecord* collider = nullptr;  // Static and Trigger: the collider
+  int layer = 0;
+  bool hasShape = true;  // bodies without colliders touch nothing
+  float friction = 0.6f, restitution = 0.0f;
+  uint8_t frictionCombine = 0, bounceCombine = 0;
+};
+
+enum class ShapeType : uint8_t { None, Box, Sphere, Capsule, Mesh };
+
+// What a collider's shape was built from; compared every step to notice field writes.
+struct ShapeParams {
+  ShapeType type = ShapeType::None;
+  int direction = 1;
+  bool convex = false;
+  Vec3 center, size, scale;
+  float radius = 0, height = 0;
+  Handle mesh;
+  size_t meshCount = 0;
+  bool operator==(const ShapeParams&) const = default;
+};
+
+struct ColliderRecord {
+  Collider* collider = nullptr;
+  uint32_t id = 0;  // new for every entry into the world: a contact episode key
+  int index = -1;   // in PhysicsWorld::colliders_
+
+  ShapeParams built;
+  std::unique_ptr<btCollisionShape> shape;  // null: nothing to build (empty mesh)
+  std::unique_ptr<btTriangleIndexVertexArray> meshData;
+  std::vector<btVector3> meshVerts;
+  std::vector<int> meshTris;
+  Vec3 offset;  // scaled centre in the collider object's frame
+  float volume = 0;
+  bool shapeDirty = true;
+  bool needsResolve = true;
+  bool warnedConcave = false;
+  bool inDirtyList = false;
+
+  // Where it belongs.
+  BodyRecord* owner = nullptr;  // body (solid child or attached trigger)
+  bool solid = false;           // part of the owner's shape
+  int childIndex = -1;          // index in the owner's solids
+  Vec3 relPos;                  // solid child: object pose in the body object's frame
+  Quat relRot;
+
+  // Own collision object (static colliders and triggers).
+  std::unique_ptr<btCollisionObject> object;
+  Actor actor;
+  Vec3 lastPos;
+  Quat lastRot;
+  int layer = 0;
+  const PhysicsMaterial* material = nullptr;
+  float matFriction = -1, matBounce = -1;
+  uint8_t matFc = 0, matBc = 0;
+};
+
+struct BodyRecord {
+  RigidBody* rb = nullptr;
+  int index = -1;
+  std::unique_ptr<btRigidBody> body;
+  std::unique_ptr<btCompoundShape> compound;
+  std::vector<ColliderRecord*> solids;    // solid colliders that belong to it
+  std::vector<ColliderRecord*> children;  // those in the shape, by child index (null: left since)
+  bool useCompound = false;
+  Vec3 com;  // centre of mass in the object's frame (unscaled)
+  btVector3 localInertiaUnit{1, 1, 1};  // inertia for mass 1
+  bool shapeDirty = true;
+  bool inDirtyList = false;
+  bool inWorld = false;
+  Actor actor;
+
+  // Values applied to Bullet, compared with the component's fields every step.
+  float mass = -1, drag = -1, angularDrag = -1, dampingDt = -1;
+  bool useGravity = true, kinematic = false;
+  int constraints = -1, ccd = -1;
+  bool paramsApplied = false;
+
+  Vec3 lastPos;  // transform pose at the last push or write
+  Quat lastRot;
+  bool moveTarget = false;
+  Vec3 movePos;
+  Quat moveRot;
+  bool pendingRotMove = false;
+
+  std::vector<JointRecord*> joints;  // joints that use this body (either side)
+  int depth = 0;
+  bool activeBefore = false;
+  btVector3 preLin{0, 0, 0}, preAng{0, 0, 0};
+};
+
+enum class JointKind : uint8_t { Spring, Character, Fixed, Hinge };
+
+struct JointParams {
+  Handle connected;
+  bool connectedSet = false;
+  Vec3 anchor, connectedAnchor, axis, swingAxis;
+  bool autoConfigure = true, enableCollision = false;
+  float limits[8] = {};
+  bool flags[3] = {};
+  bool operator==(const JointParams& o) const;
+};
+
+struct JointRecord {
+  Joint* joint = nullptr;
+  JointKind kind = JointKind::Fixed;
+  int index = -1;
+  bool dirty = true;
+  bool inDirtyList = false;
+  bool warnedNoBody = false;
+  JointParams params;
+  BodyRecord* a = nullptr;
+  BodyRecord* b = nullptr;  // null: the world
+  bool built = false;
+  std::unique_ptr<btGeneric6DofSpring2Constraint> constraint;
+  btJointFeedback feedback;
+  bool feedbackOn = false;
+  btVector3 anchorA{0, 0, 0};  // in A's centre-of-mass frame
+  btVector3 anchorB{0, 0, 0};  // in B's centre-of-mass frame, or world
+  Vec3 lastForce, lastTorque;
+  float lastDistance = 0;
+};
+
+class PhysicsWorld {
+ public:
+  static PhysicsWorld& Get();
+
+  void AddBody(RigidBody* rb);
+  void RemoveBody(RigidBody* rb);
+  void AddCollider(Collider* c);
+  void RemoveCollider(Collider* c);
+  void AddJoint(Joint* j);
+  void RemoveJoint(Joint* j);
+
+  void MarkColliderDirty(ColliderRecord* c);
+  void MarkBodyDirty(BodyRecord* b);
+  void MarkJointDirty(JointRecord* j);
+
+  // Structural changes only (new records, rebuilt shapes, joints): cheap when nothing changed.
+  void ProcessDirty();
+  // Everything: field changes, layers, transforms, then ProcessDirty.
+  void Sync();
+  // Sync, one Bullet step of dt, write-back, joint breaks, contact dispatch.
+  void Step(float dt);
+  void Reset();
+
+  // For component methods: make sure the body exists in Bullet now.
+  btRigidBody* EnsureBody(BodyRecord* b);
+  void ApplyBodyParams(BodyRecord* b, bool force);
+  void SetKinematicNow(BodyRecord* b, bool kinematic);
+
+  btDiscreteDynamicsWorld* world() { return world_.get(); }
+  Vec3 gravity() const { return gravity_; }
+  void SetGravity(Vec3 g);
+
+  // Collider of a hit or contact on an actor (child index for compound bodies).
+  static ColliderRecord* ColliderOf(const Actor* a, int childIndex);
+  // Object pose of a body as Bullet has it.
+  static void BodyPose(const BodyRecord* b, Vec3& pos, Quat& rot);
+  static btTransform ComFrame(Vec3 objPos, Quat objRot, Vec3 com);
+
+  uint64_t stepCount() const { return stepCount_; }
+
+ private:
+  PhysicsWorld();
+  void CreateWorld();
+  void ResolveOwner(ColliderRecord* c);
+  void Detach(ColliderRecord* c);
+  bool BuildShape(ColliderRecord* c);
+  void ShapeParamsOf(const Collider* col, ShapeParams& p) const;
+  void RebuildBody(BodyRecord* b);
+  void AddBodyToWorld(BodyRecord* b);
+  void RemoveBodyFromWorld(BodyRecord* b);
+  void AddOwnObject(ColliderRecord* c);
+  void RemoveOwnObject(ColliderRecord* c);
+  void UpdateMaterial(ColliderRecord* c, Actor& actor, btCollisionObject* obj);
+  void BuildJoint(JointRecord* j);
+  void DestroyConstraint(JointRecord* j);
+  void DetachJointsOf(BodyRecord* b);
+  void PrePoses();
+  void ApplySprings(float dt);
+  void WriteBack();
+  void CheckBreaks(float dt);
+  void DispatchContacts();
+  void ReaddAll();
+
+  std::unique_ptr<btDefaultCollisionConfiguration> config_;
+  std::unique_ptr<btCollisionDispatcher> dispatcher_;
+  std::unique_ptr<btBroadphaseInterface> broadphase_;
+  std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+  std::unique_ptr<btDiscreteDynamicsWorld> world_;
+  std::unique_ptr<btOverlapFilterCallback> filter_;
+
+  std::vector<std::unique_ptr<BodyRecord>> bodies_;
+  std::vector<std::unique_ptr<ColliderRecord>> colliders_;
+  std::vector<std::unique_ptr<JointRecord>> joints_;
+  std::vector<ColliderRecord*> dirtyColliders_;
+  std::vector<BodyRecord*> dirtyBodies_;
+  std::vector<JointRecord*> dirtyJoints_;
+  std::vector<std::unique_ptr<btCollisionShape>> graveyard_;
+  std::vector<BodyRecord*> writeOrder_;
+
+  std::array<uint32_t, 32> matrix_{};
+  Vec3 gravity_{0, -9.81f, 0};
+  uint32_t nextColliderId_ = 1;
+  uint64_t stepCount_ = 0;
+  bool inStep_ = false;
+
+  // Contact episodes: collider-pair key -> step in which the pair last touched.
+  struct PairSlot {
+    uint64_t key = 0;
+    uint64_t stamp = 0;
+  };
+  std::vector<PairSlot> pairs_;
+  size_t pairCount_ = 0;
+  PairSlot* FindPair(uint64_t key, bool insert);
+  void RehashPairs(size_t capacity);
+
+ public:
+  // Matrix copy used by the broadphase filter.
+  const std::array<uint32_t, 32>& matrix() const { return matrix_; }
+};
+
+}  // namespace engine::physics_detail

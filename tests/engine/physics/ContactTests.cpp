@@ -1,0 +1,185 @@
+// Contact and trigger begins: once per touching episode, to both sides and to a parent body's
+// object, filtered by the collision matrix, safe when handlers destroy things.
+#include "PhysicsFixture.h"
+
+namespace physics_test {
+namespace {
+
+class ContactTest : public PhysicsTest {};
+
+TEST_F(ContactTest, BeginsOncePerTouchAndAgainAfterSeparation) {
+  BoxCollider* ground = Ground();
+  auto* groundRec = ground->gameObject()->AddComponent<ContactRecorder>();
+  RigidBody* ball = DynamicSphere("Ball", {0, 2, 0});
+  auto* rec = ball->gameObject()->AddComponent<ContactRecorder>();
+  Step(120);  // falls, bounces a little, rests (and may fall asleep)
+  ASSERT_EQ(rec->contacts.size(), 1u);
+  ASSERT_EQ(groundRec->contacts.size(), 1u);
+  EXPECT_EQ(rec->contacts[0].other.get(), ground);
+  EXPECT_EQ(groundRec->contacts[0].other.get(), ball->GetComponent<Collider>());
+  EXPECT_EQ(groundRec->contacts[0].otherBody.get(), ball);
+  EXPECT_EQ(rec->contacts[0].otherBody.get(), nullptr);
+  // The normal points from the other collider towards the receiver; the point is on the surface.
+  EXPECT_NEAR(rec->contacts[0].normal.y, 1, 1e-3f);
+  EXPECT_NEAR(groundRec->contacts[0].normal.y, -1, 1e-3f);
+  EXPECT_NEAR(rec->contacts[0].point.y, 0, 0.05f);
+  // Relative velocity: the other side relative to the receiver, at impact (about sqrt(2 g h)).
+  EXPECT_GT(rec->contacts[0].relativeVelocity.y, 4.5f);
+  EXPECT_LT(groundRec->contacts[0].relativeVelocity.y, -4.5f);
+
+  // Lift it off and drop it again: a second episode.
+  ball->transform()->SetPosition({0, 2, 0});
+  ball->SetVelocity({});
+  Step(120);
+  EXPECT_EQ(rec->contacts.size(), 2u);
+  EXPECT_EQ(groundRec->contacts.size(), 2u);
+}
+
+TEST_F(ContactTest, TriggerBeginsOnBothSidesOnce) {
+  BoxCollider* zone = StaticBox("Zone", {0, 0, 0}, {2, 2, 2});
+  zone->isTrigger = true;
+  auto* zoneRec = zone->gameObject()->AddComponent<ContactRecorder>();
+  RigidBody* ball = DynamicSphere("Ball", {0, 3, 0}, 0.25f);
+  auto* ballRec = ball->gameObject()->AddComponent<ContactRecorder>();
+  Step(60);  // falls through the trigger
+  ASSERT_EQ(zoneRec->triggers.size(), 1u);
+  EXPECT_EQ(zoneRec->triggers[0].get(), ball->GetComponent<Collider>());
+  ASSERT_EQ(ballRec->triggers.size(), 1u);
+  EXPECT_EQ(ballRec->triggers[0].get(), zone);
+  EXPECT_TRUE(zoneRec->contacts.empty());
+  EXPECT_LT(ball->transform()->position().y, -1.5f) << "a trigger does not stop bodies";
+}
+
+TEST_F(ContactTest, KinematicPairsAndKinematicVersusStaticAreReported) {
+  // A standing character's kinematic body part and a kinematic punch arm.
+  RigidBody* part = KinematicBox("Part", {0, 1, 0});
+  auto* partRec = part->gameObject()->AddComponent<ContactRecorder>();
+  RigidBody* arm = KinematicBox("Arm", {0, 1, -3}, {0.3f, 0.3f, 1});
+  auto* armRec = arm->gameObject()->AddComponent<ContactRecorder>();
+  BoxCollider* wall = StaticBox("Wall", {0, 1, 3}, {4, 4, 0.2f});
+  Step();
+  EXPECT_TRUE(armRec->contacts.empty());
+  for (int i = 0; i < 40; ++i) {
+    arm->transform()->SetPosition({0, 1, -3 + 0.15f * i});
+    Step();
+  }
+  ASSERT_EQ(armRec->ContactsWith(part->gameObject()), 1);
+  EXPECT_EQ(partRec->ContactsWith(arm->gameObject()), 1);
+  EXPECT_EQ(armRec->ContactsWith(wall->gameObject()), 1);
+  EXPECT_NEAR(part->transform()->position().z, 0, 1e-6f) << "kinematic bodies are not pushed";
+}
+
+TEST_F(ContactTest, ColliderOnChildBelongsToTheParentBodyAndReachesBothObjects) {
+  Ground();
+  SceneObject* root = Make("Root", {0, 3, 0});
+  RigidBody* rb = root->AddComponent<RigidBody>();
+  auto* rootRec = root->AddComponent<ContactRecorder>();
+  SceneObject* child = Make("Foot", {1, 2, 0}, root->transform());
+  auto* foot = child->AddComponent<SphereCollider>();
+  foot->radius = 0.25f;
+  auto* childRec = child->AddComponent<ContactRecorder>();
+  Step();
+  EXPECT_EQ(foot->attachedRigidbody(), rb);
+  Step(100);
+  ASSERT_EQ(childRec->contacts.size(), 1u);
+  ASSERT_EQ(rootRec->contacts.size(), 1u);
+  EXPECT_EQ(rootRec->contacts[0].self.get(), foot);
+  // The child moved with the body (its local placement is kept).
+  EXPECT_NEAR(child->transform()->position().y, 0.25f, 0.05f);
+  EXPECT_NEAR(child->transform()->localPosition().x, 1, 1e-3f);
+  // A ray on the child collider reports the body's transform and the child's collider.
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(Ray({1, 5, 0}, {0, -1, 0}), 10, Physics::AllLayers, hit));
+  EXPECT_EQ(hit.collider.get(), foot);
+  EXPECT_EQ(hit.rigidbody.get(), rb);
+  EXPECT_EQ(hit.transform.get(), root->transform());
+  EXPECT_EQ(hit.collider->gameObject(), child);
+}
+
+TEST_F(ContactTest, CollisionMatrixAndLayersFilterContacts) {
+  ProjectSettings& ps = ProjectSettings::Get();
+  ps.layers[8] = "Ragdoll";
+  ps.layers[9] = "Props";
+  ps.SetCollision(8, 9, false);
+  BoxCollider* ground = Ground();
+  ground->gameObject()->SetLayer(9);
+  RigidBody* ball = DynamicSphere("Ball", {0, 2, 0});
+  ball->gameObject()->SetLayer(8);
+  auto* rec = ball->gameObject()->AddComponent<ContactRecorder>();
+  Step(60);
+  EXPECT_TRUE(rec->contacts.empty());
+  EXPECT_LT(ball->transform()->position().y, -2) << "passes through a layer it does not collide with";
+
+  // Moving it to a colliding layer takes effect at the next step.
+  ball->transform()->SetPosition({0, 2, 0});
+  ball->SetVelocity({});
+  ball->gameObject()->SetLayer(0);
+  Step(60);
+  EXPECT_EQ(rec->contacts.size(), 1u);
+  EXPECT_NEAR(ball->transform()->position().y, 0.5f, 0.05f);
+
+  // Changing the matrix at run time also applies at the next step.
+  ps.SetCollision(0, 9, false);
+  Step(30);
+  EXPECT_LT(ball->transform()->position().y, 0);
+}
+
+TEST_F(ContactTest, DestroyingBodiesInsideTheirOwnHandlerIsSafe) {
+  Ground();
+  // Several bodies landing together; each destroys itself and the next one when it lands.
+  std::vector<RigidBody*> balls;
+  for (int i = 0; i < 4; ++i) balls.push_back(DynamicSphere("Ball" + std::to_string(i), {i * 1.2f, 1, 0}));
+  for (int i = 0; i < 4; ++i) {
+    auto* rec = balls[i]->gameObject()->AddComponent<ContactRecorder>();
+    Ref<SceneObject> next = balls[(i + 1) % 4]->gameObject();
+    rec->onContact = [next](ContactRecorder* self, const Collision&) {
+      DestroyImmediate(self->gameObject());
+      if (next) DestroyImmediate(next.get());
+    };
+  }
+  SceneObject* groundObj = World::Get().activeScene()->root(0);
+  auto* groundRec = groundObj->AddComponent<ContactRecorder>();
+  std::vector<std::string> heard;
+  // Whatever the ground hears must be alive while it is told (a sanitizer build checks this).
+  groundRec->onContact = [&heard](ContactRecorder*, const Collision& c) {
+    heard.push_back(c.gameObject->name() + "/" + c.collider->gameObject()->name());
+  };
+  Step(60);
+  EXPECT_EQ(World::Get().activeScene()->rootCount(), 1u) << "every ball is gone, the ground stays";
+  EXPECT_EQ(World::Get().activeScene()->root(0), groundObj);
+  EXPECT_LE(heard.size(), 4u);
+  Step(5);
+  RaycastHit hit;
+  EXPECT_TRUE(Physics::Raycast(Ray({0, 5, 0}, {0, -1, 0}), 10, Physics::AllLayers, hit));
+  EXPECT_EQ(hit.collider->gameObject()->name(), "Ground");
+}
+
+TEST_F(ContactTest, DisabledColliderStopsReportingAtOnce) {
+  Ground();
+  RigidBody* a = DynamicSphere("A", {0, 1.0f, 0});
+  RigidBody* b = DynamicSphere("B", {0.9f, 1.0f, 0});
+  auto* recA = a->gameObject()->AddComponent<ContactRecorder>();
+  auto* recB = b->gameObject()->AddComponent<ContactRecorder>();
+  Collider* colB = b->GetComponent<Collider>();
+  // A's handler switches B's collider off: B hears nothing of the contact with A.
+  recA->onContact = [colB](ContactRecorder*, const Collision& c) {
+    if (c.collider == colB) colB->SetEnabled(false);
+  };
+  Step(2);
+  EXPECT_EQ(recA->ContactsWith(b->gameObject()), 1);
+  EXPECT_EQ(recB->ContactsWith(a->gameObject()), 0);
+  RaycastHit hit;
+  EXPECT_FALSE(Physics::Raycast(Ray({0.9f, 0.5f, -5}, {0, 0, 1}), 4.5f, Physics::AllLayers, hit));
+}
+
+TEST_F(ContactTest, InactiveBehavioursHearNothing) {
+  Ground();
+  RigidBody* ball = DynamicSphere("Ball", {0, 1, 0});
+  auto* rec = ball->gameObject()->AddComponent<ContactRecorder>();
+  rec->SetEnabled(false);
+  Step(60);
+  EXPECT_TRUE(rec->contacts.empty());
+}
+
+}  // namespace
+}  // namespace physics_test
