@@ -16,7 +16,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/core/Random.h"
-#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/data/Document.h"
@@ -24,6 +23,7 @@
 #include "engine/data/Resources.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/Platform.h"
 #include "engine/store/Store.h"
 
 #ifndef SMK_ASSETS_DIR
@@ -131,28 +131,33 @@ int RunGame(const Options& options) {
     engine::Log::Warning("Progress will not be saved: the store could not be opened");
 
   if (options.hasSeed) engine::Random::InitState(options.seed);
-  engine::Screen::width = options.screenWidth;
-  engine::Screen::height = options.screenHeight;
-  engine::Screen::headless = options.headless;
   engine::Audio::Init(options.headless);
   engine::Input::EnsureRegistered();
 
-  if (!options.headless) {
-    engine::Log::Error("The window front end is not available in this build yet; run with --headless");
+  const int64_t maxFrames =
+      options.seconds >= 0 && options.headless ? static_cast<int64_t>(options.seconds * 60.0 + 0.5) : options.frames;
+  engine::PlatformOptions platformOptions;
+  platformOptions.headless = options.headless;
+  platformOptions.width = options.screenWidth;
+  platformOptions.height = options.screenHeight;
+  platformOptions.headlessFrameTime = 1.0f / 60.0f;
+  platformOptions.recordPath = options.record;
+  platformOptions.replayPath = options.replay;
+  platformOptions.screenshotPath = options.screenshot;
+  platformOptions.screenshotFrame = options.screenshotFrame >= 0 ? options.screenshotFrame : (maxFrames > 0 ? maxFrames : 1);
+  std::unique_ptr<engine::Platform> platform = engine::Platform::Create(platformOptions, &error);
+  if (!platform) {
+    engine::Log::Error("Cannot start the " + std::string(options.headless ? "headless" : "window") +
+                       " front end: " + error);
     engine::Store::Close();
     return 1;
   }
+  // Backgrounded or closing: make every write durable now.
+  platform->onPause = [](bool paused) {
+    if (paused) engine::Store::Save();
+  };
 
-  if (!options.record.empty() && !engine::Input::StartRecording(options.record, &error)) {
-    engine::Log::Error("--record: " + error);
-    return 1;
-  }
-  if (!options.replay.empty() && !engine::Input::StartReplay(options.replay, &error)) {
-    engine::Log::Error("--replay: " + error);
-    return 1;
-  }
   if (options.autoplay) engine::Log::Warning("--autoplay: the automatic player is not available yet");
-  if (!options.screenshot.empty()) engine::Log::Warning("--screenshot: screenshots need the window front end");
   if (options.testKills) TestKills::Enable();
 
   GameEvents::GameActionEvent.Listen(&CountCompletion);
@@ -166,12 +171,10 @@ int RunGame(const Options& options) {
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
 
-  const float frameTime = 1.0f / 60.0f;
-  int64_t maxFrames = options.frames;
-  if (options.seconds >= 0) maxFrames = static_cast<int64_t>(options.seconds * 60.0 + 0.5);
   int64_t frames = 0;
   while (!g_stop && (maxFrames < 0 || frames < maxFrames)) {
-    engine::World::Get().Frame(frameTime);
+    if (!options.headless && options.seconds >= 0 && engine::Time::unscaledTime >= options.seconds) break;
+    if (!platform->RunFrame()) break;
     ++frames;
   }
 

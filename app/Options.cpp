@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
 
 namespace smackaroo {
 
@@ -17,18 +18,15 @@ ParseResult ParseOptions(int argc, char** argv, Options& o, int& exitCode) {
       ->type_name("DIR");
   app.add_option("--assets", o.assetsDir, "Assets folder to load scenes and resources from")->type_name("DIR");
   auto* frames = app.add_option("--frames", o.frames, "Stop after N frames")->type_name("N");
-  auto* seconds = app.add_option("--seconds", o.seconds, "Stop after S seconds of game time")->type_name("S");
+  auto* seconds = app.add_option("--seconds", o.seconds, "Stop after S seconds (headless: of game time)")->type_name("S");
   auto* seed = app.add_option("--seed", o.seed, "Seed of the random source, for repeatable runs")->type_name("N");
   std::string screen;
   app.add_option("--screen", screen, "Screen size in pixels (default 540x960)")
       ->type_name("WxH")
       ->check([](const std::string& s) -> std::string {
         int w = 0, h = 0;
-        char x = 0, extra = 0;
-        if (std::sscanf(s.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X') || w <= 0 ||
-            h <= 0)
-          return "expected WIDTHxHEIGHT, for example 540x960";
-        return {};
+        std::string error;
+        return engine::Platform::ParseScreenSize(s, w, h, &error) ? std::string() : error;
       });
   app.add_option("--level", o.level, "Level-designer mode: play this level template (a NewLevels/ name)")
       ->type_name("NAME");
@@ -40,7 +38,7 @@ ParseResult ParseOptions(int argc, char** argv, Options& o, int& exitCode) {
   auto* record = app.add_option("--record", o.record, "Record the input to FILE")->type_name("FILE");
   auto* replay = app.add_option("--replay", o.replay, "Replay the input recorded in FILE")->type_name("FILE");
   app.add_option("--screenshot", o.screenshot, "Write a PNG of the screen to FILE")->type_name("FILE");
-  app.add_option("--screenshot-frame", o.screenshotFrame, "Frame at which --screenshot is taken (default: the last)")
+  app.add_option("--screenshot-frame", o.screenshotFrame, "Frame at which --screenshot is taken (default: the last, else the first)")
       ->type_name("N");
 
   auto usageError = [&](const std::string& message) {
@@ -67,10 +65,7 @@ ParseResult ParseOptions(int argc, char** argv, Options& o, int& exitCode) {
   engine::LogLevel parsedLevel;
   if (!engine::Log::ParseLevel(o.logLevel, parsedLevel)) return usageError("--log-level: use info, warning, error or off");
   o.hasSeed = seed->count() > 0;
-  if (!screen.empty()) {
-    char x = 0;
-    std::sscanf(screen.c_str(), "%d%c%d", &o.screenWidth, &x, &o.screenHeight);
-  }
+  if (!screen.empty()) engine::Platform::ParseScreenSize(screen, o.screenWidth, o.screenHeight);
   return ParseResult::Run;
 }
 

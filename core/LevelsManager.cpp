@@ -13,6 +13,7 @@
 #include "engine/core/World.h"
 #include "engine/data/Resources.h"
 #include "engine/store/Store.h"
+#include "sdk/Vibration.h"
 
 namespace Torvik::Smackaroo::Scripts::Managers {
 
@@ -37,7 +38,7 @@ Components::LevelComponent* FindLevelInScene() {
 // ------------------------------------------------------------------ start
 
 void LevelsManager::OnCreated() {
-  // TODO(vibration) initialise the vibration plug-in here once it exists.
+  Vibration::Init();
   engine::Time::targetFrameRate = 60;
 
   if (overlayCamera && PrefsData::AreAdsRemoved) overlayCamera->rect = engine::Rect{0, 0, 1, 1};

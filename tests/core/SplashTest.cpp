@@ -12,6 +12,8 @@
 #include "core/LevelsManager.h"
 #include "core/PlayerPrefsHandler.h"
 #include "core/PrefsData.h"
+#include "core/Restart.h"
+#include "engine/ui/Button.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -148,4 +150,35 @@ TEST_F(SplashTest, MissingLevelListsKeepTheSplash) {
     EXPECT_EQ(engine::RunningRoutineCount(splash), 0) << "no scene change";
     EXPECT_EQ(levels.data.levelSequenceData, (std::vector<std::string>{"Old"}));
   }
+}
+
+TEST_F(SplashTest, RestartRebuildsTheStoredLevel) {
+  PrefsData::GetLevelIndex = 2;
+  PrefsData::GetLevelCount = 7;
+  ASSERT_TRUE(engine::SceneLoader::LoadSceneNow(0));
+  ASSERT_GT(RunUntilGameScene(), 0);
+  engine::World::Get().Frame(1.0f / 60);
+  auto find = [](auto* dummy) {
+    using T = std::remove_pointer_t<decltype(dummy)>;
+    for (engine::SceneObject* root : engine::World::Get().activeScene()->GetRootObjects())
+      if (auto* c = root->GetComponentInChildren<T>(true)) return c;
+    return static_cast<T*>(nullptr);
+  };
+  engine::Ref<LevelsManager> before = find(static_cast<LevelsManager*>(nullptr));
+  ASSERT_TRUE(before);
+  ASSERT_EQ(before->curLevel->gameObject()->name(), "Level_03");
+
+  Ui::Restart* restart = find(static_cast<Ui::Restart*>(nullptr));
+  ASSERT_NE(restart, nullptr);
+  ASSERT_TRUE(restart->GetComponent<engine::Button>());
+  restart->GetComponent<engine::Button>()->Press();
+  engine::World::Get().Frame(1.0f / 60);  // the reload happens at the end of this frame
+  engine::World::Get().Frame(1.0f / 60);  // the new scene's first frame builds the level
+  EXPECT_FALSE(before) << "the old game scene is gone";
+  LevelsManager* after = find(static_cast<LevelsManager*>(nullptr));
+  ASSERT_NE(after, nullptr);
+  ASSERT_TRUE(after->curLevel);
+  EXPECT_EQ(after->curLevel->gameObject()->name(), "Level_03");
+  EXPECT_EQ(PrefsData::GetLevelCount, 7);
+  EXPECT_EQ(PrefsData::GetLevelIndex, 2);
 }
