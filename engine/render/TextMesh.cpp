@@ -23,7 +23,7 @@ namespace {
 // Glyphs are laid out at least this big so magnified world text stays sharp.
 constexpr float kLayoutPixels = 64;
 
-Vec2 AnchorOffset(TextAnchor a, float w, float h) {
+Vec2 AnchorOffset(TextMeshAnchor a, float w, float h) {
   int i = static_cast<int>(a);
   float fx = (i % 3) * 0.5f;        // 0 left, 0.5 centre, 1 right
   float fy = (i / 3) * 0.5f;        // 0 upper, 0.5 middle, 1 lower

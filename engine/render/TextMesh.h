@@ -11,10 +11,11 @@
 
 namespace engine {
 
-enum class TextAnchor : int {
+// Which point of the text block sits at the object's origin (the UI has its own TextAnchor).
+enum class TextMeshAnchor : int {
   UpperLeft = 0, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight
 };
-SMK_ENUM(TextAnchor, "Engine.TextAnchor", UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight,
+SMK_ENUM(TextMeshAnchor, "Engine.TextMeshAnchor", UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight,
          LowerLeft, LowerCenter, LowerRight)
 
 struct TextMeshGlyph {
@@ -29,7 +30,7 @@ class TextMesh : public RendererComponent {
   int fontSize = 0;
   float characterSize = 1;
   float lineSpacing = 1;
-  TextAnchor anchor = TextAnchor::UpperLeft;
+  TextMeshAnchor anchor = TextMeshAnchor::UpperLeft;
   TextAlign alignment = TextAlign::Left;
   Color color = Color::White();
   float offsetZ = 0;

@@ -115,9 +115,9 @@ TEST_F(RenderersTest, TextMeshAnchorsTheBlockAtItsOrigin) {
   if (size.x == 0) GTEST_SKIP() << "no font";
   EXPECT_NEAR(size.y, 0.4f * 1.164f, 0.08f);  // one line is about 1.16 em of DejaVu Sans
   struct Case {
-    TextAnchor anchor;
+    TextMeshAnchor anchor;
     float cx, cy;  // where the block's centre lands, in multiples of its size
-  } cases[] = {{TextAnchor::UpperLeft, 0.5f, -0.5f}, {TextAnchor::MiddleCenter, 0, 0}, {TextAnchor::LowerRight, -0.5f, 0.5f}};
+  } cases[] = {{TextMeshAnchor::UpperLeft, 0.5f, -0.5f}, {TextMeshAnchor::MiddleCenter, 0, 0}, {TextMeshAnchor::LowerRight, -0.5f, 0.5f}};
   for (const Case& c : cases) {
     t->anchor = c.anchor;
     std::vector<TextMeshGlyph> g;
@@ -131,7 +131,7 @@ TEST_F(RenderersTest, TextMeshAnchorsTheBlockAtItsOrigin) {
     EXPECT_NEAR((minX + maxX) / 2, c.cx * size.x, size.x * 0.06f) << static_cast<int>(c.anchor);
   }
   // Text reads left to right seen from -z: glyph x grows along the string.
-  t->anchor = TextAnchor::MiddleCenter;
+  t->anchor = TextMeshAnchor::MiddleCenter;
   std::vector<TextMeshGlyph> g;
   t->BuildGlyphs(g);
   EXPECT_LT(g.front().corners[0].x, g.back().corners[0].x);
