@@ -133,8 +133,9 @@ TEST_F(ContactTest, DestroyingBodiesInsideTheirOwnHandlerIsSafe) {
     auto* rec = balls[i]->gameObject()->AddComponent<ContactRecorder>();
     Ref<SceneObject> next = balls[(i + 1) % 4]->gameObject();
     rec->onContact = [next](ContactRecorder* self, const Collision&) {
+      Ref<SceneObject> other = next;  // this handler dies with its object below
       DestroyImmediate(self->gameObject());
-      if (next) DestroyImmediate(next.get());
+      if (other) DestroyImmediate(other.get());
     };
   }
   SceneObject* groundObj = World::Get().activeScene()->root(0);
