@@ -8,7 +8,18 @@
 
 namespace engine {
 
-SMK_REGISTER(Mesh, "Engine.Mesh") {}
+SMK_REGISTER(Mesh, "Engine.Mesh") {
+  SMK_FIELD(vertices);
+  SMK_FIELD(normals);
+  SMK_FIELD(uv);
+  r.template Field<&Mesh::flatIndices_>("indices");
+}
+
+void Mesh::RebuildFlatIndices() {
+  flatIndices_.clear();
+  for (auto& s : submeshes_)
+    for (uint32_t i : s) flatIndices_.push_back(static_cast<int>(i));
+}
 
 const std::vector<uint32_t>& Mesh::GetTriangles(int submesh) const {
   static const std::vector<uint32_t> none;
@@ -20,6 +31,7 @@ void Mesh::SetTriangles(std::vector<uint32_t> indices, int submesh) {
   if (submesh < 0) return;
   if (static_cast<size_t>(submesh) >= submeshes_.size()) submeshes_.resize(static_cast<size_t>(submesh) + 1);
   submeshes_[static_cast<size_t>(submesh)] = std::move(indices);
+  RebuildFlatIndices();
   ++version_;
 }
 
@@ -38,6 +50,7 @@ void Mesh::Clear() {
   bindposes.clear();
   boneNames.clear();
   submeshes_.clear();
+  flatIndices_.clear();
   bounds_ = {};
   ++version_;
 }

@@ -52,6 +52,9 @@ class Mesh : public Asset {
   std::vector<BoneWeight> boneWeights;  // empty: not skinned
   std::vector<Mat4> bindposes;          // per bone: mesh space -> bone space at bind time
   std::vector<std::string> boneNames;   // optional, for matching bones by name
+  // Every sub-mesh's indices concatenated, as ints (read-only mirror kept by SetTriangles;
+  // registered as "indices" next to "vertices" so mesh colliders can read meshes by name).
+  const std::vector<int>& indices() const { return flatIndices_; }
 
   // Sub-mesh index lists (triangles). Most meshes have one.
   int subMeshCount() const { return static_cast<int>(submeshes_.size()); }
@@ -80,7 +83,9 @@ class Mesh : public Asset {
   std::string ToJsonText() const;
 
  private:
+  void RebuildFlatIndices();
   std::vector<std::vector<uint32_t>> submeshes_;
+  std::vector<int> flatIndices_;
   Bounds bounds_;
   uint32_t version_ = 1;
 };

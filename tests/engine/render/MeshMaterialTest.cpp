@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/data/Resources.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RendererComponent.h"
@@ -50,6 +51,17 @@ TEST_F(MeshMaterialTest, PrimitivesFaceOutwardsAndHaveTheirUnitSize) {
   }
   // The quad faces a camera that looks along +z.
   EXPECT_EQ(Mesh::Primitive(PrimitiveShape::Quad)->normals[0], Vec3(0, 0, -1));
+}
+
+TEST_F(MeshMaterialTest, MeshCollidersReadMeshesThroughTheMemberTable) {
+  auto* col = SceneObject::Create("Rock")->AddComponent<MeshCollider>();
+  col->SetSharedMesh(Mesh::Primitive(PrimitiveShape::Cube));
+  std::vector<Vec3> v;
+  std::vector<int> t;
+  ASSERT_TRUE(col->GetMeshData(v, t));
+  EXPECT_EQ(v, Mesh::Primitive(PrimitiveShape::Cube)->vertices);
+  EXPECT_EQ(t.size(), 36u);
+  EXPECT_EQ(static_cast<uint32_t>(t[5]), Mesh::Primitive(PrimitiveShape::Cube)->triangles()[5]);
 }
 
 TEST_F(MeshMaterialTest, MeshFilesRoundTripAndBadFilesSayWhatIsWrong) {
