@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
 
 #include "ads/Ads.h"
 #include "analytics/ProgressionHandler.h"
@@ -101,6 +104,20 @@ TEST_F(SplashTest, GameSceneKeepsTheHandlerOrders) {
   ASSERT_TRUE(engine::SceneLoader::LoadSceneNow(0));
   ASSERT_GT(RunUntilGameScene(), 0);
   for (int i = 0; i < 3; ++i) engine::World::Get().Frame(1.0f / 60);
+
+  // The layout that keeps the orders: LevelsManager is the game scene's last object, so every
+  // manager placed in the scene registers its handlers before the level flow does.
+  {
+    std::ifstream in(kAssets + "/Scenes/Game.scene.json");
+    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_TRUE(doc.is_object());
+    const auto& objects = doc["objects"];
+    ASSERT_FALSE(objects.empty());
+    const auto& last = objects.back();
+    ASSERT_TRUE(last.contains("components"));
+    EXPECT_EQ(last["components"][0]["class"], "LevelsManager");
+    EXPECT_FALSE(last.contains("children"));
+  }
 
   struct Order {
     const char* event;
