@@ -81,17 +81,21 @@ void Canvas::UpdateLayout() {
   float w = static_cast<float>(Screen::width), h = static_cast<float>(Screen::height);
   Vec2 size{w / s, h / s};
   if (!(rt->pivot() == Vec2{0.5f, 0.5f})) rt->SetPivot({0.5f, 0.5f});
-  rt->SetLayoutValues({0, 0}, {0, 0}, size, rt->anchoredPosition());
-  Vec3 want{w * 0.5f, h * 0.5f, 0};
-  if (Vec3::Distance(rt->position(), want) > 1e-4f) rt->SetPosition(want);
   Quat q = rt->rotation();
   if (std::fabs(q.x) + std::fabs(q.y) + std::fabs(q.z) > 1e-6f) rt->SetRotation(Quat::Identity());
+  Transform* parent = rt->parent();
   Vec3 ls = rt->lossyScale();
   if (std::fabs(ls.x - s) > 1e-6f || std::fabs(ls.y - s) > 1e-6f || std::fabs(ls.z - s) > 1e-6f) {
-    Transform* p = rt->parent();
-    Vec3 ps = p ? p->lossyScale() : Vec3::One();
+    Vec3 ps = parent ? parent->lossyScale() : Vec3::One();
     rt->SetLocalScale({ps.x != 0 ? s / ps.x : s, ps.y != 0 ? s / ps.y : s, ps.z != 0 ? s / ps.z : s});
   }
+  // The centre of the screen, as this transform's local position and as its anchored position
+  // (anchors at the parent rectangle's lower-left corner).
+  Vec3 centre{w * 0.5f, h * 0.5f, 0};
+  Vec3 lp = parent ? parent->InverseTransformPoint(centre) : centre;
+  Rect pr = rt->ParentRect();
+  if (Vec3::Distance(rt->localPosition(), lp) > 1e-4f) rt->SetLocalPosition(lp);
+  rt->SetLayoutValues({0, 0}, {0, 0}, size, {lp.x - pr.x, lp.y - pr.y});
   ui_detail::LayoutTree(rt, rt->ParentRect());
 }
 

@@ -14,9 +14,6 @@ SMK_REGISTER(RectTransform, "Engine.UI.RectTransform") {
   r.Field<&RectTransform::pivot_>("pivot");
   r.Field<&RectTransform::anchoredPosition_>("anchoredPosition");
   r.Field<&RectTransform::sizeDelta_>("sizeDelta");
-  // Documents that give a rect transform a local position next to its anchored position must
-  // not override the anchors: before the first layout the fields decide.
-  r.Property("localPosition", &RectTransform::localPosition, &RectTransform::DocumentSetLocalPosition);
 }
 
 namespace {
@@ -108,15 +105,17 @@ bool RectTransform::ContainsWorldPoint(Vec2 p) const {
 
 void RectTransform::Sync() const {
   if (version() == syncedVersion_) return;
+  // Before its first layout the fields decide: a document or a template copy is placed by its
+  // anchors, whatever local position its loader wrote on the way.
+  if (!laidOut_) return;
   Handle ph = ParentHandle(this);
-  Rect pr = (laidOut_ && ph == syncedParent_) ? syncedParentRect_ : ParentRect();
+  Rect pr = ph == syncedParent_ ? syncedParentRect_ : ParentRect();
   Vec3 lp = localPosition();
   Vec2 ref = AnchorReference(pr);
   anchoredPosition_ = {lp.x - ref.x, lp.y - ref.y};
   syncedVersion_ = version();
   syncedParent_ = ph;
   syncedParentRect_ = pr;
-  laidOut_ = true;
 }
 
 void RectTransform::ApplyPlacement(const Rect& pr) {
@@ -129,11 +128,6 @@ void RectTransform::ApplyPlacement(const Rect& pr) {
   syncedVersion_ = version();
   syncedParent_ = ParentHandle(this);
   syncedParentRect_ = pr;
-}
-
-void RectTransform::DocumentSetLocalPosition(Vec3 p) {
-  SetLocalPosition(p);
-  if (!laidOut_) syncedVersion_ = version();  // the anchors still decide the first layout
 }
 
 Vec2 RectTransform::anchoredPosition() const {

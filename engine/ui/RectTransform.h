@@ -13,9 +13,10 @@
 //   localPosition.xy = anchor reference + anchoredPosition      (z is kept as it is)
 //
 // Who wins when both change:
-// - The registered fields (what templates and copies carry) decide the first layout of an
-//   element that nobody has placed: a copy of a template lands where its anchors say.
-// - A later write through the transform API (SetLocalPosition, SetPosition, SetParent keeping
+// - The registered fields (what documents, templates and copies carry) decide the first layout
+//   of an element: a copy of a template lands where its anchors say, whatever local or world
+//   placement was written before that first layout (CreateUIObject lays out at once).
+// - After that, a write through the transform API (SetLocalPosition, SetPosition, SetParent keeping
 //   the world placement, a tween moving the transform) is taken over into anchoredPosition at
 //   the next layout, measured in the parent rectangle that was current when it was written.
 // - SetParent without keeping the world placement keeps anchors, size and anchoredPosition, so
@@ -85,7 +86,6 @@ class RectTransform : public Transform {
   // Takes a placement written through the transform API over into anchoredPosition_.
   void Sync() const;
   void ApplyPlacement(const Rect& parentRect);
-  void DocumentSetLocalPosition(Vec3 p);
 
   Vec2 anchorMin_{0.5f, 0.5f};
   Vec2 anchorMax_{0.5f, 0.5f};

@@ -4,6 +4,7 @@
 
 #include "UITestUtil.h"
 #include "engine/core/Clone.h"
+#include "engine/data/Document.h"
 
 using namespace engine;
 using uitest::ExpectRect;
@@ -129,6 +130,32 @@ TEST_F(RectTransformTest, CopiesAndReparentedElementsAreLaidOutByTheirAnchors) {
   badge->SetParent(small, true);
   Canvas::ForceUpdateCanvases();
   ExpectRect(badge->WorldRect(), {520, 940, 20, 20}, "back, world kept");
+}
+
+TEST_F(RectTransformTest, DocumentsPlaceElementsByTheirAnchors) {
+  // a local position written next to the rect fields does not move the element
+  const char* doc = R"({"objects": [{
+    "name": "HUD",
+    "rectTransform": {},
+    "components": [{"class": "Canvas", "fields": {"scaleMode": "ConstantPixelSize"}}],
+    "children": [{
+      "name": "Counter",
+      "transform": {"localPosition": [5, 5, 0]},
+      "rectTransform": {"anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1],
+                        "anchoredPosition": [-10, -20], "sizeDelta": [120, 40]},
+      "components": [{"class": "Image", "fields": {"color": [1, 0, 0, 1]}}]
+    }]
+  }]})";
+  DocumentError err;
+  auto table = ParseDocumentText(doc, "hud.scene.json", &err);
+  ASSERT_TRUE(table) << err.ToString();
+  auto roots = table->Instantiate(World::Get().activeScene());
+  ASSERT_EQ(roots.size(), 1u);
+  Canvas::ForceUpdateCanvases();
+  RectTransform* counter = GetRectTransform(roots[0]->child(0));
+  ASSERT_TRUE(counter);
+  ExpectRect(counter->WorldRect(), {540 - 10 - 120, 960 - 20 - 40, 120, 40}, "counter in the top-right corner");
+  EXPECT_EQ(EventSystem::Get().Raycast({500, 920}), counter->gameObject());
 }
 
 TEST_F(RectTransformTest, ScreenResizeLaysEverythingOutAgain) {
