@@ -286,6 +286,7 @@ void AnimationPlayer::Evaluate(float dt, bool ikAllowed) {
     ComposePose(layers_);
   }
   if (!WritePose()) return;  // the pose switched off or destroyed this player's object
+  if (!IsBoundTo(controller.get())) return;  // lifecycle steps run by the pose changed the controller
   if (!inPlayback_ && applyRootMotion && hasRootCurves_) ApplyRootMotion();
   if (ikAllowed && isActiveAndEnabled() && !RunIKPasses()) return;
   if (!self || inPlayback_) return;
