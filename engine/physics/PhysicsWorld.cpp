@@ -387,6 +387,7 @@ void PhysicsWorld::Detach(ColliderRecord* c) {
 // ------------------------------------------------------------------ shapes
 
 void PhysicsWorld::ShapeParamsOf(const Collider* col, ShapeParams& p) const {
+  p = ShapeParams{};
   p.scale = col->transform()->lossyScale();
   if (auto* b = dynamic_cast<const BoxCollider*>(col)) {
     p.type = ShapeType::Box;

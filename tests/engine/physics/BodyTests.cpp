@@ -198,8 +198,17 @@ TEST_F(BodyTest, DynamicChildBodyUnderDynamicParentKeepsItsOwnMotion) {
 TEST_F(BodyTest, SleepsAtRestAndWakesUp) {
   Ground();
   RigidBody* rb = DynamicBox("Box", {0, 0.5f, 0});
+  // Bodies of other shapes at rest too: nothing about them changes, so nothing keeps them awake.
+  RigidBody* ball = DynamicSphere("Ball", {3, 0.5f, 0});
+  SceneObject* log = Make("Log", {-3, 0.25f, 0});
+  auto* cap = log->AddComponent<CapsuleCollider>();
+  cap->direction = 0;
+  cap->radius = 0.25f;
+  RigidBody* logBody = log->AddComponent<RigidBody>();
   Step(200);
   EXPECT_TRUE(rb->IsSleeping());
+  EXPECT_TRUE(ball->IsSleeping());
+  EXPECT_TRUE(logBody->IsSleeping());
   rb->WakeUp();
   EXPECT_FALSE(rb->IsSleeping());
   rb->AddForce({0, 5, 0}, ForceMode::VelocityChange);

@@ -1,0 +1,272 @@
+// Physics step cost: N ragdolls (11 bodies, 10 character joints each) dropped in stacks onto a
+// ground box so they fall and pile. The same scene is built twice, once from engine components
+// (scene objects, rigid bodies, colliders, joints, stepped by the world's fixed step) and once
+// directly against Bullet with the same shapes, masses, joints and settings; the ratio of the
+// two median step times is the cost of the engine layer (syncing transforms and fields, writing
+// poses back, finding contact begins).
+//
+// Each run builds the scene, lets it fall for kWarmSteps, then times kTimedSteps single steps
+// of 0.02 s and reports their median (counters "median_ms" and "per_ragdoll_us").
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Joints.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RigidBody.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kWarmSteps = 20;
+constexpr int kTimedSteps = 60;
+constexpr float kDt = 0.02f;
+
+// ------------------------------------------------------------------ the ragdoll, as data
+
+enum class Shape { CapsuleX, CapsuleY, Sphere };
+
+struct PartSpec {
+  const char* name;
+  int parent;     // index of the parent part, -1 for the hips
+  Vec3 origin;    // joint position in the ragdoll's frame (standing, arms out)
+  Shape shape;
+  float radius, height;
+  Vec3 center;    // collider centre relative to the origin
+  float mass;
+  Vec3 twist;     // joint axis (along the limb)
+};
+
+const PartSpec kParts[11] = {
+    {"Hips", -1, {0, 1.0f, 0}, Shape::CapsuleX, 0.12f, 0.35f, {0, 0, 0}, 3.0f, {0, 1, 0}},
+    {"Spine", 0, {0, 1.15f, 0}, Shape::CapsuleY, 0.12f, 0.45f, {0, 0.2f, 0}, 3.0f, {0, 1, 0}},
+    {"Head", 1, {0, 1.6f, 0}, Shape::Sphere, 0.12f, 0, {0, 0.1f, 0}, 1.0f, {0, 1, 0}},
+    {"UpperArmL", 1, {-0.2f, 1.5f, 0}, Shape::CapsuleX, 0.05f, 0.3f, {-0.15f, 0, 0}, 1.0f, {-1, 0, 0}},
+    {"LowerArmL", 3, {-0.5f, 1.5f, 0}, Shape::CapsuleX, 0.045f, 0.3f, {-0.15f, 0, 0}, 0.7f, {-1, 0, 0}},
+    {"UpperArmR", 1, {0.2f, 1.5f, 0}, Shape::CapsuleX, 0.05f, 0.3f, {0.15f, 0, 0}, 1.0f, {1, 0, 0}},
+    {"LowerArmR", 5, {0.5f, 1.5f, 0}, Shape::CapsuleX, 0.045f, 0.3f, {0.15f, 0, 0}, 0.7f, {1, 0, 0}},
+    {"UpperLegL", 0, {-0.1f, 0.95f, 0}, Shape::CapsuleY, 0.07f, 0.45f, {0, -0.22f, 0}, 1.5f, {0, -1, 0}},
+    {"LowerLegL", 7, {-0.1f, 0.5f, 0}, Shape::CapsuleY, 0.06f, 0.45f, {0, -0.22f, 0}, 1.0f, {0, -1, 0}},
+    {"UpperLegR", 0, {0.1f, 0.95f, 0}, Shape::CapsuleY, 0.07f, 0.45f, {0, -0.22f, 0}, 1.5f, {0, -1, 0}},
+    {"LowerLegR", 9, {0.1f, 0.5f, 0}, Shape::CapsuleY, 0.06f, 0.45f, {0, -0.22f, 0}, 1.0f, {0, -1, 0}},
+};
+constexpr float kLowTwist = -20, kHighTwist = 70, kSwing1 = 40, kSwing2 = 40;
+
+// Ragdolls stand in stacks of four, 1.9 units apart, on a grid.
+Vec3 RagdollBase(int i) {
+  int column = i / 4, level = i % 4;
+  int side = 1;
+  while (side * side * 4 < 200) ++side;  // same grid for every N
+  float x = (column % side - side / 2) * 1.8f;  // arms span 1.6
+  float z = (column / side - side / 2) * 0.8f;
+  return {x + 0.1f * level, 0.3f + 1.9f * level, z + 0.05f * level};
+}
+
+Vec3 SwingAxisFor(Vec3 twist) { return std::fabs(twist.y) > 0.5f ? Vec3{1, 0, 0} : Vec3{0, 0, 1}; }
+
+// ------------------------------------------------------------------ the engine scene
+
+void BuildEngineScene(int n) {
+  World::Get().Reset();
+  SceneObject* ground = SceneObject::Create("Ground");
+  ground->transform()->SetPosition({0, -0.5f, 0});
+  ground->AddComponent<BoxCollider>()->size = {200, 1, 200};
+  for (int r = 0; r < n; ++r) {
+    SceneObject* root = SceneObject::Create("Ragdoll" + std::to_string(r));
+    root->transform()->SetPosition(RagdollBase(r));
+    std::vector<SceneObject*> parts;
+    std::vector<RigidBody*> bodies;
+    for (const PartSpec& p : kParts) {
+      Transform* parent = p.parent < 0 ? root->transform() : parts[p.parent]->transform();
+      Vec3 parentOrigin = p.parent < 0 ? Vec3{} : kParts[p.parent].origin;
+      SceneObject* o = SceneObject::Create(p.name, parent);
+      o->transform()->SetLocalPosition(p.parent < 0 ? p.origin : p.origin - parentOrigin);
+      if (p.shape == Shape::Sphere) {
+        auto* s = o->AddComponent<SphereCollider>();
+        s->radius = p.radius;
+        s->center = p.center;
+      } else {
+        auto* c = o->AddComponent<CapsuleCollider>();
+        c->radius = p.radius;
+        c->height = p.height;
+        c->direction = p.shape == Shape::CapsuleX ? 0 : 1;
+        c->center = p.center;
+      }
+      RigidBody* rb = o->AddComponent<RigidBody>();
+      rb->mass = p.mass;
+      if (p.parent >= 0) {
+        auto* j = o->AddComponent<CharacterJoint>();
+        j->axis = p.twist;
+        j->swingAxis = SwingAxisFor(p.twist);
+        j->SetLimits(kLowTwist, kHighTwist, kSwing1, kSwing2);
+        j->connectedBody = bodies[p.parent];
+      }
+      parts.push_back(o);
+      bodies.push_back(rb);
+    }
+  }
+}
+
+// ------------------------------------------------------------------ the same scene on Bullet
+
+// Engine defaults, reproduced: friction 0.6 per contact (Bullet multiplies the two sides),
+// angular drag 0.05 per second at 0.02 s steps, the engine's sleep thresholds and joint ERP.
+const float kFrictionEach = std::sqrt(0.6f);
+const float kAngularDamping = 1.0f - std::pow(1.0f / (1.0f + 0.05f * kDt), 1.0f / kDt);
+
+struct RawScene {
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  std::vector<std::unique_ptr<btCollisionShape>> shapes;
+  std::vector<std::unique_ptr<btRigidBody>> bodies;
+  std::vector<std::unique_ptr<btTypedConstraint>> joints;
+
+  RawScene() {
+    world.setGravity(btVector3(0, -9.81f, 0));
+    world.setForceUpdateAllAabbs(false);
+  }
+  ~RawScene() {
+    for (auto& j : joints) world.removeConstraint(j.get());
+    for (auto& b : bodies) world.removeRigidBody(b.get());
+  }
+  btRigidBody* Add(btCollisionShape* shape, float mass, const btTransform& tr) {
+    shapes.emplace_back(shape);
+    btVector3 inertia(0, 0, 0);
+    if (mass > 0) shape->calculateLocalInertia(mass, inertia);
+    btRigidBody::btRigidBodyConstructionInfo ci(mass, nullptr, shape, inertia);
+    ci.m_startWorldTransform = tr;
+    auto body = std::make_unique<btRigidBody>(ci);
+    body->setFriction(kFrictionEach);
+    body->setRestitution(0);
+    body->setSleepingThresholds(0.2f, 0.25f);
+    body->setDamping(0, kAngularDamping);
+    world.addRigidBody(body.get());
+    bodies.push_back(std::move(body));
+    return bodies.back().get();
+  }
+};
+
+btMatrix3x3 Basis(Vec3 x, Vec3 y) {
+  y = (y - x * Vec3::Dot(x, y)).Normalized();
+  Vec3 z = Vec3::Cross(x, y);
+  return btMatrix3x3(x.x, y.x, z.x, x.y, y.y, z.y, x.z, y.z, z.z);
+}
+
+std::unique_ptr<RawScene> BuildRawScene(int n) {
+  auto s = std::make_unique<RawScene>();
+  s->Add(new btBoxShape(btVector3(100, 0.5f, 100)), 0, btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)));
+  const float deg = 3.14159265f / 180;
+  for (int r = 0; r < n; ++r) {
+    Vec3 base = RagdollBase(r);
+    btRigidBody* made[11];
+    for (int i = 0; i < 11; ++i) {
+      const PartSpec& p = kParts[i];
+      btCollisionShape* shape;
+      float cyl = std::max(0.0f, p.height - 2 * p.radius);
+      if (p.shape == Shape::Sphere)
+        shape = new btSphereShape(p.radius);
+      else if (p.shape == Shape::CapsuleX)
+        shape = new btCapsuleShapeX(p.radius, cyl);
+      else
+        shape = new btCapsuleShape(p.radius, cyl);
+      Vec3 com = base + p.origin + p.center;
+      made[i] = s->Add(shape, p.mass, btTransform(btQuaternion::getIdentity(), btVector3(com.x, com.y, com.z)));
+      if (p.parent < 0) continue;
+      const PartSpec& q = kParts[p.parent];
+      btMatrix3x3 basis = Basis(p.twist, SwingAxisFor(p.twist));
+      Vec3 inA = Vec3{} - p.center;             // joint at the part's origin
+      Vec3 inB = p.origin - q.origin - q.center;  // the same point in the parent's frame
+      auto c = std::make_unique<btGeneric6DofSpring2Constraint>(
+          *made[i], *made[p.parent], btTransform(basis, btVector3(inA.x, inA.y, inA.z)),
+          btTransform(basis, btVector3(inB.x, inB.y, inB.z)), RO_XYZ);
+      c->setLinearLowerLimit(btVector3(0, 0, 0));
+      c->setLinearUpperLimit(btVector3(0, 0, 0));
+      for (int axis = 0; axis < 3; ++axis) c->setParam(BT_CONSTRAINT_STOP_ERP, 0.8f, axis);
+      c->setAngularLowerLimit(btVector3(kLowTwist * deg, -kSwing1 * deg, -kSwing2 * deg));
+      c->setAngularUpperLimit(btVector3(kHighTwist * deg, kSwing1 * deg, kSwing2 * deg));
+      s->world.addConstraint(c.get(), true);
+      s->joints.push_back(std::move(c));
+    }
+  }
+  return s;
+}
+
+// ------------------------------------------------------------------ timing
+
+std::map<int, double> gEngineMedian, gRawMedian;
+
+template <class StepFn>
+double TimeSteps(benchmark::State& state, StepFn&& step) {
+  std::vector<double> times;
+  for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
+    step();
+    auto t1 = std::chrono::steady_clock::now();
+    double s = std::chrono::duration<double>(t1 - t0).count();
+    state.SetIterationTime(s);
+    times.push_back(s);
+  }
+  std::sort(times.begin(), times.end());
+  double median = times.empty() ? 0 : times[times.size() / 2];
+  int n = static_cast<int>(state.range(0));
+  state.counters["median_ms"] = median * 1e3;
+  state.counters["per_ragdoll_us"] = median * 1e6 / n;
+  state.counters["bodies"] = n * 11;
+  return median;
+}
+
+void BM_EngineRagdolls(benchmark::State& state) {
+  int n = static_cast<int>(state.range(0));
+  BuildEngineScene(n);
+  for (int i = 0; i < kWarmSteps; ++i) World::Get().Frame(kDt);
+  gEngineMedian[n] = TimeSteps(state, [] { World::Get().Frame(kDt); });
+  World::Get().Reset();
+}
+
+void BM_RawBulletRagdolls(benchmark::State& state) {
+  int n = static_cast<int>(state.range(0));
+  auto scene = BuildRawScene(n);
+  for (int i = 0; i < kWarmSteps; ++i) scene->world.stepSimulation(kDt, 0);
+  btDiscreteDynamicsWorld* w = &scene->world;
+  gRawMedian[n] = TimeSteps(state, [w] { w->stepSimulation(kDt, 0); });
+}
+
+}  // namespace
+
+BENCHMARK(BM_RawBulletRagdolls)->Arg(10)->Arg(50)->Arg(200)->Iterations(kTimedSteps)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineRagdolls)->Arg(10)->Arg(50)->Arg(200)->Iterations(kTimedSteps)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  if (!gEngineMedian.empty() && !gRawMedian.empty()) {
+    std::printf("\nragdolls  raw Bullet median  engine median  per ragdoll  overhead\n");
+    for (auto& [n, eng] : gEngineMedian) {
+      auto raw = gRawMedian.find(n);
+      if (raw == gRawMedian.end() || raw->second <= 0) continue;
+      std::printf("%8d  %14.3f ms  %10.3f ms  %8.1f us  %+7.1f %%\n", n, raw->second * 1e3, eng * 1e3, eng * 1e6 / n,
+                  (eng / raw->second - 1) * 100);
+    }
+  }
+  return 0;
+}
