@@ -18,6 +18,13 @@ SMK_REGISTER(Text, "Engine.UI.Text") {
   r.Method("SetText", &Text::SetText);
 }
 
+struct Text::Cache {
+  std::string text;
+  float size = 0, wrap = 0, lineSpacing = 0;
+  TextAlign align = TextAlign::Left;
+  TextLayout layout;
+};
+
 namespace {
 TextAlign AlignOf(TextAnchor a) {
   int h = static_cast<int>(a) % 3;
@@ -53,7 +60,17 @@ void Text::Populate(UIDrawList& out, const UIDrawContext& ctx) const {
   st.align = AlignOf(alignment);
   bool wrap = horizontalOverflow == HorizontalWrapMode::Wrap;
   if (wrap) st.wrapWidth = std::max(1.0f, r.width * px);
-  TextLayout l = font->Layout(text, st, true);
+  if (!cache_ || cache_->text != text || cache_->size != st.size || cache_->wrap != st.wrapWidth ||
+      cache_->align != st.align || cache_->lineSpacing != st.lineSpacing) {
+    if (!cache_) cache_ = std::make_shared<Cache>();
+    cache_->text = text;
+    cache_->size = st.size;
+    cache_->wrap = st.wrapWidth;
+    cache_->align = st.align;
+    cache_->lineSpacing = st.lineSpacing;
+    cache_->layout = font->Layout(text, st, true);
+  }
+  const TextLayout& l = cache_->layout;
   if (!l.atlas || l.quads.empty()) return;
 
   float blockW = (wrap ? st.wrapWidth : l.width) / px;

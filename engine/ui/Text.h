@@ -6,6 +6,7 @@
 // horizontalOverflow Wrap, lines break at spaces to fit the width; Overflow keeps each line
 // whole. With verticalOverflow Truncate, lines that do not fit the height are left out;
 // Overflow draws them past the edge. The size never adapts to the rectangle (no best fit).
+#include <memory>
 #include <string>
 
 #include "engine/ui/Graphic.h"
@@ -34,6 +35,11 @@ class Text : public Graphic {
   Vec2 PreferredSize() const;
 
   void Populate(UIDrawList& out, const UIDrawContext& ctx) const override;
+
+ private:
+  // The last layout, reused while the text and its pixel size and width stay the same.
+  struct Cache;
+  mutable std::shared_ptr<Cache> cache_;
 };
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/UIParticles.h"
 
 namespace engine {
 
@@ -95,7 +96,18 @@ void BuildUIDrawList(UIDrawList& out) {
   Selectable::RefreshAllTints();
   std::vector<ui_detail::GraphicEntry> entries;
   ui_detail::CollectGraphics(entries);
-  for (auto& e : entries) e.graphic->Populate(out, e.ctx);
+  for (auto& e : entries) {
+    // Nothing to see: fully transparent, or wholly outside its clip (scrolled out of view).
+    if (e.ctx.alpha <= 0 || e.graphic->color.a * e.graphic->canvasTint().a <= 0) continue;
+    if (e.ctx.clipped) {
+      if (e.ctx.clip.width <= 0 || e.ctx.clip.height <= 0) continue;
+      if (RectTransform* rt = e.graphic->rectTransform()) {
+        Rect r = rt->WorldRect();
+        if (!e.graphic->IsA(UIParticles::StaticClass()) && IntersectRects(r, e.ctx.clip).width <= 0) continue;
+      }
+    }
+    e.graphic->Populate(out, e.ctx);
+  }
 }
 
 }  // namespace engine

@@ -88,15 +88,13 @@ TEST_F(ToggleTest, AGroupKeepsOneToggleOn) {
 TEST_F(ToggleTest, TheMarkShowsOnlyWhileOn) {
   RectTransform* canvas = MakeCanvas();
   Toggle* t = MakeToggle("T", canvas, {0, 0}, nullptr, false);
-  auto markAlpha = [] {
-    UIDrawList list;
-    BuildUIDrawList(list);
-    // box first, then its mark
-    return list.vertices().at(6).color.a;
-  };
-  EXPECT_FLOAT_EQ(markAlpha(), 0.0f);
+  UIDrawList list;
+  BuildUIDrawList(list);
+  EXPECT_EQ(list.triangleCount(), 2u) << "off: only the box is drawn";
   t->SetIsOn(true);
-  EXPECT_FLOAT_EQ(markAlpha(), 1.0f);
+  BuildUIDrawList(list);
+  ASSERT_EQ(list.triangleCount(), 4u) << "on: the box and its mark";
+  EXPECT_EQ(list.vertices()[6].color, Color(0, 1, 0)) << "the mark, opaque";
 }
 
 }  // namespace
