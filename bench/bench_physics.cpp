@@ -5,8 +5,9 @@
 // two median step times is the cost of the engine layer (syncing transforms and fields, writing
 // poses back, finding contact begins).
 //
-// Each run builds the scene, lets it fall for kWarmSteps, then times kTimedSteps single steps
-// of 0.02 s and reports their median (counters "median_ms" and "per_ragdoll_us").
+// Each run builds both scenes, lets them fall for kWarmSteps, then times kTimedSteps single
+// steps of 0.02 s of each and reports the medians (counters "engine_ms", "raw_ms",
+// "per_ragdoll_us", "overhead_pct", and a table at the end).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -35,6 +36,7 @@ namespace {
 
 constexpr int kWarmSteps = 20;
 constexpr int kTimedSteps = 60;
+constexpr int kBlock = 10;
 constexpr float kDt = 0.02f;
 
 // ------------------------------------------------------------------ the ragdoll, as data
@@ -194,14 +196,15 @@ std::unique_ptr<RawScene> BuildRawScene(int n) {
       btMatrix3x3 basis = Basis(p.twist, SwingAxisFor(p.twist));
       Vec3 inA = Vec3{} - p.center;             // joint at the part's origin
       Vec3 inB = p.origin - q.origin - q.center;  // the same point in the parent's frame
-      auto c = std::make_unique<btGeneric6DofSpring2Constraint>(
-          *made[i], *made[p.parent], btTransform(basis, btVector3(inA.x, inA.y, inA.z)),
-          btTransform(basis, btVector3(inB.x, inB.y, inB.z)), RO_XYZ);
-      c->setLinearLowerLimit(btVector3(0, 0, 0));
-      c->setLinearUpperLimit(btVector3(0, 0, 0));
-      for (int axis = 0; axis < 3; ++axis) c->setParam(BT_CONSTRAINT_STOP_ERP, 0.8f, axis);
-      c->setAngularLowerLimit(btVector3(kLowTwist * deg, -kSwing1 * deg, -kSwing2 * deg));
-      c->setAngularUpperLimit(btVector3(kHighTwist * deg, kSwing1 * deg, kSwing2 * deg));
+      // The engine's character joint: a cone-twist constraint resting at the middle of the
+      // twist range, swing 2 (frame z) as span 1, swing 1 (frame y) as span 2.
+      float mid = 0.5f * (kLowTwist + kHighTwist), span = 0.5f * (kHighTwist - kLowTwist);
+      btTransform frameA(basis, btVector3(inA.x, inA.y, inA.z));
+      frameA = frameA * btTransform(btQuaternion(btVector3(1, 0, 0), -mid * deg));
+      auto c = std::make_unique<btConeTwistConstraint>(*made[i], *made[p.parent], frameA,
+                                                       btTransform(basis, btVector3(inB.x, inB.y, inB.z)));
+      c->setLimit(kSwing2 * deg, kSwing1 * deg, span * deg, 1.0f, 0.3f, 1.0f);
+      for (int axis = 0; axis < 3; ++axis) c->setParam(BT_CONSTRAINT_ERP, 0.8f, axis);
       s->world.addConstraint(c.get(), true);
       s->joints.push_back(std::move(c));
     }
@@ -211,62 +214,69 @@ std::unique_ptr<RawScene> BuildRawScene(int n) {
 
 // ------------------------------------------------------------------ timing
 
-std::map<int, double> gEngineMedian, gRawMedian;
+struct Result {
+  double raw = 0, engine = 0;
+};
+std::map<int, Result> gResults;
 
-template <class StepFn>
-double TimeSteps(benchmark::State& state, StepFn&& step) {
-  std::vector<double> times;
-  for (auto _ : state) {
-    auto t0 = std::chrono::steady_clock::now();
-    step();
-    auto t1 = std::chrono::steady_clock::now();
-    double s = std::chrono::duration<double>(t1 - t0).count();
-    state.SetIterationTime(s);
-    times.push_back(s);
-  }
-  std::sort(times.begin(), times.end());
-  double median = times.empty() ? 0 : times[times.size() / 2];
-  int n = static_cast<int>(state.range(0));
-  state.counters["median_ms"] = median * 1e3;
-  state.counters["per_ragdoll_us"] = median * 1e6 / n;
-  state.counters["bodies"] = n * 11;
-  return median;
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
 }
 
-void BM_EngineRagdolls(benchmark::State& state) {
+// Both scenes advance in alternating blocks of kBlock steps, so that both see the same machine
+// (other processes, clock changes) and the ratio stays meaningful on a busy host, while each
+// keeps its own data in cache within a block. The benchmark's own time is the engine step.
+void BM_RagdollStep(benchmark::State& state) {
   int n = static_cast<int>(state.range(0));
+  auto raw = BuildRawScene(n);
   BuildEngineScene(n);
-  for (int i = 0; i < kWarmSteps; ++i) World::Get().Frame(kDt);
-  gEngineMedian[n] = TimeSteps(state, [] { World::Get().Frame(kDt); });
+  for (int i = 0; i < kWarmSteps; ++i) {
+    raw->world.stepSimulation(kDt, 0);
+    World::Get().Frame(kDt);
+  }
+  using Clock = std::chrono::steady_clock;
+  std::vector<double> rawTimes, engineTimes;
+  int done = 0;
+  for (auto _ : state) {
+    // Each iteration is one engine step; the raw scene runs the same block of steps first.
+    if (done % kBlock == 0)
+      for (int i = 0; i < kBlock; ++i) {
+        auto t0 = Clock::now();
+        raw->world.stepSimulation(kDt, 0);
+        rawTimes.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
+      }
+    auto t1 = Clock::now();
+    World::Get().Frame(kDt);
+    engineTimes.push_back(std::chrono::duration<double>(Clock::now() - t1).count());
+    state.SetIterationTime(engineTimes.back());
+    ++done;
+  }
+  Result r{Median(rawTimes), Median(engineTimes)};
+  gResults[n] = r;
+  state.counters["engine_ms"] = r.engine * 1e3;
+  state.counters["raw_ms"] = r.raw * 1e3;
+  state.counters["per_ragdoll_us"] = r.engine * 1e6 / n;
+  state.counters["overhead_pct"] = r.raw > 0 ? (r.engine / r.raw - 1) * 100 : 0;
+  raw.reset();
   World::Get().Reset();
-}
-
-void BM_RawBulletRagdolls(benchmark::State& state) {
-  int n = static_cast<int>(state.range(0));
-  auto scene = BuildRawScene(n);
-  for (int i = 0; i < kWarmSteps; ++i) scene->world.stepSimulation(kDt, 0);
-  btDiscreteDynamicsWorld* w = &scene->world;
-  gRawMedian[n] = TimeSteps(state, [w] { w->stepSimulation(kDt, 0); });
 }
 
 }  // namespace
 
-BENCHMARK(BM_RawBulletRagdolls)->Arg(10)->Arg(50)->Arg(200)->Iterations(kTimedSteps)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EngineRagdolls)->Arg(10)->Arg(50)->Arg(200)->Iterations(kTimedSteps)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RagdollStep)->Arg(10)->Arg(50)->Arg(200)->Iterations(kTimedSteps)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  if (!gEngineMedian.empty() && !gRawMedian.empty()) {
+  if (!gResults.empty()) {
     std::printf("\nragdolls  raw Bullet median  engine median  per ragdoll  overhead\n");
-    for (auto& [n, eng] : gEngineMedian) {
-      auto raw = gRawMedian.find(n);
-      if (raw == gRawMedian.end() || raw->second <= 0) continue;
-      std::printf("%8d  %14.3f ms  %10.3f ms  %8.1f us  %+7.1f %%\n", n, raw->second * 1e3, eng * 1e3, eng * 1e6 / n,
-                  (eng / raw->second - 1) * 100);
-    }
+    for (auto& [n, r] : gResults)
+      std::printf("%8d  %14.3f ms  %10.3f ms  %8.1f us  %+7.1f %%\n", n, r.raw * 1e3, r.engine * 1e3, r.engine * 1e6 / n,
+                  r.raw > 0 ? (r.engine / r.raw - 1) * 100 : 0.0);
   }
   return 0;
 }

@@ -138,17 +138,17 @@ void CharacterJoint::SetLimits(float lowTwist, float highTwist, float swing1, fl
 
 float HingeJoint::angle() const {
   const physics_detail::JointRecord* j = record();
-  if (!j || !j->constraint) return 0;
-  j->constraint->calculateTransforms();
+  if (!j || !j->dof) return 0;
+  j->dof->calculateTransforms();
   // Bullet measures the connected side against this body; the joint reports the opposite.
-  return -j->constraint->getAngle(0) * kRad2Deg;
+  return -j->dof->getAngle(0) * kRad2Deg;
 }
 
 float HingeJoint::velocity() const {
   const physics_detail::JointRecord* j = record();
-  if (!j || !j->constraint) return 0;
-  j->constraint->calculateTransforms();
-  btVector3 axisW = j->constraint->getAxis(0);
+  if (!j || !j->dof) return 0;
+  j->dof->calculateTransforms();
+  btVector3 axisW = j->dof->getAxis(0);
   btVector3 wa = j->a->body->getAngularVelocity();
   btVector3 wb = j->b ? j->b->body->getAngularVelocity() : btVector3(0, 0, 0);
   return (wa - wb).dot(axisW) * kRad2Deg;

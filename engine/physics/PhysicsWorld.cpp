@@ -23,8 +23,12 @@ constexpr float kSleepLinear = 0.2f;
 constexpr float kSleepAngular = 0.25f;
 constexpr float kMinSize = 1e-4f;
 constexpr float kJointErp = 0.8f;
+// Bullet twists frame B against frame A; the joint measures its own body against the other.
+constexpr float kTwistSign = -1.0f;
 
-bool Differs(Vec3 a, Vec3 b) { return (a - b).SqrLength() > 1e-12f; }
+// Relative to the size of the coordinates: a pose read back through a transform differs from
+// the one written by float rounding, which must not count as a move.
+bool Differs(Vec3 a, Vec3 b) { return (a - b).SqrLength() > 1e-11f * (1.0f + a.SqrLength()); }
 bool Differs(Quat a, Quat b) {
   return std::fabs(a.x - b.x) > 1e-6f || std::fabs(a.y - b.y) > 1e-6f || std::fabs(a.z - b.z) > 1e-6f ||
          std::fabs(a.w - b.w) > 1e-6f;
@@ -43,20 +47,18 @@ float DampingFromDrag(float drag, float dt) {
 
 Actor* ActorOf(const btCollisionObject* o) { return o ? static_cast<Actor*>(o->getUserPointer()) : nullptr; }
 
-// Broadphase filter: layers, own parts, and pairs where neither side has a body.
+// Broadphase filter: layers, own parts, and pairs where neither side has a body. Bullet asks
+// it for every overlapping candidate of a moved object on every step, so it stays small; pairs
+// of jointed bodies are left to the dispatcher, which skips them before the narrow phase.
 struct LayerFilter : btOverlapFilterCallback {
+  const std::array<uint32_t, 32>* matrix;
+  explicit LayerFilter(const std::array<uint32_t, 32>* m) : matrix(m) {}
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-    auto* o0 = static_cast<btCollisionObject*>(p0->m_clientObject);
-    auto* o1 = static_cast<btCollisionObject*>(p1->m_clientObject);
-    Actor* a = ActorOf(o0);
-    Actor* b = ActorOf(o1);
-    if (!a || !b) return false;
-    if (!a->hasShape || !b->hasShape) return false;
-    if (!a->body && !b->body) return false;
-    if (a->body == b->body) return false;
-    const auto& m = PhysicsWorld::Get().matrix();
-    if (!((m[a->layer & 31] >> (b->layer & 31)) & 1u)) return false;
-    return o0->checkCollideWith(o1) && o1->checkCollideWith(o0);
+    const Actor* a = ActorOf(static_cast<btCollisionObject*>(p0->m_clientObject));
+    const Actor* b = ActorOf(static_cast<btCollisionObject*>(p1->m_clientObject));
+    if (!a || !b || !a->hasShape || !b->hasShape) return false;
+    if (a->body == b->body) return false;  // also: neither has a body
+    return ((*matrix)[a->layer & 31] >> (b->layer & 31)) & 1u;
   }
 };
 
@@ -168,7 +170,7 @@ void PhysicsWorld::CreateWorld() {
   world_->setGravity(ToBt(gravity_));
   // Static objects are moved only by Sync, which updates their bounds itself.
   world_->setForceUpdateAllAabbs(false);
-  filter_ = std::make_unique<LayerFilter>();
+  filter_ = std::make_unique<LayerFilter>(&matrix_);
   world_->getPairCache()->setOverlapFilterCallback(filter_.get());
   matrix_ = ProjectSettings::Get().collision;
 }
@@ -264,6 +266,7 @@ void PhysicsWorld::AddCollider(Collider* col) {
   if (col->rec_) return;
   auto rec = std::make_unique<ColliderRecord>();
   rec->collider = col;
+  rec->kind = KindOf(col);
   rec->id = nextColliderId_++;
   if (nextColliderId_ == 0) nextColliderId_ = 1;
   rec->index = static_cast<int>(colliders_.size());
@@ -386,37 +389,56 @@ void PhysicsWorld::Detach(ColliderRecord* c) {
 
 // ------------------------------------------------------------------ shapes
 
-void PhysicsWorld::ShapeParamsOf(const Collider* col, ShapeParams& p) const {
+ShapeType PhysicsWorld::KindOf(const Collider* col) {
+  if (col->IsA(BoxCollider::StaticClass())) return ShapeType::Box;
+  if (col->IsA(SphereCollider::StaticClass())) return ShapeType::Sphere;
+  if (col->IsA(CapsuleCollider::StaticClass())) return ShapeType::Capsule;
+  if (col->IsA(MeshCollider::StaticClass())) return ShapeType::Mesh;
+  return ShapeType::None;
+}
+
+void PhysicsWorld::ShapeParamsOf(const ColliderRecord* c, ShapeParams& p, bool readScale) const {
+  const Collider* col = c->collider;
   p = ShapeParams{};
-  p.scale = col->transform()->lossyScale();
-  if (auto* b = dynamic_cast<const BoxCollider*>(col)) {
-    p.type = ShapeType::Box;
-    p.center = b->center;
-    p.size = b->size;
-  } else if (auto* s = dynamic_cast<const SphereCollider*>(col)) {
-    p.type = ShapeType::Sphere;
-    p.center = s->center;
-    p.radius = s->radius;
-  } else if (auto* k = dynamic_cast<const CapsuleCollider*>(col)) {
-    p.type = ShapeType::Capsule;
-    p.center = k->center;
-    p.radius = k->radius;
-    p.height = k->height;
-    p.direction = k->direction;
-  } else if (auto* m = dynamic_cast<const MeshCollider*>(col)) {
-    p.type = ShapeType::Mesh;
-    p.convex = m->convex;
-    p.mesh = m->sharedMesh.handle();
-    p.meshCount = m->vertices.size() * 31 + m->triangles.size();
-  } else {
-    p.type = ShapeType::None;
+  p.type = c->kind;
+  p.scale = readScale ? col->transform()->lossyScale() : c->built.scale;
+  switch (c->kind) {
+    case ShapeType::Box: {
+      auto* b = static_cast<const BoxCollider*>(col);
+      p.center = b->center;
+      p.size = b->size;
+      break;
+    }
+    case ShapeType::Sphere: {
+      auto* s = static_cast<const SphereCollider*>(col);
+      p.center = s->center;
+      p.radius = s->radius;
+      break;
+    }
+    case ShapeType::Capsule: {
+      auto* k = static_cast<const CapsuleCollider*>(col);
+      p.center = k->center;
+      p.radius = k->radius;
+      p.height = k->height;
+      p.direction = k->direction;
+      break;
+    }
+    case ShapeType::Mesh: {
+      auto* m = static_cast<const MeshCollider*>(col);
+      p.convex = m->convex;
+      p.mesh = m->sharedMesh.handle();
+      p.meshCount = m->vertices.size() * 31 + m->triangles.size();
+      break;
+    }
+    case ShapeType::None:
+      break;
   }
 }
 
 bool PhysicsWorld::BuildShape(ColliderRecord* c) {
   Collider* col = c->collider;
   ShapeParams p;
-  ShapeParamsOf(col, p);
+  ShapeParamsOf(c, p, true);
   c->built = p;
   if (c->shape) graveyard_.push_back(std::move(c->shape));
   c->meshData.reset();
@@ -565,6 +587,15 @@ void PhysicsWorld::RemoveOwnObject(ColliderRecord* c) {
 }
 
 // ------------------------------------------------------------------ bodies
+
+uint64_t PhysicsWorld::ChainStamp(const Transform* t) {
+  uint64_t h = 1469598103934665603ull;
+  for (const SceneObject* o = t->gameObject(); o; o = o->parent()) {
+    h = (h ^ o->transform()->version()) * 1099511628211ull;
+    h = (h ^ static_cast<uint64_t>(reinterpret_cast<uintptr_t>(o))) * 1099511628211ull;
+  }
+  return h;
+}
 
 btTransform PhysicsWorld::ComFrame(Vec3 objPos, Quat objRot, Vec3 com) {
   return btTransform(ToBt(objRot), ToBt(objPos + objRot * com));
@@ -818,6 +849,7 @@ void PhysicsWorld::DestroyConstraint(JointRecord* j) {
   if (j->constraint) {
     world_->removeConstraint(j->constraint.get());
     j->constraint.reset();
+    j->dof = nullptr;
   }
   if (j->kind == JointKind::Spring && j->built && j->a && j->b && j->a->body && j->b->body) {
     j->a->body->setIgnoreCollisionCheck(j->b->body.get(), false);
@@ -983,6 +1015,44 @@ void PhysicsWorld::BuildJoint(JointRecord* j) {
   else
     frameB = btTransform(worldBasis, j->anchorB);
   btRigidBody& rbB = b ? *b->body : btTypedConstraint::getFixedBody();
+  bool breakable = std::isfinite(jt->breakForce) || std::isfinite(jt->breakTorque);
+  auto finish = [&](std::unique_ptr<btTypedConstraint> made) {
+    if (breakable) {
+      j->feedback.m_appliedForceBodyA = j->feedback.m_appliedForceBodyB = btVector3(0, 0, 0);
+      j->feedback.m_appliedTorqueBodyA = j->feedback.m_appliedTorqueBodyB = btVector3(0, 0, 0);
+      made->setJointFeedback(&j->feedback);
+      made->enableFeedback(true);
+      j->feedbackOn = true;
+    }
+    world_->addConstraint(made.get(), !jt->enableCollision);
+    if (b && !jt->enableCollision && a->body->getBroadphaseHandle() && b->body->getBroadphaseHandle())
+      broadphase_->getOverlappingPairCache()->removeOverlappingPair(a->body->getBroadphaseHandle(),
+                                                                    b->body->getBroadphaseHandle(), dispatcher_.get());
+    a->body->activate(true);
+    if (b) b->body->activate(true);
+    j->constraint = std::move(made);
+  };
+
+  if (j->kind == JointKind::Character) {
+    // Bullet's ragdoll joint: an elliptical swing cone around the twist axis (frame x) and a
+    // twist range centred on the rest pose. An uneven twist range [low, high] is centred by
+    // resting the frames at its middle.
+    auto* cj = static_cast<CharacterJoint*>(jt);
+    float lo = std::clamp(cj->lowTwistLimit.limit, -177.0f, 177.0f);
+    float hi = std::clamp(cj->highTwistLimit.limit, -177.0f, 177.0f);
+    if (lo > hi) std::swap(lo, hi);
+    float mid = 0.5f * (lo + hi), span = 0.5f * (hi - lo);
+    float s1 = std::clamp(std::fabs(cj->swing1Limit.limit), 0.0f, 177.0f);
+    float s2 = std::clamp(std::fabs(cj->swing2Limit.limit), 0.0f, 177.0f);
+    btTransform restA = frameA * btTransform(btQuaternion(btVector3(1, 0, 0), Rad(kTwistSign * mid)));
+    auto cc = std::make_unique<btConeTwistConstraint>(*a->body, rbB, restA, frameB);
+    // Span 1 limits the turn about frame z (the second swing), span 2 about frame y.
+    cc->setLimit(Rad(s2), Rad(s1), Rad(span), 1.0f, 0.3f, 1.0f);
+    for (int axis = 0; axis < 3; ++axis) cc->setParam(BT_CONSTRAINT_ERP, kJointErp, axis);
+    finish(std::move(cc));
+    return;
+  }
+
   auto c = std::make_unique<btGeneric6DofSpring2Constraint>(*a->body, rbB, frameA, frameB, RO_XYZ);
   c->setLinearLowerLimit(btVector3(0, 0, 0));
   c->setLinearUpperLimit(btVector3(0, 0, 0));
@@ -990,21 +1060,6 @@ void PhysicsWorld::BuildJoint(JointRecord* j) {
   // stretch for a second after a hard hit.
   for (int axis = 0; axis < 3; ++axis) c->setParam(BT_CONSTRAINT_STOP_ERP, kJointErp, axis);
   switch (j->kind) {
-    case JointKind::Character: {
-      auto* cj = static_cast<CharacterJoint*>(jt);
-      float lo = std::clamp(cj->lowTwistLimit.limit, -177.0f, 177.0f);
-      float hi = std::clamp(cj->highTwistLimit.limit, -177.0f, 177.0f);
-      if (lo > hi) std::swap(lo, hi);
-      // The middle axis of the angle decomposition cannot pass 90 degrees.
-      float s1 = std::clamp(std::fabs(cj->swing1Limit.limit), 0.0f, 85.0f);
-      float s2 = std::clamp(std::fabs(cj->swing2Limit.limit), 0.0f, 177.0f);
-      c->setAngularLowerLimit(btVector3(Rad(lo), Rad(-s1), Rad(-s2)));
-      c->setAngularUpperLimit(btVector3(Rad(hi), Rad(s1), Rad(s2)));
-      c->setBounce(3, std::max(cj->lowTwistLimit.bounciness, cj->highTwistLimit.bounciness));
-      c->setBounce(4, cj->swing1Limit.bounciness);
-      c->setBounce(5, cj->swing2Limit.bounciness);
-      break;
-    }
     case JointKind::Hinge: {
       auto* h = static_cast<HingeJoint*>(jt);
       // Bullet measures the connected side against this body; the joint's angles are this
@@ -1036,21 +1091,8 @@ void PhysicsWorld::BuildJoint(JointRecord* j) {
       c->setAngularUpperLimit(btVector3(0, 0, 0));
       break;
   }
-  bool breakable = std::isfinite(jt->breakForce) || std::isfinite(jt->breakTorque);
-  if (breakable) {
-    j->feedback.m_appliedForceBodyA = j->feedback.m_appliedForceBodyB = btVector3(0, 0, 0);
-    j->feedback.m_appliedTorqueBodyA = j->feedback.m_appliedTorqueBodyB = btVector3(0, 0, 0);
-    c->setJointFeedback(&j->feedback);
-    c->enableFeedback(true);
-    j->feedbackOn = true;
-  }
-  world_->addConstraint(c.get(), !jt->enableCollision);
-  if (b && !jt->enableCollision && a->body->getBroadphaseHandle() && b->body->getBroadphaseHandle())
-    broadphase_->getOverlappingPairCache()->removeOverlappingPair(a->body->getBroadphaseHandle(),
-                                                                  b->body->getBroadphaseHandle(), dispatcher_.get());
-  a->body->activate(true);
-  if (b) b->body->activate(true);
-  j->constraint = std::move(c);
+  j->dof = c.get();
+  finish(std::move(c));
 }
 
 // ------------------------------------------------------------------ sync
@@ -1120,7 +1162,12 @@ void PhysicsWorld::PrePoses() {
     ColliderRecord* c = cp.get();
     Collider* col = c->collider;
     SceneObject* obj = col->gameObject();
-    ShapeParamsOf(col, p);
+    // Unmoved transforms are not read: after a write-back they are stale until someone needs
+    // them, and recomputing them here would cost more than everything else in this loop.
+    uint64_t stamp = ChainStamp(col->transform());
+    bool moved = stamp != c->chain;
+    c->chain = stamp;
+    ShapeParamsOf(c, p, moved);
     if (!(p == c->built)) {
       c->shapeDirty = true;
       MarkColliderDirty(c);
@@ -1132,7 +1179,7 @@ void PhysicsWorld::PrePoses() {
       c->needsResolve = true;
       MarkColliderDirty(c);
     }
-    if (!c->owner || c->owner->rb->gameObject() != obj) {
+    if (moved && (!c->owner || c->owner->rb->gameObject() != obj)) {
       // Reparenting can give a static or child collider another body.
       BodyRecord* found = nullptr;
       for (SceneObject* o = obj; o && !found; o = o->parent())
@@ -1155,7 +1202,8 @@ void PhysicsWorld::PrePoses() {
                              static_cast<uint8_t>(m->bounceCombine) != c->matBc));
     if (c->solid && c->owner) {
       if (matChanged) MarkBodyDirty(c->owner);
-      if (obj != c->owner->rb->gameObject() && c->owner->body && c->owner->useCompound && c->childIndex >= 0) {
+      if (moved && obj != c->owner->rb->gameObject() && c->owner->body && c->owner->useCompound &&
+          c->childIndex >= 0) {
         Transform* bt = c->owner->rb->transform();
         Transform* ct = col->transform();
         Quat inv = bt->rotation().Inverse();
@@ -1179,8 +1227,8 @@ void PhysicsWorld::PrePoses() {
         world_->addCollisionObject(c->object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
       }
       Transform* t = col->transform();
-      Vec3 pos = t->position();
-      Quat rot = t->rotation();
+      Vec3 pos = moved ? t->position() : c->lastPos;
+      Quat rot = moved ? t->rotation() : c->lastRot;
       if (Differs(pos, c->lastPos) || Differs(rot, c->lastRot)) {
         c->lastPos = pos;
         c->lastRot = rot;
@@ -1204,6 +1252,9 @@ void PhysicsWorld::PrePoses() {
       if (!b->kinematic) body->activate(true);
     }
     Transform* t = rb->transform();
+    uint64_t stamp = ChainStamp(t);
+    if (stamp == b->chain && !b->moveTarget) continue;
+    b->chain = stamp;
     Vec3 pos = t->position();
     Quat rot = t->rotation();
     if (b->kinematic) {
@@ -1364,8 +1415,16 @@ void PhysicsWorld::WriteBack() {
         lp = parent->InverseTransformPoint(pos);
       t->SetLocalPositionAndRotation(lp, inv * rot);
     }
-    b->lastPos = t->position();
-    b->lastRot = t->rotation();
+    b->lastPos = pos;
+    b->lastRot = rot;
+  }
+  // Stamps after all writes (a child's includes its parent's new placement). The body's own
+  // colliders moved with it and need no second look either.
+  for (BodyRecord* b : writeOrder_) {
+    b->chain = ChainStamp(b->rb->transform());
+    SceneObject* self = b->rb->gameObject();
+    for (ColliderRecord* c : b->children)
+      if (c && c->collider->gameObject() == self) c->chain = b->chain;
   }
 }
 

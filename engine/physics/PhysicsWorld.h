@@ -59,6 +59,7 @@ struct ShapeParams {
 
 struct ColliderRecord {
   Collider* collider = nullptr;
+  ShapeType kind = ShapeType::None;
   uint32_t id = 0;  // new for every entry into the world: a contact episode key
   int index = -1;   // in PhysicsWorld::colliders_
 
@@ -86,6 +87,7 @@ struct ColliderRecord {
   Actor actor;
   Vec3 lastPos;
   Quat lastRot;
+  uint64_t chain = 0;  // ChainStamp of its transform when last looked at
   int layer = 0;
   const PhysicsMaterial* material = nullptr;
   float matFriction = -1, matBounce = -1;
@@ -115,6 +117,7 @@ struct BodyRecord {
 
   Vec3 lastPos;  // transform pose at the last push or write
   Quat lastRot;
+  uint64_t chain = 0;  // ChainStamp of its transform at the last push or write
   bool moveTarget = false;
   Vec3 movePos;
   Quat moveRot;
@@ -149,7 +152,8 @@ struct JointRecord {
   BodyRecord* a = nullptr;
   BodyRecord* b = nullptr;  // null: the world
   bool built = false;
-  std::unique_ptr<btGeneric6DofSpring2Constraint> constraint;
+  std::unique_ptr<btTypedConstraint> constraint;
+  btGeneric6DofSpring2Constraint* dof = nullptr;  // the constraint, when it is a 6-DOF one
   btJointFeedback feedback;
   bool feedbackOn = false;
   btVector3 anchorA{0, 0, 0};  // in A's centre-of-mass frame
@@ -195,6 +199,9 @@ class PhysicsWorld {
   // Object pose of a body as Bullet has it.
   static void BodyPose(const BodyRecord* b, Vec3& pos, Quat& rot);
   static btTransform ComFrame(Vec3 objPos, Quat objRot, Vec3 com);
+  // Changes whenever the local placement of the transform or of any parent is written, or the
+  // parent chain changes: while it stays, the world pose and scale are as they were.
+  static uint64_t ChainStamp(const Transform* t);
 
   uint64_t stepCount() const { return stepCount_; }
 
@@ -204,7 +211,8 @@ class PhysicsWorld {
   void ResolveOwner(ColliderRecord* c);
   void Detach(ColliderRecord* c);
   bool BuildShape(ColliderRecord* c);
-  void ShapeParamsOf(const Collider* col, ShapeParams& p) const;
+  static ShapeType KindOf(const Collider* col);
+  void ShapeParamsOf(const ColliderRecord* c, ShapeParams& p, bool readScale) const;
   void RebuildBody(BodyRecord* b);
   void AddBodyToWorld(BodyRecord* b);
   void RemoveBodyFromWorld(BodyRecord* b);

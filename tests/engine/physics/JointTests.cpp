@@ -96,24 +96,42 @@ TEST_F(JointTest, ChainOfCharacterJointsStaysConnectedUnderAnImpulse) {
   EXPECT_GT(std::fabs(links.back()->transform()->position().x) + links.back()->velocity().Length(), 0.05f);
 }
 
-TEST_F(JointTest, CharacterJointLimitsTheSwing) {
-  SceneObject* o = Make("Arm", {0, 0, 0});
-  auto* box = o->AddComponent<BoxCollider>();
-  box->size = {0.2f, 1, 0.2f};
-  box->center = {0, -0.5f, 0};
-  RigidBody* rb = o->AddComponent<RigidBody>();
-  rb->useGravity = false;
-  auto* j = o->AddComponent<CharacterJoint>();
-  j->axis = {0, 1, 0};
-  j->swingAxis = {1, 0, 0};
-  j->SetLimits(-10, 10, 30, 30);
-  Step();
-  rb->SetAngularVelocity({0, 0, 6});
-  Step(50);
-  Vec3 down = rb->transform()->rotation() * Vec3{0, -1, 0};
-  float angle = std::acos(std::clamp(-down.y, -1.0f, 1.0f)) * kRad2Deg;
-  EXPECT_LT(angle, 36.0f);
-  EXPECT_GT(angle, 20.0f);
+TEST_F(JointTest, CharacterJointLimitsEachAxis) {
+  // Twist around `axis` within [low, high]; swing 1 around `swingAxis`; swing 2 around the third
+  // axis. Positive angles turn the body by AngleAxis(angle, axis) against its connected body.
+  struct Case {
+    Vec3 spinAxis;
+    float spin;      // radians per second
+    float expected;  // degrees reached
+  } cases[] = {
+      {{0, 1, 0}, 2, 40}, {{0, 1, 0}, -2, -10},  // twist: uneven range
+      {{1, 0, 0}, 2, 20}, {{1, 0, 0}, -2, -20},  // swing 1
+      {{0, 0, 1}, 2, 50}, {{0, 0, 1}, -2, -50},  // swing 2
+  };
+  for (const Case& c : cases) {
+    World::Get().Reset();
+    SceneObject* o = Make("Part", {0, 0, 0});
+    auto* box = o->AddComponent<BoxCollider>();
+    box->size = {0.2f, 1, 0.2f};
+    box->center = {0, 0.5f, 0};
+    RigidBody* rb = o->AddComponent<RigidBody>();
+    rb->useGravity = false;
+    auto* j = o->AddComponent<CharacterJoint>();
+    j->axis = {0, 1, 0};
+    j->swingAxis = {1, 0, 0};
+    j->SetLimits(-10, 40, 20, 50);
+    Step();
+    float reached = 0;
+    for (int i = 0; i < 60; ++i) {
+      rb->SetAngularVelocity(c.spinAxis * c.spin);  // keeps pushing against the limit
+      Step();
+      Quat q = rb->transform()->rotation();
+      float a = 2 * std::atan2(Vec3::Dot({q.x, q.y, q.z}, c.spinAxis), q.w) * kRad2Deg;
+      if (std::fabs(a) > std::fabs(reached)) reached = a;
+    }
+    EXPECT_NEAR(reached, c.expected, 4.0f) << "spin about (" << c.spinAxis.x << "," << c.spinAxis.y << ","
+                                           << c.spinAxis.z << ") at " << c.spin;
+  }
 }
 
 TEST_F(JointTest, JointBreaksAboveItsBreakForce) {
