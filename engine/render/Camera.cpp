@@ -70,7 +70,7 @@ Rect Camera::pixelRect() const {
 
 float Camera::aspect() const {
   Rect r = pixelRect();
-  return r.height > 0 ? r.width / r.height : 1.0f;
+  return (r.height > 0 && r.width > 0) ? r.width / r.height : 1.0f;  // no area: any finite value
 }
 
 namespace {

@@ -64,6 +64,33 @@ TEST_F(CameraTest, KnownPixelsGiveKnownRaysThroughAViewport) {
   }
 }
 
+TEST_F(CameraTest, ViewportsReachingPastTheScreenAreClipped) {
+  Camera* cam = MakeCamera();
+  struct Case {
+    Rect rect, pixels;
+  } cases[] = {
+      {{0, 0, 1, 1}, {0, 0, 400, 800}},
+      {{0, 0.08f, 1, 1}, {0, 64, 400, 736}},  // the level camera above the banner: top stays at the edge
+      {{0.5f, 0.5f, 0.5f, 0.5f}, {200, 400, 200, 400}},
+      {{-0.25f, 0, 0.5f, 1}, {0, 0, 100, 800}},
+      {{1.2f, 0, 0.5f, 1}, {400, 0, 0, 800}},
+  };
+  for (const Case& c : cases) {
+    cam->rect = c.rect;
+    Rect p = cam->pixelRect();
+    EXPECT_NEAR(p.x, c.pixels.x, 1e-3f);
+    EXPECT_NEAR(p.y, c.pixels.y, 1e-3f);
+    EXPECT_NEAR(p.width, c.pixels.width, 1e-3f);
+    EXPECT_NEAR(p.height, c.pixels.height, 1e-3f);
+  }
+  cam->rect = {0, 0.08f, 1, 1};
+  EXPECT_NEAR(cam->aspect(), 400.0f / 736, 1e-5f);
+  // A viewport with no area still gives finite rays.
+  cam->rect = {1.2f, 0, 0.5f, 1};
+  Ray r = cam->ScreenPointToRay(Vec2{10, 10});
+  EXPECT_TRUE(std::isfinite(r.direction.x) && std::isfinite(r.direction.y));
+}
+
 TEST_F(CameraTest, RaysFollowTheCameraPlacement) {
   Camera* cam = MakeCamera();
   cam->fieldOfView = 90;
