@@ -162,7 +162,7 @@ TEST_F(ScreenshotTest, TestSceneShowsKnownColoursAtKnownPlaces) {
   EXPECT_EQ(Renderer::LastFrameStats().cameras, 2);
 }
 
-TEST_F(ScreenshotTest, ReadPixelsMatchesTheFrameAndWindowResizeFollowsTheScreen) {
+TEST_F(ScreenshotTest, ReadPixelsGivesTheBackBufferTopRowFirstAndOpaque) {
   World::Get().Frame(1.0f / 60);
   std::vector<uint8_t> px;
   int w = 0, h = 0;
