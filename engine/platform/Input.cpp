@@ -54,6 +54,7 @@ struct State {
   std::ofstream recFile;
   std::string recPath;
   bool recWroteAny = false;
+  int64_t recLastFrame = -1;
   Snapshot recLast;
 
   bool replaying = false;
@@ -156,6 +157,8 @@ void WriteRecording() {
   if (!s.recording) return;
   Snapshot now{s.pos, s.held, s.keysHeld};
   if (s.recWroteAny && now == s.recLast) return;
+  // One line per frame: a second sample in the same frame is written with the next frame.
+  if (Time::frameCount == s.recLastFrame) return;
   nlohmann::json line;
   line["frame"] = Time::frameCount;
   line["x"] = now.pos.x;
@@ -172,6 +175,7 @@ void WriteRecording() {
     s.recFile.close();
   }
   s.recLast = now;
+  s.recLastFrame = Time::frameCount;
   s.recWroteAny = true;
 }
 
@@ -364,6 +368,7 @@ bool Input::StartRecording(const std::string& path, std::string* error) {
   s.recording = true;
   s.recPath = path;
   s.recWroteAny = false;
+  s.recLastFrame = -1;
   return true;
 }
 

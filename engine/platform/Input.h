@@ -20,7 +20,8 @@
 //   {"input":"smackaroo","version":1,"screen":[540,960]}
 //   {"frame":12,"x":270,"y":480,"buttons":1,"keys":["space"]}
 // (buttons: bit 0 left/primary, bit 1 right, bit 2 middle; keys: names of keys held).
-// A recording made at another screen size is scaled to the current one (logged).
+// A recording made at another screen size is scaled to the current one (logged). Frame numbers
+// are absolute, so record and replay from the start of a run (as --record/--replay do).
 #include <cstdint>
 #include <string>
 #include <string_view>
