@@ -137,6 +137,8 @@ size_t HashKey(uint64_t k) {
 
 const bool kRegistered = [] {
   World::Get().AddSystem(Phase::Fixed, [] { PhysicsWorld::Get().Step(Time::fixedDeltaTime); });
+  // After the frame steps (which see the step's poses), before late steps and drawing.
+  World::Get().AddSystem(Phase::Routines, [] { PhysicsWorld::Get().Interpolate(); });
   World::Get().AddResetHook([] { PhysicsWorld::Get().Reset(); });
   return true;
 }();
@@ -267,6 +269,7 @@ void PhysicsWorld::AddCollider(Collider* col) {
   auto rec = std::make_unique<ColliderRecord>();
   rec->collider = col;
   rec->kind = KindOf(col);
+  rec->idTrigger = col->isTrigger;
   rec->id = nextColliderId_++;
   if (nextColliderId_ == 0) nextColliderId_ = 1;
   rec->index = static_cast<int>(colliders_.size());
@@ -348,6 +351,12 @@ void PhysicsWorld::MarkJointDirty(JointRecord* j) {
 
 void PhysicsWorld::ResolveOwner(ColliderRecord* c) {
   Collider* col = c->collider;
+  if (col->isTrigger != c->idTrigger) {
+    // What touches it now touches something else: contacts end, trigger episodes begin.
+    c->idTrigger = col->isTrigger;
+    c->id = nextColliderId_++;
+    if (nextColliderId_ == 0) nextColliderId_ = 1;
+  }
   BodyRecord* found = nullptr;
   for (SceneObject* o = col->gameObject(); o && !found; o = o->parent()) {
     for (size_t i = 0; i < o->componentCount(); ++i) {
@@ -1271,8 +1280,9 @@ void PhysicsWorld::PrePoses() {
       }
     } else if (Differs(pos, b->lastPos) || Differs(rot, b->lastRot)) {
       // Moved by code (or with a parent): teleport, keep the velocity.
-      b->lastPos = pos;
-      b->lastRot = rot;
+      b->lastPos = b->prevPos = pos;
+      b->lastRot = b->prevRot = rot;
+      b->showingBlend = false;
       btTransform tr = ComFrame(pos, rot, b->com);
       body->setWorldTransform(tr);
       body->setInterpolationWorldTransform(tr);
@@ -1400,27 +1410,74 @@ void PhysicsWorld::WriteBack() {
     Vec3 pos;
     Quat rot;
     BodyPose(b, pos, rot);
-    Transform* t = b->rb->transform();
-    Transform* parent = t->parent();
-    if (!parent) {
-      t->SetLocalPositionAndRotation(pos, rot);
-    } else {
-      Quat pr = parent->rotation();
-      Vec3 ps = parent->lossyScale();
-      Quat inv = pr.Inverse();
-      Vec3 lp;
-      if (std::fabs(ps.x - 1) < 1e-6f && std::fabs(ps.y - 1) < 1e-6f && std::fabs(ps.z - 1) < 1e-6f)
-        lp = inv * (pos - parent->position());
-      else
-        lp = parent->InverseTransformPoint(pos);
-      t->SetLocalPositionAndRotation(lp, inv * rot);
-    }
+    WriteObjectPose(b, pos, rot);
+    b->prevPos = b->lastPos;
+    b->prevRot = b->lastRot;
     b->lastPos = pos;
     b->lastRot = rot;
+    b->writtenStep = stepCount_;
+    b->showingBlend = false;
   }
   // Stamps after all writes (a child's includes its parent's new placement). The body's own
   // colliders moved with it and need no second look either.
   for (BodyRecord* b : writeOrder_) {
+    b->chain = ChainStamp(b->rb->transform());
+    SceneObject* self = b->rb->gameObject();
+    for (ColliderRecord* c : b->children)
+      if (c && c->collider->gameObject() == self) c->chain = b->chain;
+  }
+}
+
+void PhysicsWorld::WriteObjectPose(BodyRecord* b, Vec3 pos, Quat rot) {
+  Transform* t = b->rb->transform();
+  Transform* parent = t->parent();
+  if (!parent) {
+    t->SetLocalPositionAndRotation(pos, rot);
+    return;
+  }
+  Quat pr = parent->rotation();
+  Vec3 ps = parent->lossyScale();
+  Quat inv = pr.Inverse();
+  Vec3 lp;
+  if (std::fabs(ps.x - 1) < 1e-6f && std::fabs(ps.y - 1) < 1e-6f && std::fabs(ps.z - 1) < 1e-6f)
+    lp = inv * (pos - parent->position());
+  else
+    lp = parent->InverseTransformPoint(pos);
+  t->SetLocalPositionAndRotation(lp, inv * rot);
+}
+
+void PhysicsWorld::Interpolate() {
+  std::vector<BodyRecord*> list;
+  for (auto& bp : bodies_) {
+    BodyRecord* b = bp.get();
+    if (!b->inWorld || b->kinematic || b->rb->interpolation == RigidBodyInterpolation::None) continue;
+    // Only bodies that moved in the latest step; one that stopped gets its real pose back once.
+    if (b->writtenStep != stepCount_ && !b->showingBlend) continue;
+    list.push_back(b);
+  }
+  if (list.empty()) return;
+  std::stable_sort(list.begin(), list.end(), [](const BodyRecord* x, const BodyRecord* y) { return x->depth < y->depth; });
+  float dt = Time::fixedDeltaTime;
+  // How far the frame is past the last step: the world runs steps while whole ones fit.
+  float alpha = dt > 0 ? Clamp01((Time::time - Time::fixedTime) / dt) : 0.0f;
+  for (BodyRecord* b : list) {
+    Vec3 pos = b->lastPos;
+    Quat rot = b->lastRot;
+    bool blend = b->writtenStep == stepCount_;
+    if (blend && b->rb->interpolation == RigidBodyInterpolation::Interpolate) {
+      // One step behind, smoothly: from the pose before the last step to the last one.
+      pos = Vec3::Lerp(b->prevPos, b->lastPos, alpha);
+      rot = Quat::Slerp(b->prevRot, b->lastRot, alpha);
+    } else if (blend && b->rb->interpolation == RigidBodyInterpolation::Extrapolate) {
+      float ahead = alpha * dt;
+      pos = b->lastPos + FromBt(b->body->getLinearVelocity()) * ahead;
+      Vec3 w = FromBt(b->body->getAngularVelocity());
+      float angle = w.Length() * ahead;
+      if (angle > 1e-6f) rot = (Quat::AngleAxis(angle * kRad2Deg, w) * b->lastRot).Normalized();
+    }
+    WriteObjectPose(b, pos, rot);
+    b->showingBlend = blend;
+    // The blended pose is not a move: the next step must not teleport the body to it.
     b->chain = ChainStamp(b->rb->transform());
     SceneObject* self = b->rb->gameObject();
     for (ColliderRecord* c : b->children)

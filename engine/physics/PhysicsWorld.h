@@ -60,7 +60,8 @@ struct ShapeParams {
 struct ColliderRecord {
   Collider* collider = nullptr;
   ShapeType kind = ShapeType::None;
-  uint32_t id = 0;  // new for every entry into the world: a contact episode key
+  uint32_t id = 0;  // new for every entry into the world and change of kind: a contact episode key
+  bool idTrigger = false;  // the trigger flag `id` was given for
   int index = -1;   // in PhysicsWorld::colliders_
 
   ShapeParams built;
@@ -123,6 +124,12 @@ struct BodyRecord {
   Quat moveRot;
   bool pendingRotMove = false;
 
+  // Interpolation: the object pose at the end of the step before the last one.
+  Vec3 prevPos;
+  Quat prevRot;
+  uint64_t writtenStep = 0;  // step whose end pose was last written
+  bool showingBlend = false;  // the transform holds a blended pose, not the step's
+
   std::vector<JointRecord*> joints;  // joints that use this body (either side)
   int depth = 0;
   bool activeBefore = false;
@@ -183,6 +190,8 @@ class PhysicsWorld {
   void Sync();
   // Sync, one Bullet step of dt, write-back, joint breaks, contact dispatch.
   void Step(float dt);
+  // Bodies with interpolation show a pose between (or past) the last steps; once per frame.
+  void Interpolate();
   void Reset();
 
   // For component methods: make sure the body exists in Bullet now.
@@ -225,6 +234,7 @@ class PhysicsWorld {
   void PrePoses();
   void ApplySprings(float dt);
   void WriteBack();
+  void WriteObjectPose(BodyRecord* b, Vec3 pos, Quat rot);
   void CheckBreaks(float dt);
   void DispatchContacts();
   void ReaddAll();

@@ -133,8 +133,9 @@ void RigidBody::MovePosition(Vec3 p) {
   }
   transform()->SetPosition(p);
   Quat q = transform()->rotation();
-  rec_->lastPos = transform()->position();
-  rec_->lastRot = q;
+  rec_->lastPos = rec_->prevPos = transform()->position();
+  rec_->lastRot = rec_->prevRot = q;
+  rec_->showingBlend = false;
   btTransform tr = PhysicsWorld::ComFrame(rec_->lastPos, q, rec_->com);
   b->setWorldTransform(tr);
   b->setInterpolationWorldTransform(tr);
@@ -156,8 +157,9 @@ void RigidBody::MoveRotation(Quat q) {
     return;
   }
   transform()->SetRotation(q);
-  rec_->lastPos = transform()->position();
-  rec_->lastRot = transform()->rotation();
+  rec_->lastPos = rec_->prevPos = transform()->position();
+  rec_->lastRot = rec_->prevRot = transform()->rotation();
+  rec_->showingBlend = false;
   btTransform tr = PhysicsWorld::ComFrame(rec_->lastPos, rec_->lastRot, rec_->com);
   b->setWorldTransform(tr);
   b->setInterpolationWorldTransform(tr);

@@ -16,8 +16,14 @@
 // Stepping. Each fixed step pushes kinematic bodies from their transforms, steps the world once
 // by Time::fixedDeltaTime and writes dynamic bodies back to their transforms. Moving the
 // transform of a dynamic body (or of one of its parents) teleports it at the next step and keeps
-// its velocity. `interpolation` is stored for templates; transforms are written once per fixed
-// step, with no smoothing between steps.
+// its velocity.
+//
+// Interpolation. Frames and fixed steps do not line up (60 frames against 50 steps a second),
+// so a body written once per step judders on screen. With `interpolation` Interpolate, after the
+// frame steps the transform shows a pose between the last two steps (one step behind, smooth);
+// with Extrapolate, the last pose carried forward by the velocity. Frame steps of behaviours
+// still see the step's own pose; late steps and drawing see the blended one; `position()` and
+// `rotation()` always report the physics pose.
 #include "engine/core/Component.h"
 
 namespace engine {

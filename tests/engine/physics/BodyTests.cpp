@@ -195,6 +195,41 @@ TEST_F(BodyTest, DynamicChildBodyUnderDynamicParentKeepsItsOwnMotion) {
   EXPECT_NEAR(child->position().y, child->transform()->position().y, 1e-4f);
 }
 
+TEST_F(BodyTest, InterpolationSmoothsBetweenSteps) {
+  // 60 frames a second over 50 steps: at 1 unit per second the step pose is at the last
+  // step's time, an interpolated one a step behind the frame time, an extrapolated one at it.
+  struct Case {
+    int mode;
+    float lag;  // frame time minus shown x
+    bool stepPose;
+  } cases[] = {
+      {RigidBodyInterpolation::None, 0, true},
+      {RigidBodyInterpolation::Interpolate, 0.02f, false},
+      {RigidBodyInterpolation::Extrapolate, 0, false},
+  };
+  for (const Case& c : cases) {
+    World::Get().Reset();
+    RigidBody* rb = DynamicSphere("Ball", {0, 0, 0});
+    rb->useGravity = false;
+    rb->interpolation = c.mode;
+    rb->SetVelocity({1, 0, 0});
+    for (int f = 0; f < 40; ++f) {
+      World::Get().Frame(1.0f / 60);
+      if (f < 3) continue;
+      float x = rb->transform()->position().x;
+      float expected = c.stepPose ? Time::fixedTime : Time::time - c.lag;
+      ASSERT_NEAR(x, expected, 1e-3f) << "mode " << c.mode << " frame " << f;
+      EXPECT_NEAR(rb->position().x, Time::fixedTime, 1e-3f) << "the body itself is at the step pose";
+    }
+    // A teleport still moves it, blending does not drag it back.
+    rb->transform()->SetPosition({10, 0, 0});
+    World::Get().Frame(1.0f / 60);
+    World::Get().Frame(1.0f / 60);
+    EXPECT_GT(rb->transform()->position().x, 9.9f) << "mode " << c.mode;
+    EXPECT_LT(rb->transform()->position().x, 10.1f) << "mode " << c.mode;
+  }
+}
+
 TEST_F(BodyTest, SleepsAtRestAndWakesUp) {
   Ground();
   RigidBody* rb = DynamicBox("Box", {0, 0.5f, 0});

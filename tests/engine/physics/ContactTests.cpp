@@ -50,6 +50,20 @@ TEST_F(ContactTest, TriggerBeginsOnBothSidesOnce) {
   EXPECT_LT(ball->transform()->position().y, -1.5f) << "a trigger does not stop bodies";
 }
 
+TEST_F(ContactTest, ColliderTurnedIntoATriggerAtRunTime) {
+  BoxCollider* floor = StaticBox("Floor", {0, 0, 0}, {4, 0.2f, 4});
+  auto* floorRec = floor->gameObject()->AddComponent<ContactRecorder>();
+  RigidBody* ball = DynamicSphere("Ball", {0, 1, 0}, 0.25f);
+  Step(60);
+  EXPECT_NEAR(ball->transform()->position().y, 0.35f, 0.03f) << "rests on the floor";
+  EXPECT_EQ(floorRec->contacts.size(), 1u);
+  floor->SetIsTrigger(true);
+  Step(30);
+  EXPECT_LT(ball->transform()->position().y, -0.5f) << "falls through the trigger";
+  ASSERT_EQ(floorRec->triggers.size(), 1u);
+  EXPECT_EQ(floorRec->triggers[0].get(), ball->GetComponent<Collider>());
+}
+
 TEST_F(ContactTest, KinematicPairsAndKinematicVersusStaticAreReported) {
   // A standing character's kinematic body part and a kinematic punch arm.
   RigidBody* part = KinematicBox("Part", {0, 1, 0});

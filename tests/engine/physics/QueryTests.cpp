@@ -2,11 +2,33 @@
 #include <algorithm>
 
 #include "PhysicsFixture.h"
+#include "engine/core/Log.h"
 
 namespace physics_test {
+
+// Stands in for the renderer's mesh: colliders read any asset's registered "vertices" and
+// "indices" (or "triangles").
+class FakeMesh : public Asset {
+  SMK_CLASS(FakeMesh, Asset)
+ public:
+  std::vector<Vec3> vertices;
+  std::vector<int> indices;
+};
+SMK_REGISTER(FakeMesh, "Tests.Physics.FakeMesh") {
+  SMK_FIELD(vertices);
+  SMK_FIELD(indices);
+}
+
 namespace {
 
 class QueryTest : public PhysicsTest {};
+
+// A unit cube centred on the origin, faces outwards.
+void MakeCube(FakeMesh& m) {
+  m.vertices = {{-.5f, -.5f, -.5f}, {.5f, -.5f, -.5f}, {.5f, .5f, -.5f}, {-.5f, .5f, -.5f},
+                {-.5f, -.5f, .5f},  {.5f, -.5f, .5f},  {.5f, .5f, .5f},  {-.5f, .5f, .5f}};
+  m.indices = {0, 2, 1, 0, 3, 2, 4, 5, 6, 4, 6, 7, 0, 1, 5, 0, 5, 4, 3, 6, 2, 3, 7, 6, 0, 4, 7, 0, 7, 3, 1, 2, 6, 1, 6, 5};
+}
 
 TEST_F(QueryTest, RaycastReportsTheNearestHit) {
   BoxCollider* near = StaticBox("Near", {0, 0, 5}, {2, 2, 2});
@@ -149,6 +171,34 @@ TEST_F(QueryTest, MeshCollidersFromAVertexList) {
   RigidBody* ball = DynamicSphere("Ball", {0, 1, 0}, 0.25f);
   Step(60);
   EXPECT_NEAR(ball->transform()->position().y, 0.25f, 0.05f);
+}
+
+TEST_F(QueryTest, MeshCollidersReadAMeshAsset) {
+  FakeMesh cube;
+  MakeCube(cube);
+  // Static, exact triangles, scaled with the object.
+  SceneObject* wall = Make("Wall", {0, 0, 5});
+  wall->transform()->SetLocalScale({2, 2, 2});
+  auto* m = wall->AddComponent<MeshCollider>();
+  m->SetSharedMesh(&cube);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(Ray({0, 0, 0}, {0, 0, 1}), 100, Physics::AllLayers, hit));
+  EXPECT_EQ(hit.collider.get(), m);
+  EXPECT_NEAR(hit.distance, 4, 1e-3f);
+  EXPECT_NEAR(hit.normal.z, -1, 1e-3f);
+  // Faces are one-sided: a ray from inside passes out.
+  EXPECT_FALSE(Physics::Raycast(Ray({0, 0, 5}, {0, 0, 1}), 100, Physics::AllLayers, hit));
+
+  // On a body a mesh is a convex hull (non-convex ones too, with a warning).
+  Ground();
+  SceneObject* crate = Make("Crate", {3, 2, 0});
+  auto* mc = crate->AddComponent<MeshCollider>();
+  mc->SetSharedMesh(&cube);
+  crate->AddComponent<RigidBody>();
+  LogCapture log;
+  Step(100);
+  EXPECT_EQ(log.Count(LogLevel::Warning, "not convex"), 1);
+  EXPECT_NEAR(crate->transform()->position().y, 0.5f, 0.03f);
 }
 
 TEST_F(QueryTest, GravityCanChange) {
