@@ -10,9 +10,12 @@
 // ray casts and overlap queries at once.
 //
 // Layers. Ray casts and overlaps filter by the layer of the collider's object. Contacts filter
-// by the project's collision matrix using the layer of the body's object for colliders that
-// belong to a body, and the collider's own object otherwise (a child collider on another layer
-// than its body follows the body).
+// by the project's collision matrix: a solid collider that belongs to a body uses the layer of
+// the body's object (a child collider on another layer than its body follows the body);
+// triggers and static colliders use their own object's layer. Layer and matrix changes apply
+// at the next step or query.
+//
+// Mesh faces are one-sided for ray casts: a triangle (a, b, c) faces along Cross(b - a, c - a).
 //
 // Triggers report "trigger begins" instead of pushing; at least one side of a contact or a
 // trigger must belong to a rigid body (kinematic counts) for it to be reported.

@@ -90,7 +90,9 @@ class Joint : public Component {
   // Whether the constraint is currently in the physics world.
   bool isConnected() const;
   bool isBroken() const { return broken_; }
-  // Force and torque the constraint applied on its own body during the last step.
+  // Force and torque the constraint applied on its own body during the last step. Measured
+  // for spring joints and for joints that can break (finite breakForce or breakTorque); zero
+  // otherwise.
   Vec3 currentForce() const;
   Vec3 currentTorque() const;
 
@@ -131,7 +133,10 @@ class SpringJoint : public Joint {
 
 // A ball joint with limits, for ragdolls: twist around `axis` within
 // [lowTwistLimit, highTwistLimit], swing around `swingAxis` within +-swing1Limit and around the
-// third axis within +-swing2Limit (degrees; swings are limited to below 90 degrees per axis).
+// third axis (axis x swingAxis) within +-swing2Limit; degrees, positive angles turn this body by
+// Quat::AngleAxis(angle, axis) against the connected body. The two swings together form an
+// elliptical cone. Limits are clamped to [-177, 177]; `bounciness` and `contactDistance` of the
+// limits are kept for templates and do not change the simulation.
 class CharacterJoint : public Joint {
   SMK_CLASS(CharacterJoint, Joint)
  public:

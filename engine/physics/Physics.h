@@ -10,6 +10,18 @@
 //
 // Stepping runs by itself as a fixed-step system of the world (see RigidBody.h); call
 // SyncTransforms only when you need Bullet's view of moved transforms outside a query.
+//
+// Contact begins (Component::OnContactBegin) come after each step, once per touching episode of
+// a collider pair, to every enabled component of both colliders' objects and, when a collider
+// belongs to a body on a parent object, of that object too. Collision::gameObject and transform
+// are the other collider's own; rigidBody is its body (none when static); relativeVelocity is
+// the other side's velocity minus the receiver's at the first contact point, as they approached
+// (before the step's response); contact.normal points from the other collider towards the
+// receiver. Velocities read in the handler are already after the impact. Trigger begins
+// (OnTriggerBegin) work the same way with the other collider as argument. Handlers may destroy
+// or switch off anything: what is gone by then is not reported any more.
+// A pair touches from the step in which Bullet first keeps a contact point for it (the shapes
+// are within about a hundredth of their size) until it has none.
 #include <cstdint>
 #include <vector>
 
