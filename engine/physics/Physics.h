@@ -21,7 +21,7 @@
 // (OnTriggerBegin) work the same way with the other collider as argument. Handlers may destroy
 // or switch off anything: what is gone by then is not reported any more.
 // A pair touches from the step in which Bullet first keeps a contact point for it (the shapes
-// are within about a hundredth of their size) until it has none.
+// are within about 2% of the smaller one's size) until it has none.
 #include <cstdint>
 #include <vector>
 

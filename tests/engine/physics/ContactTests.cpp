@@ -50,6 +50,55 @@ TEST_F(ContactTest, TriggerBeginsOnBothSidesOnce) {
   EXPECT_LT(ball->transform()->position().y, -1.5f) << "a trigger does not stop bodies";
 }
 
+TEST_F(ContactTest, MaterialsSetFrictionAndBounce) {
+  // A box sliding at 4 units per second for one second on the ground (friction 0.6, no
+  // material) stops after v^2 / (2 mu g), or slides 4 units without friction.
+  auto slide = [](float mu) {
+    float decel = mu * 9.81f;
+    return 4 / std::max(decel, 1e-6f) < 1 ? 16 / (2 * decel) : 4 - 0.5f * decel;
+  };
+  struct Case {
+    float friction, bounce;
+    PhysicsMaterialCombine combine;
+    float combinedFriction;
+    bool bounces;
+  } cases[] = {
+      {0.6f, 0, PhysicsMaterialCombine::Average, 0.6f, false},  // the defaults
+      {0, 0, PhysicsMaterialCombine::Average, 0.3f, false},     // average with the ground's 0.6
+      {0, 0, PhysicsMaterialCombine::Minimum, 0, false},
+      {0.8f, 1, PhysicsMaterialCombine::Maximum, 0.8f, true},
+  };
+  for (const Case& c : cases) {
+    World::Get().Reset();
+    PhysicsMaterial mat;
+    mat.dynamicFriction = c.friction;
+    mat.bounciness = c.bounce;
+    mat.frictionCombine = mat.bounceCombine = c.combine;
+    Ground();
+    RigidBody* slider = DynamicBox("Slider", {0, 0.5f, 0});
+    slider->GetComponent<Collider>()->SetSharedMaterial(&mat);
+    Step();
+    slider->SetVelocity({4, 0, 0});
+    Step(50);
+    EXPECT_NEAR(slider->transform()->position().x, slide(c.combinedFriction), 0.15f)
+        << c.friction << "/" << static_cast<int>(c.combine);
+    RigidBody* ball = DynamicSphere("Ball", {5, 3, 5});
+    ball->GetComponent<Collider>()->SetSharedMaterial(&mat);
+    float top = 0;
+    bool landed = false;
+    for (int i = 0; i < 100; ++i) {
+      Step();
+      float y = ball->transform()->position().y;
+      if (y < 0.6f) landed = true;
+      if (landed) top = std::max(top, y);
+    }
+    if (c.bounces)
+      EXPECT_GT(top, 2.0f);
+    else
+      EXPECT_LT(top, 0.7f);
+  }
+}
+
 TEST_F(ContactTest, ColliderTurnedIntoATriggerAtRunTime) {
   BoxCollider* floor = StaticBox("Floor", {0, 0, 0}, {4, 0.2f, 4});
   auto* floorRec = floor->gameObject()->AddComponent<ContactRecorder>();
