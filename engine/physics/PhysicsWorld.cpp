@@ -734,8 +734,6 @@ btRigidBody* PhysicsWorld::EnsureBody(BodyRecord* b) {
   return b->body.get();
 }
 
-void PhysicsWorld::SetKinematicNow(BodyRecord* b, bool) { ApplyBodyParams(b, false); }
-
 void PhysicsWorld::ApplyBodyParams(BodyRecord* b, bool force) {
   btRigidBody* body = b->body.get();
   if (!body) return;
@@ -1116,11 +1114,9 @@ void PhysicsWorld::ProcessDirty() {
     }
     if (c->shapeDirty) {
       c->shapeDirty = false;
-      bool hadObject = c->object != nullptr;
-      RemoveOwnObject(c);
+      RemoveOwnObject(c);  // made again below around the new shape
       BuildShape(c);
       if (c->solid) MarkBodyDirty(c->owner);
-      (void)hadObject;
     }
     if (!c->solid && !c->object && c->shape) AddOwnObject(c);
   }
@@ -1485,7 +1481,7 @@ void PhysicsWorld::Interpolate() {
   }
 }
 
-void PhysicsWorld::CheckBreaks(float dt) {
+void PhysicsWorld::CheckBreaks() {
   std::vector<JointRecord*> broken;
   for (auto& jr : joints_) {
     JointRecord* j = jr.get();
@@ -1497,7 +1493,6 @@ void PhysicsWorld::CheckBreaks(float dt) {
     j->lastTorque = tq;
     if (f.Length() > j->joint->breakForce || tq.Length() > j->joint->breakTorque) broken.push_back(j);
   }
-  (void)dt;
   for (JointRecord* j : broken) {
     j->joint->broken_ = true;
     DestroyConstraint(j);
@@ -1529,7 +1524,7 @@ void PhysicsWorld::Step(float dt) {
   gCalculateCombinedRestitutionCallback = oldRestitution;
   gContactAddedCallback = oldAdded;
   WriteBack();
-  CheckBreaks(dt);
+  CheckBreaks();
   inStep_ = false;
   DispatchContacts();
 }

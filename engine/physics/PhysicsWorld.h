@@ -197,7 +197,6 @@ class PhysicsWorld {
   // For component methods: make sure the body exists in Bullet now.
   btRigidBody* EnsureBody(BodyRecord* b);
   void ApplyBodyParams(BodyRecord* b, bool force);
-  void SetKinematicNow(BodyRecord* b, bool kinematic);
 
   btDiscreteDynamicsWorld* world() { return world_.get(); }
   Vec3 gravity() const { return gravity_; }
@@ -235,7 +234,7 @@ class PhysicsWorld {
   void ApplySprings(float dt);
   void WriteBack();
   void WriteObjectPose(BodyRecord* b, Vec3 pos, Quat rot);
-  void CheckBreaks(float dt);
+  void CheckBreaks();
   void DispatchContacts();
   void ReaddAll();
 

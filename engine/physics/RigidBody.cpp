@@ -27,8 +27,14 @@ SMK_REGISTER(RigidBody, "Engine.RigidBody") {
 }
 
 namespace {
+// The body as Bullet has it, with direct field writes since the last step taken over first
+// (code that sets `isKinematic = false` and then pushes expects the push to count).
 btRigidBody* Live(const RigidBody* rb) {
-  return rb->record() ? PhysicsWorld::Get().EnsureBody(rb->record()) : nullptr;
+  if (!rb->record()) return nullptr;
+  PhysicsWorld& w = PhysicsWorld::Get();
+  btRigidBody* b = w.EnsureBody(rb->record());
+  if (b) w.ApplyBodyParams(rb->record(), false);
+  return b;
 }
 // A body that forces act on: built, in the world and dynamic.
 btRigidBody* Dynamic(const RigidBody* rb) {

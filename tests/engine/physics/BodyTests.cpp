@@ -283,6 +283,12 @@ TEST_F(BodyTest, MemberTableUsesTheTemplateNames) {
   rb->useGravity = true;
   Step();
   EXPECT_LT(rb->velocity().y, -0.1f);
+  // ...or by the next call on the body: a push right after a direct write counts.
+  rb->isKinematic = true;
+  Step();
+  rb->isKinematic = false;
+  rb->AddForce({0, 0, 8}, ForceMode::Impulse);
+  EXPECT_NEAR(rb->velocity().z, 2, 1e-4f);
 }
 
 TEST_F(BodyTest, CentreOfMassIsTheColliderCentre) {
