@@ -1,6 +1,72 @@
 #include "core/ControllerBase.h"
 
+#include <algorithm>
+
+#include "core/AudioManager.h"
+#include "core/DebugInputBlocker.h"
+#include "core/GameEvents.h"
+#include "core/PlayerPrefsHandler.h"
+#include "engine/platform/Input.h"
+
 namespace Torvik::Smackaroo::Scripts::Systems::Controllers {
+
+using Helpers::DebugInputBlocker;
+using Helpers::PlayerPrefsHandler;
+using Managers::GameEvents;
+
+
+void ControllerBase::OnEnabled() { GameEvents::HitReceive.Listen(this, &ControllerBase::ShakeThePunch); }
+
+void ControllerBase::OnDisabled() { GameEvents::HitReceive.Remove(this, &ControllerBase::ShakeThePunch); }
+
+void ControllerBase::OnFirstFrame() {
+  if (engine::Transform* marker = target.get()) marker->gameObject()->SetActive(false);
+  // The level flow may already have given this controller the level's camera (the weapon is
+  // often switched on in the same frame as the level is built); keep that one.
+  if (!mainCam) mainCam = engine::Camera::main();
+  if (engine::Collider* col = damageCol.get()) col->SetEnabled(false);
+  AudioManager = Managers::AudioManager::Instance.get();
+}
+
+void ControllerBase::OnFrame() {
+  const bool heldOnPlayArea = inputHandling && inputHandling->IsHeldDown();
+  if (engine::Input::GetMouseButtonDown(0) && heldOnPlayArea && !DebugInputBlocker::IsBlocking) HoldInput();
+  if (engine::Input::GetMouseButtonUp(0) && IsMouseDown) ReleaseInput();
+  HandleTheAimTarget();
+}
+
+void ControllerBase::OnDestroyed() { engine::Tweens::KillAll(); }
+
+void ControllerBase::RaycastForAiming(float bannerHeight) {
+  engine::Camera* cam = mainCam.get();
+  if (!cam) return;
+  engine::Vec3 screen = engine::Input::mousePosition();
+  screen.y = std::max(screen.y, bannerHeight);
+  const engine::Ray ray = cam->ScreenPointToRay(screen);
+  if (!engine::Physics::Raycast(ray, RayLength, static_cast<uint32_t>(aimingLayer), _aimingData)) return;
+  if (engine::Transform* marker = target.get()) {
+    engine::Vec3 p = marker->position();
+    marker->SetPosition({screen.x, screen.y, p.z});
+  }
+  if (engine::Transform* pivot = lookingPivot.get()) pivot->LookAt(_aimingData.point, engine::Vec3::Up());
+}
+
+bool ControllerBase::CastHittingRay() {
+  engine::Transform* from = hittingRayPoint.get();
+  if (!from) return false;
+  return engine::Physics::Raycast(from->position(), from->forward(), HittingData, RayLength,
+                                  static_cast<uint32_t>(hittingLayer));
+}
+
+void ControllerBase::ShakeThePunch(engine::Transform*) {
+  if (!PlayerPrefsHandler::ToShakePunch) return;
+  engine::Transform* pivot = lookingPivot.get();
+  if (!pivot) return;
+  // A kill during the previous shake first puts the pivot back where that shake started, so
+  // overlapping shakes cannot leave it displaced.
+  if (_shake.IsActive() && _shake.target() == pivot) _shake.Complete();
+  _shake = engine::Tweens::ShakePosition(pivot, 0.5f, 0.1f, 10, 90, false, true);
+}
 
 void ControllerBase::CalculateRotation() {
   if (lookingPivot) PivotRotation = lookingPivot->rotation();
@@ -13,6 +79,18 @@ SMK_REGISTER(ControllerBase, "Torvik.Smackaroo.Scripts.Systems.Controllers.Contr
   SMK_FIELD(controllerType);
   SMK_FIELD(mainCam);
   SMK_FIELD(lookingPivot);
+  SMK_FIELD(hittingRayPoint);
+  SMK_FIELD(inputHandling);
+  SMK_FIELD(handIcon);
+  SMK_FIELD(target);
+  SMK_FIELD(aimingLayer);
+  SMK_FIELD(hittingLayer);
+  SMK_FIELD(damageCol);
   SMK_FIELD(positionVector);
   SMK_FIELD(rotationVector);
+  SMK_FIELD(PivotRotation);
+  SMK_FIELD(IsMouseDown);
+  SMK_FIELD(distanceOffset);
+  SMK_FIELD(AudioManager);
+  SMK_METHOD(CalculateRotation);
 }
