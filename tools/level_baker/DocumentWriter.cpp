@@ -1,5 +1,8 @@
 #include "tools/level_baker/DocumentWriter.h"
 
+#include <cmath>
+#include <memory>
+
 #include "engine/core/Asset.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/core/Transform.h"
@@ -8,6 +11,49 @@ namespace smk::tools {
 
 using namespace engine;
 using nlohmann::json;
+
+namespace {
+// JSON has no infinities or NaN (they would be written as null, which the loader refuses).
+bool NonFinite(const TypeInfo* t, const void* addr) {
+  if (t->kind == TypeKind::Float) return !std::isfinite(*static_cast<const float*>(addr));
+  if (t->kind == TypeKind::Double) return !std::isfinite(*static_cast<const double*>(addr));
+  return false;
+}
+bool SameNonFinite(const TypeInfo* t, const void* a, const void* b) {
+  double x = t->kind == TypeKind::Float ? *static_cast<const float*>(a) : *static_cast<const double*>(a);
+  double y = t->kind == TypeKind::Float ? *static_cast<const float*>(b) : *static_cast<const double*>(b);
+  return (std::isnan(x) && std::isnan(y)) || x == y;
+}
+}  // namespace
+
+// A default instance of a class, to tell a default infinity (a joint that never breaks) from a
+// value somebody set.
+const void* DocumentWriter::DefaultOf(const ClassInfo* cls) {
+  auto it = defaults_.find(cls);
+  if (it != defaults_.end()) return it->second.get();
+  std::shared_ptr<void> inst;
+  if (cls->isObject && cls->factory) {
+    Object* raw = cls->factory().release();
+    inst = std::shared_ptr<void>(static_cast<void*>(raw), [raw](void*) { delete raw; });
+  } else if (!cls->isObject && cls->newRecord && cls->deleteRecord) {
+    inst = std::shared_ptr<void>(cls->newRecord(), cls->deleteRecord);
+  }
+  defaults_[cls] = inst;
+  return inst.get();
+}
+
+// Whether a field holding an infinity or NaN can be left out (the loader then keeps the class
+// default, which is that same value); otherwise it cannot be written and a warning says so.
+bool DocumentWriter::SkipNonFinite(const ClassInfo* cls, const FieldInfo* f, const void* addr, const std::string& where) {
+  if (!NonFinite(f->type, addr)) return false;
+  const void* d = DefaultOf(cls);
+  if (d) {
+    const void* dv = cls->isObject ? f->address(static_cast<Object*>(const_cast<void*>(d))) : f->address(const_cast<void*>(d));
+    if (SameNonFinite(f->type, addr, dv)) return true;
+  }
+  warnings.push_back(where + ": an infinite or NaN value cannot be written; left at the class default");
+  return true;
+}
 
 void DocumentWriter::Collect(const SceneObject* o) {
   ids_[o] = "";
@@ -30,6 +76,7 @@ json DocumentWriter::Write(const std::vector<SceneObject*>& roots) {
   // First pass assigns ids to every referenced object; the second writes ids where used.
   json objs = json::array();
   for (auto* r : roots) objs.push_back(WriteObject(r));
+  warnings.clear();  // the second pass finds the same problems again
   json pass2 = json::array();
   for (auto* r : roots) pass2.push_back(WriteObject(r));
   return json{{"objects", pass2}};
@@ -71,9 +118,12 @@ json DocumentWriter::WriteObject(const SceneObject* o) {
     if (used_.count(c)) cj["id"] = ids_[c];
     if (c->HasEnabledFlag() && !c->enabled()) cj["enabled"] = false;
     json fields = json::object();
-    for (const FieldInfo* f : c->GetClass().AllFields())
-      fields[f->name] = WriteValue(f->type, f->address(const_cast<Object*>(static_cast<const Object*>(c))),
-                                   o->name() + "/" + c->GetClass().name + "." + f->name);
+    for (const FieldInfo* f : c->GetClass().AllFields()) {
+      const void* addr = f->address(const_cast<Object*>(static_cast<const Object*>(c)));
+      std::string where = o->name() + "/" + c->GetClass().name + "." + f->name;
+      if (SkipNonFinite(&c->GetClass(), f, addr, where)) continue;
+      fields[f->name] = WriteValue(f->type, addr, where);
+    }
     if (!fields.empty()) cj["fields"] = fields;
     comps.push_back(cj);
   }
@@ -146,8 +196,11 @@ json DocumentWriter::WriteValue(const TypeInfo* t, const void* addr, const std::
     case TypeKind::ObjectRef: return WriteRef(static_cast<const RefBase*>(addr)->object(), where);
     case TypeKind::Record: {
       json j = json::object();
-      for (const FieldInfo* f : t->Class()->AllFields())
-        j[f->name] = WriteValue(f->type, f->address(const_cast<void*>(addr)), where + "." + f->name);
+      for (const FieldInfo* f : t->Class()->AllFields()) {
+        const void* fa = f->address(const_cast<void*>(addr));
+        if (SkipNonFinite(t->Class(), f, fa, where + "." + f->name)) continue;
+        j[f->name] = WriteValue(f->type, fa, where + "." + f->name);
+      }
       return j;
     }
     case TypeKind::List:

@@ -1,0 +1,286 @@
+#include "tools/level_author/Authoring.h"
+
+#include <algorithm>
+
+#include "engine/core/Clone.h"
+#include "engine/core/Screen.h"
+#include "engine/core/World.h"
+#include "engine/data/JsonState.h"
+#include "engine/data/Resources.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/RendererComponent.h"
+#include "tools/level_baker/Baker.h"
+
+namespace smk::tools::authoring {
+
+using namespace engine;
+
+namespace {
+// The screen the levels are checked against: the game's portrait default, with the banner
+// strip the level camera leaves free, and the height below which the weapons do not aim.
+constexpr int kCheckWidth = 540, kCheckHeight = 960;
+constexpr float kBannerViewportY = 0.08f;
+constexpr float kAimFloor = 300;
+// Body parts of each character (or all it has) that must show above the aim floor.
+constexpr int kAimableParts = 3;
+
+std::string Where(const SceneObject* o) {
+  std::string path = o->name();
+  for (const SceneObject* p = o->parent(); p; p = p->parent()) path = p->name() + "/" + path;
+  return path;
+}
+
+template <class T>
+T* LoadAsset(const std::string& name) {
+  T* a = Resources::Load<T>(name);
+  if (!a) throw AuthoringError("no " + std::string(T::StaticClass().name) + " resource \"" + name + "\"");
+  return a;
+}
+
+// Children are added with Create, which wants a parent; roots go into the level's scene.
+SceneObject* NewChild(const std::string& name, Transform* parent) { return SceneObject::Create(name, parent); }
+}  // namespace
+
+json RefTo(const Object* o) {
+  if (!o) return nullptr;
+  return json{{"instanceId", o->InstanceId()}};
+}
+json Vec(Vec3 v) { return json::array({v.x, v.y, v.z}); }
+json Col(Color c) { return json::array({c.r, c.g, c.b, c.a}); }
+
+Component* Add(SceneObject* o, const std::string& cls, const json& fields) {
+  const ClassInfo* info = ClassInfo::Find(cls);
+  if (!info || !info->isComponent) throw AuthoringError(Where(o) + ": no component class " + cls);
+  Component* c = o->AddComponent(*info);
+  if (!c) throw AuthoringError(Where(o) + ": cannot add a " + cls);
+  Set(c, fields);
+  return c;
+}
+
+void Set(Component* c, const json& fields) {
+  if (fields.empty()) return;
+  std::string error;
+  if (!FromJsonOverwrite(fields.dump(), c, &error))
+    throw AuthoringError(Where(c->gameObject()) + ": " + c->GetClass().name + ": " + error);
+}
+
+Component* Get(SceneObject* o, const std::string& cls) {
+  const ClassInfo* info = ClassInfo::Find(cls);
+  Component* c = info ? o->GetComponent(*info) : nullptr;
+  if (!c) throw AuthoringError(Where(o) + ": has no " + cls);
+  return c;
+}
+
+std::vector<Component*> AllUnder(SceneObject* o, const std::string& cls) {
+  std::vector<Component*> out;
+  const ClassInfo* info = ClassInfo::Find(cls);
+  if (!info) return out;
+  o->VisitDepthFirst(true, [&](const SceneObject* x) {
+    for (size_t i = 0; i < x->componentCount(); ++i)
+      if (x->componentAt(i)->IsA(*info)) out.push_back(x->componentAt(i));
+    return true;
+  });
+  return out;
+}
+
+SceneObject* Child(SceneObject* o, const std::string& path) {
+  Transform* t = o->transform()->Find(path);
+  if (!t) throw AuthoringError(Where(o) + ": no child \"" + path + "\"");
+  return t->gameObject();
+}
+
+LevelBuilder::LevelBuilder(Scene* scene, const std::string& levelName, const std::string& characterTemplate)
+    : scene_(scene), name_(levelName) {
+  auto holder = std::make_unique<SceneObject>();
+  holder->SetName(levelName);
+  root_ = holder.get();
+  World::Get().AdoptRoot(scene_, std::move(holder));
+  characterTemplate_ = Resources::LoadTemplate(characterTemplate);
+  if (!characterTemplate_) throw AuthoringError("no character template \"" + characterTemplate + "\"");
+  Add(root_, "LevelComponent");
+  Add(root_, "PuppetCountManager");
+}
+
+engine::Camera* LevelBuilder::Camera(Vec3 position, Vec3 euler, float fov, Color background, float distanceOffset,
+                                     bool keepOriginalFov) {
+  SceneObject* cam = NewChild("LevelCamera", root_->transform());
+  cam->transform()->SetLocalPosition(position);
+  cam->transform()->SetLocalEulerAngles(euler);
+  camera_ = cam->AddComponent<engine::Camera>();
+  camera_->fieldOfView = fov;
+  camera_->clearFlags = CameraClearFlags::SolidColor;
+  camera_->backgroundColor = background;
+  Set(Get(root_, "LevelComponent"), {{"levelCameraTransforms", RefTo(cam->transform())},
+                                     {"distanceOffset", distanceOffset},
+                                     {"keepOriginalFov", keepOriginalFov}});
+  return camera_;
+}
+
+void LevelBuilder::Fog(Color color, int mode, float start, float end) {
+  SceneObject* fog = NewChild("Fog", root_->transform());
+  Add(fog, "FogManager", {{"fogColor", Col(color)}, {"fogMode", mode}, {"fogStartDistance", start}, {"fogEndDistance", end}});
+}
+
+SceneObject* LevelBuilder::Block(const std::string& name, Transform* parent, Vec3 position, Vec3 scale, const Look& look,
+                                 bool solid, Vec3 euler) {
+  SceneObject* o = NewChild(name, parent ? parent : root_->transform());
+  o->transform()->SetLocalPosition(position);
+  o->transform()->SetLocalEulerAngles(euler);
+  o->transform()->SetLocalScale(scale);
+  o->AddComponent<MeshFilter>()->SetMesh(LoadAsset<Mesh>(look.mesh));
+  o->AddComponent<MeshRenderer>()->SetSharedMaterials({Ref<Material>(LoadAsset<Material>(look.material))});
+  if (!solid) return o;
+  if (look.mesh == "Meshes/Cube") {
+    o->AddComponent<BoxCollider>();
+  } else if (look.mesh == "Meshes/Sphere") {
+    o->AddComponent<SphereCollider>();
+  } else if (look.mesh == "Meshes/Capsule" || look.mesh == "Meshes/Cylinder") {
+    // the built-in cylinder and capsule are two units tall and one across
+    auto* c = o->AddComponent<CapsuleCollider>();
+    c->SetRadius(0.5f);
+    c->SetHeight(2.0f);
+  } else {
+    auto* c = o->AddComponent<MeshCollider>();
+    c->SetSharedMesh(LoadAsset<Mesh>(look.mesh));
+    c->SetConvex(true);
+  }
+  return o;
+}
+
+SceneObject* LevelBuilder::Ground(Vec3 size, const std::string& material, Vec3 position) {
+  // A slab whose top face is at y = position.y, so ragdolls land on it from any height.
+  SceneObject* g = Block("Ground", nullptr, position + Vec3{0, -0.25f, 0}, {size.x, 0.5f, size.z}, {"Meshes/Cube", material});
+  if (!g->SetTag("Ground")) throw AuthoringError("the project has no \"Ground\" tag");
+  return g;
+}
+
+SceneObject* LevelBuilder::Bottle(const std::string& name, Vec3 position, const std::string& material, Transform* parent) {
+  // 0.3 units tall, standing on `position`
+  SceneObject* b = Block(name, parent, position + Vec3{0, 0.15f, 0}, {0.12f, 0.15f, 0.12f}, {"Meshes/Cylinder", material});
+  auto* rb = b->AddComponent<RigidBody>();
+  rb->mass = 0.3f;
+  rb->isKinematic = true;  // stands still until struck
+  Add(b, "HitProp", {{"force", 1.2f}, {"forceDirection", Vec({0.3f, 0.1f, 0.2f})}, {"takeHitFromBoya", true}});
+  return b;
+}
+
+SceneObject* LevelBuilder::Crate(const std::string& name, Vec3 position, float size, float yaw) {
+  SceneObject* c = Block(name, nullptr, position + Vec3{0, size / 2, 0}, {size, size, size}, {"Meshes/Cube", "Stage/Crate"},
+                         true, {0, yaw, 0});
+  auto* rb = c->AddComponent<RigidBody>();
+  rb->mass = 2 * size * size * size + 0.5f;
+  rb->isKinematic = true;
+  Add(c, "DamageReceiverObjects", {{"pushForce", 4.0f}});
+  return c;
+}
+
+SceneObject* LevelBuilder::Statue(const std::string& name, Vec3 position, float height) {
+  SceneObject* s = Block(name, nullptr, position + Vec3{0, height / 2, 0}, {0.5f, height / 2, 0.5f},
+                         {"Meshes/Cylinder", "Stage/Stone"});
+  Add(s, "IdleProp");
+  Block("Plinth", s->transform(), {0, -1, 0}, {1.6f, 0.15f, 1.6f}, {"Meshes/Cube", "Stage/Stone"}, false);
+  return s;
+}
+
+SceneObject* LevelBuilder::DamagingStrip(const std::string& name, Vec3 position, Vec3 size) {
+  SceneObject* s = Block(name, nullptr, position + Vec3{0, size.y / 2, 0}, size, {"Meshes/Cube", "Stage/Spikes"});
+  Add(s, "GroundDamage");
+  return s;
+}
+
+SceneObject* LevelBuilder::Holder() {
+  if (!holder_) {
+    holder_ = NewChild("Templates", root_->transform());
+    holder_->SetActive(false);  // what is kept here only serves as a template for copies
+  }
+  return holder_;
+}
+
+SceneObject* LevelBuilder::TrashBin(const std::string& name, Vec3 position) {
+  SceneObject* bin = Block(name, nullptr, position + Vec3{0, 0.4f, 0}, {0.5f, 0.4f, 0.5f}, {"Meshes/Cylinder", "Stage/Metal"});
+  auto* rb = bin->AddComponent<RigidBody>();
+  rb->mass = 3;
+  rb->isKinematic = true;
+  SceneObject* mouth = NewChild("Mouth", bin->transform());
+  mouth->transform()->SetLocalPosition({0, 1.3f, 0});
+  mouth->transform()->SetLocalEulerAngles({-50, 0, 0});  // thrown up and away from the camera
+
+  SceneObject* trash = Block("Can", Holder()->transform(), {}, {0.1f, 0.08f, 0.1f}, {"Meshes/Cylinder", "Stage/Metal"});
+  trash->AddComponent<RigidBody>()->mass = 0.2f;
+
+  Component* spawner = Add(bin, "SpawnTrash", {{"forceAmount", 2.5f},
+                                               {"trashPrefab", RefTo(trash)},
+                                               {"spawnPos", RefTo(mouth->transform())},
+                                               {"useParentDirection", true}});
+  // struck: the bin is pushed and throws a can
+  Add(bin, "HitProp", {{"force", 6.0f},
+                       {"forceDirection", Vec({0.5f, 0, 0})},
+                       {"actionAfterPicking",
+                        {{"calls", json::array({{{"target", RefTo(spawner)}, {"methodName", "SpawnTheTrashAndThrow"}}})}}}});
+  return bin;
+}
+
+SceneObject* LevelBuilder::Placeholder(const std::string& name, const Placement& at, const std::string& figureTemplate) {
+  SceneObject* t = Resources::LoadTemplate(figureTemplate);
+  if (!t) throw AuthoringError("no placeholder figure template \"" + figureTemplate + "\"");
+  SceneObject* p = Instantiate(t, root_->transform());
+  p->SetName(name);
+  p->transform()->SetLocalPosition(at.position);
+  p->transform()->SetLocalEulerAngles({0, at.yaw, 0});
+  if (AllUnder(p, "DamageReceiverRagDoll").empty())
+    throw AuthoringError(figureTemplate + " has no DamageReceiverRagDoll: it would never count");
+  placeholders_.push_back(p);
+  return p;
+}
+
+SceneObject* LevelBuilder::Character(const Placement& at, const std::string& name) {
+  SceneObject* c = Instantiate(characterTemplate_, root_->transform());
+  if (!name.empty()) c->SetName(name);
+  c->transform()->SetLocalPosition(at.position);
+  c->transform()->SetLocalEulerAngles({0, at.yaw, 0});
+  c->AddComponent<AuthoredCharacter>()->source = characterTemplate_;
+  characters_.push_back(c);
+  return c;
+}
+
+int LevelBuilder::Finish() {
+  if (!camera_) throw AuthoringError(name_ + ": no level camera");
+  int total = 0;
+  for (SceneObject* c : characters_) total += static_cast<int>(AllUnder(c, "AlienProfile").size());
+  for (SceneObject* p : placeholders_) total += static_cast<int>(AllUnder(p, "DamageReceiverRagDoll").size());
+  if (total == 0) throw AuthoringError(name_ + ": a level needs at least one character");
+  Set(Get(root_, "PuppetCountManager"), {{"totalPuppetsInThisLevel", total}});
+
+  // Every character must show a few body parts where a finger can aim: inside the level camera's
+  // picture, above the banner strip and the aim floor.
+  const int savedW = Screen::width, savedH = Screen::height;
+  const Rect savedRect = camera_->rect;
+  Screen::width = kCheckWidth;
+  Screen::height = kCheckHeight;
+  camera_->rect = {0, kBannerViewportY, 1, 1};  // as the level sets it while banners show
+  std::string problem;
+  auto check = [&](SceneObject* who, const std::vector<Component*>& parts) {
+    int aimable = 0;
+    for (Component* part : parts) {
+      Vec3 s = camera_->WorldToScreenPoint(part->transform()->position());
+      if (s.z > camera_->nearClipPlane && s.x >= 10 && s.x <= kCheckWidth - 10 && s.y >= kAimFloor + 10 &&
+          s.y <= kCheckHeight - 10)
+        ++aimable;
+    }
+    const int wanted = std::min<int>(kAimableParts, static_cast<int>(parts.size()));
+    if (aimable < wanted && problem.empty())
+      problem = Where(who) + ": only " + std::to_string(aimable) + " body parts can be aimed at from the level camera";
+  };
+  for (SceneObject* c : characters_) check(c, AllUnder(c, "ReceiverRagdoll"));
+  for (SceneObject* p : placeholders_) check(p, AllUnder(p, "DamageReceiverRagDoll"));
+  Screen::width = savedW;
+  Screen::height = savedH;
+  camera_->rect = savedRect;
+  if (!problem.empty()) throw AuthoringError(problem);
+  return total;
+}
+
+}  // namespace smk::tools::authoring

@@ -1,0 +1,134 @@
+// level_author: builds the game's authored levels and writes them, with the level lists.
+//
+//   level_author [--assets DIR] [--out DIR] [--no-lists] [LEVEL...]
+//
+// Each level is built in code (tools/level_author/Levels.cpp) with its characters standing as
+// full copies of the character template, edited the way a designer would, and written as
+// DIR/Authored/<name>.level.json (or into --out). Without level names every level is written
+// and so are the level lists (Resources/LevelSequenceData0.json and MatureLevelsData.json).
+// Then tools/bake_levels.sh turns the authored levels into the level templates the game loads;
+// tools/level_author/make_levels.sh does both.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/World.h"
+#include "engine/data/ProjectSettingsLoader.h"
+#include "engine/data/Resources.h"
+#include "tools/level_author/Authoring.h"
+#include "tools/level_author/Levels.h"
+#include "tools/level_baker/DocumentWriter.h"
+#include "tools/level_baker/TemplateNames.h"
+
+namespace fs = std::filesystem;
+using namespace engine;
+using namespace smk::tools;
+
+namespace {
+const char* kUsage = "usage: level_author [--assets DIR] [--out DIR] [--no-lists] [LEVEL...]\n";
+
+bool WriteFile(const fs::path& file, const nlohmann::json& doc, int indent = 1) {
+  std::error_code ec;
+  fs::create_directories(file.parent_path(), ec);
+  std::ofstream out(file);
+  if (!out) return false;
+  out << doc.dump(indent) << "\n";
+  return static_cast<bool>(out);
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  fs::path assets = SMK_ASSETS_DIR;
+  fs::path outDir;
+  bool lists = true;
+  std::vector<std::string> wanted;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--assets" && i + 1 < argc) {
+      assets = argv[++i];
+    } else if (a == "--out" && i + 1 < argc) {
+      outDir = argv[++i];
+    } else if (a == "--no-lists") {
+      lists = false;
+    } else if (a == "--help" || a == "-h") {
+      std::printf("%s", kUsage);
+      return 0;
+    } else if (!a.empty() && a[0] == '-') {
+      std::fprintf(stderr, "level_author: unknown option %s\n%s", a.c_str(), kUsage);
+      return 2;
+    } else {
+      wanted.push_back(a);
+    }
+  }
+  if (outDir.empty()) outDir = assets / "Authored";
+
+  const std::vector<authoring::LevelEntry>& levels = authoring::AllLevels();
+  std::set<std::string> known;
+  for (auto& l : levels) known.insert(l.name);
+  for (auto& w : wanted)
+    if (!known.count(w)) {
+      std::fprintf(stderr, "level_author: no level called %s\n", w.c_str());
+      return 2;
+    }
+
+  std::string error;
+  if (!LoadProjectSettings(assets / "ProjectSettings.json", &error)) {
+    std::fprintf(stderr, "level_author: %s\n", error.c_str());
+    return 1;
+  }
+  Resources::SetRoot(assets / "Resources");
+  TemplateNames names;
+  names.Scan();
+
+  int failures = 0;
+  for (const authoring::LevelEntry& entry : levels) {
+    if (!wanted.empty() && !known.count(entry.name)) continue;
+    if (!wanted.empty() && std::find(wanted.begin(), wanted.end(), entry.name) == wanted.end()) continue;
+    Scene scene("authoring", -1, false);
+    try {
+      authoring::LevelBuilder level(&scene, entry.name, authoring::kCharacterTemplate);
+      entry.build(level);
+      int characters = level.Finish();
+      DocumentWriter writer([&](const SceneObject* o) { return names.NameOf(o); });
+      nlohmann::json doc = writer.Write({level.root()});
+      if (!writer.warnings.empty()) {
+        for (auto& w : writer.warnings) std::fprintf(stderr, "level_author: %s: %s\n", entry.name.c_str(), w.c_str());
+        ++failures;
+        continue;
+      }
+      fs::path file = outDir / (entry.name + ".level.json");
+      if (!WriteFile(file, doc)) {
+        std::fprintf(stderr, "level_author: cannot write %s\n", file.string().c_str());
+        ++failures;
+        continue;
+      }
+      std::printf("level_author: %s: %d characters -> %s\n", entry.name.c_str(), characters, file.string().c_str());
+    } catch (const authoring::AuthoringError& e) {
+      std::fprintf(stderr, "level_author: %s: %s\n", entry.name.c_str(), e.what());
+      ++failures;
+    }
+  }
+
+  if (lists && wanted.empty() && failures == 0) {
+    nlohmann::json sequence = nlohmann::json::array(), mature = nlohmann::json::array();
+    for (auto& l : levels) {
+      sequence.push_back(l.name);
+      if (l.mature) mature.push_back(l.name);
+    }
+    bool ok = WriteFile(assets / "Resources/LevelSequenceData0.json", {{"levelSequenceData", sequence}}, 2) &&
+              WriteFile(assets / "Resources/MatureLevelsData.json", {{"levelSequenceData", mature}}, 2);
+    if (!ok) {
+      std::fprintf(stderr, "level_author: cannot write the level lists\n");
+      ++failures;
+    } else {
+      std::printf("level_author: level lists: %zu levels, %zu mature\n", sequence.size(), mature.size());
+    }
+  }
+  World::Get().Reset();
+  return failures == 0 ? 0 : 1;
+}
