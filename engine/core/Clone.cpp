@@ -153,8 +153,12 @@ SceneObject* Cloner::Make(const SceneObject* original, const Component* of, Comp
     t->SetPositionAndRotation(wp, wr);
   else if (placement == Placement::At)
     t->SetPositionAndRotation(position, rotation);
+  // The copy's creation steps may destroy it (a duplicate that removes itself): report none.
+  Ref<SceneObject> made(raw);
+  Ref<Component> madeCounterpart(counterpart ? *counterpart : nullptr);
   World::Get().UpdateActivation(raw);
-  return raw;
+  if (counterpart) *counterpart = madeCounterpart.get();
+  return made.get();
 }
 
 SceneObject* Instantiate(const SceneObject* original, Transform* parent, bool worldPositionStays) {

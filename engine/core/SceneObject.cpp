@@ -77,8 +77,9 @@ Component* SceneObject::AddComponentInstance(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->owner_ = this;
   components_.push_back(std::move(c));
+  Ref<Component> added(raw);
   World::Get().ComponentAdded(raw);
-  return raw;
+  return added.get();  // none when its creation step destroyed it
 }
 
 Component* SceneObject::GetComponent(const ClassInfo& cls) const {

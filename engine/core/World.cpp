@@ -111,35 +111,49 @@ void World::UpdateActivation(SceneObject* o) {
 }
 
 void World::ActivateSubtree(SceneObject* o) {
+  // Any step may destroy this object (a duplicate manager removes itself at once), remove a
+  // component or reparent a child, so walk snapshots and check liveness after each call.
+  Ref<SceneObject> self(o);
   o->activeInHierarchy_ = true;
-  for (size_t i = 0; i < o->components_.size(); ++i) {
-    if (!o->activeInHierarchy_) return;  // a callback switched the object off again
-    Component* c = o->components_[i].get();
+  std::vector<Ref<Component>> components;
+  components.reserve(o->components_.size());
+  for (auto& c : o->components_) components.emplace_back(c.get());
+  for (Ref<Component>& ref : components) {
+    if (!self || !o->activeInHierarchy_) return;  // destroyed, or a callback switched it off
+    Component* c = ref.get();
+    if (!c || c->owner_ != o) continue;
     if (!c->awoken_) {
       c->awoken_ = true;
       c->OnCreated();
-      if (!o->activeInHierarchy_) return;
-      if (i >= o->components_.size() || o->components_[i].get() != c) continue;  // removed itself
+      if (!self || !o->activeInHierarchy_) return;
+      if (!ref) continue;  // removed itself
     }
     if (c->enabled_ && !c->enabledState_) EnableComponent(c);
   }
-  for (size_t i = 0; i < o->children_.size(); ++i) {
-    if (!o->activeInHierarchy_) return;
-    SceneObject* ch = o->children_[i].get();
-    if (ch->activeSelf_ && !ch->activeInHierarchy_ && !ch->destroying_) ActivateSubtree(ch);
+  if (!self || !o->activeInHierarchy_) return;
+  std::vector<Ref<SceneObject>> children;
+  children.reserve(o->children_.size());
+  for (auto& ch : o->children_) children.emplace_back(ch.get());
+  for (Ref<SceneObject>& ref : children) {
+    if (!self || !o->activeInHierarchy_) return;
+    SceneObject* ch = ref.get();
+    if (ch && ch->parent_ == o && ch->activeSelf_ && !ch->activeInHierarchy_ && !ch->destroying_) ActivateSubtree(ch);
   }
 }
 
 void World::DeactivateSubtree(SceneObject* o) {
+  Ref<SceneObject> self(o);
   o->activeInHierarchy_ = false;
   for (size_t i = 0; i < o->components_.size(); ++i) {
     Component* c = o->components_[i].get();
     ++c->deactivations_;
     if (c->enabledState_) DisableComponent(c);
+    if (!self) return;
   }
   for (size_t i = 0; i < o->children_.size(); ++i) {
     SceneObject* ch = o->children_[i].get();
     if (ch->activeInHierarchy_) DeactivateSubtree(ch);
+    if (!self) return;
   }
 }
 
@@ -179,9 +193,11 @@ void World::DisableComponent(Component* c) {
 void World::ComponentAdded(Component* c) {
   SceneObject* o = c->owner_;
   if (!o || !o->activeInHierarchy_) return;
+  Ref<Component> self(c);  // its creation step may destroy it or its object
   if (!c->awoken_) {
     c->awoken_ = true;
     c->OnCreated();
+    if (!self) return;
   }
   if (o->activeInHierarchy_ && c->enabled_ && !c->enabledState_ && c->owner_) EnableComponent(c);
 }
@@ -191,8 +207,10 @@ void World::ComponentEnabledChanged(Component* c) {
   if (!o || !o->activeInHierarchy_) return;
   if (c->enabled_ && !c->enabledState_) {
     if (!c->awoken_) {
+      Ref<Component> self(c);
       c->awoken_ = true;
       c->OnCreated();
+      if (!self || !o->activeInHierarchy_ || !c->enabled_ || c->enabledState_) return;
     }
     EnableComponent(c);
   } else if (!c->enabled_ && c->enabledState_) {

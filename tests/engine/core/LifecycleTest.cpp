@@ -169,3 +169,73 @@ TEST_F(LifecycleTest, ThousandIdleBehavioursCostNoFrameCalls) {
   EXPECT_TRUE(Recorder::StaticClass().hasFrameStep);
   World::Get().Frame(0.016f);
 }
+
+namespace {
+// Destroys itself (its object or just itself) from one of its lifecycle steps, the way a
+// duplicate of a process-wide manager removes itself at once.
+class SelfDestroyer : public Behaviour {
+  SMK_CLASS(SelfDestroyer, Behaviour)
+ public:
+  enum When { Never, CreatedObject, EnabledObject, CreatedComponent };
+  static inline When when = Never;
+  void OnCreated() override {
+    g_calls.push_back("killer.created");
+    if (when == CreatedObject) DestroyImmediate(gameObject());
+    if (when == CreatedComponent) DestroyImmediate(this);
+  }
+  void OnEnabled() override {
+    g_calls.push_back("killer.enabled");
+    if (when == EnabledObject) DestroyImmediate(gameObject());
+  }
+};
+}  // namespace
+SMK_REGISTER(SelfDestroyer, "Tests.SelfDestroyer") {}
+
+TEST_F(LifecycleTest, ObjectsThatDestroyThemselvesWhileActivatingStopCleanly) {
+  using W = SelfDestroyer;
+  struct Case {
+    W::When when;
+    std::vector<std::string> calls;  // the sibling object "after" activates either way
+  };
+  const Case cases[] = {
+      {W::CreatedObject, {"killer.created", "after.created", "after.enabled"}},
+      {W::EnabledObject, {"killer.created", "killer.enabled", "after.created", "after.enabled"}},
+      // the component after the removed one on the same object still starts
+      {W::CreatedComponent, {"killer.created", "next.created", "next.enabled", "after.created", "after.enabled"}},
+  };
+  for (const Case& c : cases) {
+    World::Get().Reset();
+    g_calls.clear();
+    W::when = c.when;
+    // activation of a subtree
+    SceneObject* holder = SceneObject::Create("holder");
+    holder->SetActive(false);
+    SceneObject* victim = SceneObject::Create("victim", holder->transform());
+    Ref<SceneObject> victimRef(victim);
+    victim->AddComponent<W>();
+    Add(victim, "next");
+    Add(SceneObject::Create("after", holder->transform()), "after");
+    holder->SetActive(true);
+    EXPECT_EQ(g_calls, c.calls) << "case " << c.when;
+    EXPECT_EQ(victimRef.get() != nullptr, c.when == W::CreatedComponent);
+
+    // a copy of a template that destroys itself comes back as none
+    W::when = W::Never;
+    SceneObject* tmpl = SceneObject::Create("tmpl");
+    tmpl->SetActive(false);
+    tmpl->AddComponent<W>();
+    tmpl->SetActive(true);
+    W::when = c.when;
+    SceneObject* copy = Instantiate(tmpl);
+    EXPECT_EQ(copy != nullptr, c.when == W::CreatedComponent) << "case " << c.when;
+    if (copy) EXPECT_EQ(copy->GetComponent<W>(), nullptr);
+
+    // a component added to a live object
+    SceneObject* live = SceneObject::Create("live");
+    Ref<SceneObject> liveRef(live);
+    W* added = live->AddComponent<W>();
+    EXPECT_EQ(added, nullptr) << "case " << c.when;
+    EXPECT_EQ(liveRef.get() != nullptr, c.when == W::CreatedComponent);
+  }
+  W::when = W::Never;
+}
