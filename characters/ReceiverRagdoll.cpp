@@ -1,0 +1,188 @@
+#include "characters/ReceiverRagdoll.h"
+
+#include <algorithm>
+
+#include "characters/AlienProfile.h"
+#include "core/GameEvents.h"
+#include "damage/SceneServices.h"
+#include "engine/animation/AnimationPlayer.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/tweens/Tweens.h"
+
+namespace Torvik::Smackaroo::Scripts::Components {
+
+using engine::ForceMode;
+using Helpers::SceneServices;
+using Interfaces::RopeType;
+using Managers::GameEvents;
+using ScriptableData::RagdollData;
+
+namespace {
+constexpr float kRopeGrowSeconds = 0.1f;
+}
+
+void ReceiverRagdoll::OnCreated() {
+  _myRb = GetComponent<engine::RigidBody>();
+  if (engine::RigidBody* body = _myRb.get()) body->SetKinematic(true);
+  if (engine::SceneObject* web = webRope.get()) {
+    web->SetActive(false);
+    _localScaleOfWeb = web->transform()->localScale();
+  }
+  if (engine::SceneObject* whip = whipRope.get()) {
+    whip->SetActive(false);
+    _localScaleOfWhip = whip->transform()->localScale();
+  }
+}
+
+engine::RigidBody* ReceiverRagdoll::rb() const { return _myRb.get(); }
+
+float ReceiverRagdoll::PushForce() const { return data ? data->pushForce : RagdollData::kDefaultPushForce; }
+
+float ReceiverRagdoll::AfterDeathForce() const {
+  return data ? data->afterDeathPunchForce : RagdollData::kDefaultAfterDeathPunchForce;
+}
+
+void ReceiverRagdoll::Hit(engine::Vec3 direction) {
+  if (IsFreezing()) {
+    BreakTheAlien();
+    return;
+  }
+  if (engine::AnimationPlayer* anim = myAnimator.get()) anim->SetEnabled(false);
+  if (!_myRb) _myRb = GetComponent<engine::RigidBody>();
+  engine::RigidBody* body = _myRb.get();
+  if (!body) {
+    engine::Log::Warning("Rigidbody is missing!", this);
+    return;
+  }
+  body->SetKinematic(false);
+  if (_isHitBefore) body->AddForce(direction * AfterDeathForce(), ForceMode::Impulse);
+  engine::Vec3 push = direction * PushForce();
+  if (useForceMultiplier)
+    push = direction * PushForce() * multiplierAmount;
+  else if (useCustomForceDirection)
+    push = customerDirection * PushForce();
+  body->AddForce(push, ForceMode::Impulse);
+  if (AlienProfile* profile = alienProfile.get()) profile->ThrowEventOfHitting();
+  GameEvents::InterCollisionEvent.Send(this);
+}
+
+void ReceiverRagdoll::OnContactBegin(const engine::Collision& collision) {
+  engine::SceneObject* other = collision.gameObject;
+  if (!other) return;
+  const engine::Vec3 back = engine::Vec3::Back();
+  if (ReceiverRagdoll* receiver = other->GetComponent<ReceiverRagdoll>()) {
+    if (!dontDamageOther) {
+      receiver->Hit(back);
+      SceneServices::PlaySound("HitPerson");
+    }
+    if (IsAttached()) {
+      // Swung by a rope: it knocks the other body down and comes loose.
+      receiver->Hit(back);
+      Release(back, RopeType::SpiderWeb);
+      SceneServices::PlaySound("HitPerson");
+    }
+  }
+  if (auto* breakable = other->GetComponent<Interfaces::IBreakable>(); breakable && !IsAttached()) breakable->Break();
+  if (other->CompareTag("Ground")) {
+    // The speed of the landing: what the contact met, or what the part still has if that is more.
+    engine::RigidBody* body = _myRb.get();
+    float speed = std::max(collision.relativeVelocity.Length(), body ? body->speed() : 0.0f);
+    if (speed > kBodyHitSpeed) SceneServices::PlaySoundOneShotAt("BodyHit", transform()->position());
+  }
+}
+
+void ReceiverRagdoll::Release(engine::Vec3 direction, RopeType) {
+  SetIsAttached(false);
+  SceneServices::PlaySound("HitPerson");
+  Hit(direction);
+}
+
+engine::RigidBody* ReceiverRagdoll::Attach() {
+  if (IsFreezing()) {
+    BreakTheAlien();
+    return nullptr;
+  }
+  SetIsAttached(true);
+  if (engine::AnimationPlayer* anim = myAnimator.get()) anim->SetEnabled(false);
+  if (engine::RigidBody* body = _myRb.get()) body->SetKinematic(false);
+  if (AlienProfile* profile = alienProfile.get()) profile->EnableMeWithoutThrowing();
+  return _myRb.get();
+}
+
+void ReceiverRagdoll::ShowTheAttachedRope(bool val, RopeType type) {
+  engine::SceneObject* web = webRope.get();
+  engine::SceneObject* whip = whipRope.get();
+  engine::SceneObject* scar = ropeScar.get();
+  if (web) {
+    web->SetActive(false);
+    if (type == RopeType::WhipRope && scar) scar->SetActive(true);
+  }
+  if (whip) whip->SetActive(false);
+  if (!val) return;
+  auto grow = [](engine::SceneObject* rope, engine::Vec3 restScale) {
+    rope->transform()->SetLocalScale({0, 0, 0});
+    rope->SetActive(true);
+    engine::Tweens::Scale(rope->transform(), restScale, kRopeGrowSeconds);
+  };
+  if (type == RopeType::WhipRope) {
+    if (whip) grow(whip, _localScaleOfWhip);
+    if (scar) scar->SetActive(false);
+  } else if (web) {
+    grow(web, _localScaleOfWeb);
+  }
+}
+
+engine::SceneObject* ReceiverRagdoll::Freeze() {
+  if (IsDissolved()) return nullptr;
+  if (IsFreezing()) {
+    BreakTheAlien();
+    return nullptr;
+  }
+  SetIsFreezing(true);
+  AlienProfile* profile = alienProfile.get();
+  if (!profile) return nullptr;
+  profile->FreezeInPlace(true);
+  return profile->gameObject();
+}
+
+void ReceiverRagdoll::ApplyAcid() {
+  if (IsDissolved()) return;
+  SetIsDissolved(true);
+  if (AlienProfile* profile = alienProfile.get()) profile->FreezeInPlace(false);
+}
+
+void ReceiverRagdoll::DissolveTheItem() {
+  if (AlienProfile* profile = alienProfile.get()) profile->DissolveMe();
+}
+
+void ReceiverRagdoll::BreakTheAlien() {
+  if (AlienProfile* profile = alienProfile.get()) profile->BreakItCompletely();
+}
+
+std::vector<engine::SkinnedMeshRenderer*> ReceiverRagdoll::GetTheAttachedMesh() {
+  AlienProfile* profile = alienProfile.get();
+  return profile ? profile->GetBodyMesh() : std::vector<engine::SkinnedMeshRenderer*>{};
+}
+
+}  // namespace Torvik::Smackaroo::Scripts::Components
+
+using Torvik::Smackaroo::Scripts::Components::ReceiverRagdoll;
+
+SMK_REGISTER(ReceiverRagdoll, "Torvik.Smackaroo.Scripts.Components.ReceiverRagdoll") {
+  SMK_FIELD(myAnimator);
+  SMK_FIELD(alienProfile);
+  SMK_FIELD(data);
+  SMK_FIELD(useForceMultiplier);
+  SMK_FIELD(dontDamageOther);
+  SMK_FIELD(useCustomForceDirection);
+  SMK_FIELD(webRope);
+  SMK_FIELD(whipRope);
+  SMK_FIELD(ropeScar);
+  SMK_FIELD(multiplierAmount);
+  SMK_FIELD(customerDirection);
+  SMK_METHOD(DissolveTheItem);
+  SMK_METHOD(BreakTheAlien);
+  SMK_METHOD(GotHimBefore);
+}

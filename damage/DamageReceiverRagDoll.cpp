@@ -1,0 +1,60 @@
+#include "damage/DamageReceiverRagDoll.h"
+
+#include "characters/AlienProfile.h"
+#include "characters/RagDoll.h"
+#include "engine/core/Clone.h"
+#include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/RigidBody.h"
+
+namespace Torvik::Smackaroo::Scripts::Components {
+
+void DamageReceiverRagDoll::OnCreated() { _myRb = GetComponent<engine::RigidBody>(); }
+
+RagDoll* DamageReceiverRagDoll::InstantiateRagDoll() {
+  RagDoll* tmpl = ragDoll.get();
+  if (!tmpl) return nullptr;
+  return engine::Instantiate(tmpl, transform()->position(), transform()->rotation());
+}
+
+void DamageReceiverRagDoll::Hit(engine::Vec3 direction) {
+  engine::Log::Info("spawn ragdoll", this);
+  if (_isKilled) return;
+  _isKilled = true;
+  if (engine::Collider* c = myCollider.get()) c->SetEnabled(false);
+
+  engine::Transform* spawnPos = ragDollSpawnPos.get();
+  bool elsewhere = useDifferentPosForSpawningRagdoll && spawnPos;
+  if (RagDoll* copy = InstantiateRagDoll()) {
+    copy->transform()->SetParent(elsewhere ? spawnPos->parent() : transform()->parent(), true);
+    copy->ApplyForce(direction);
+  } else {
+    engine::Log::Error("DamageReceiverRagDoll: no ragdoll template to spawn", this);
+  }
+  (elsewhere ? spawnPos->gameObject() : gameObject())->SetActive(false);
+  if (auto* action = gameObject()->GetComponent<Interfaces::IAction>()) action->DoAction();
+}
+
+void DamageReceiverRagDoll::OnContactBegin(const engine::Collision& collision) {
+  engine::SceneObject* other = collision.gameObject;
+  if (other && other->CompareTag("Puppet")) Hit(other->transform()->forward());
+}
+
+void GroundDamage::OnContactBegin(const engine::Collision& collision) {
+  engine::SceneObject* other = collision.gameObject;
+  if (!other) return;
+  if (AlienProfile* profile = other->GetComponent<AlienProfile>()) profile->EnableOnContact();
+}
+
+}  // namespace Torvik::Smackaroo::Scripts::Components
+
+using namespace Torvik::Smackaroo::Scripts::Components;
+
+SMK_REGISTER(DamageReceiverRagDoll, "Torvik.Smackaroo.Scripts.Components.DamageReceiverRagDoll") {
+  SMK_FIELD(useDifferentPosForSpawningRagdoll);
+  SMK_FIELD(ragDollSpawnPos);
+  SMK_FIELD(ragDoll);
+  SMK_FIELD(myCollider);
+}
+
+SMK_REGISTER(GroundDamage, "Torvik.Smackaroo.Scripts.Components.GroundDamage") {}
