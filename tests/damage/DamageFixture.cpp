@@ -1,0 +1,5 @@
+#include "DamageFixture.h"
+
+namespace ragdoll_test {
+SMK_REGISTER(ActionProbe, "Tests.Damage.ActionProbe") {}
+}  // namespace ragdoll_test
