@@ -23,6 +23,10 @@ struct TweenData {
   uint64_t id = 0;
   Handle target;
   bool hasTarget = false;
+  // The object the driver writes (a transform tween's transform). SetTarget may file the tween
+  // under another object, but it must still end when this one goes.
+  Handle written;
+  bool writes = false;
   std::unique_ptr<detail::TweenDriver> driver;  // null for delayed calls
   float duration = 0;
   float delay = 0, delayLeft = 0;
@@ -38,7 +42,9 @@ struct TweenData {
   int64_t createdFrame = 0;
   bool started = false, paused = false, ended = false;
 
-  bool TargetGone() const { return hasTarget && !Object::Resolve(target); }
+  bool TargetGone() const {
+    return (hasTarget && !Object::Resolve(target)) || (writes && !Object::Resolve(written));
+  }
 };
 
 struct Manager {
@@ -370,6 +376,8 @@ TweenHandle Tweens::Add(Object* target, std::unique_ptr<detail::TweenDriver> dri
   t->id = m.nextId++;
   t->hasTarget = target != nullptr;
   t->target = target ? target->handle() : Handle{};
+  t->writes = t->hasTarget;
+  t->written = t->target;
   t->driver = std::move(driver);
   t->duration = std::isfinite(duration) ? std::max(0.0f, duration) : 0.0f;
   t->createdFrame = Time::frameCount;

@@ -10,6 +10,7 @@
 //   otherwise). Kill(target) ends the target's tweens; when the target is destroyed its tweens
 //   end silently (no callbacks). Tweens made with To/Virtual/DelayedCall have no target unless
 //   SetTarget gives them one: set one whenever the callbacks touch an object that can go away.
+//   A transform tween filed under another target still ends when its own transform goes.
 // - Start values are read when the tween starts (its first update after the delay), so options
 //   chained right after creation (SetRelative, SetDelay, ...) count, and a value written in the
 //   same frame before the first update is the start.

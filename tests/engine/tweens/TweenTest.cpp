@@ -232,6 +232,19 @@ TEST_F(TweenTest, DestroyedTargetEndsSilently) {
   EXPECT_EQ(completed, 0);
 }
 
+TEST_F(TweenTest, RetargetedTransformTweenStillEndsWithItsTransform) {
+  // The tween writes the transform it was made for, whatever target it is filed under.
+  SceneObject* owner = SceneObject::Create("owner");
+  int completed = 0;
+  TweenHandle h = Tweens::LocalMoveX(t, 3, 1).SetTarget(owner).OnComplete([&] { ++completed; });
+  Frames(2);
+  DestroyImmediate(obj);
+  EXPECT_FALSE(h.IsActive());
+  Frames(20);
+  EXPECT_EQ(completed, 0);
+  EXPECT_EQ(Tweens::Kill(owner), 0) << "nothing of it is left to kill";
+}
+
 TEST_F(TweenTest, SceneChangeKillsEverythingIncludingKeptObjects) {
   SceneObject* kept = SceneObject::Create("Kept");
   World::Get().KeepAcrossLoads(kept);
