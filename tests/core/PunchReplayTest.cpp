@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "InputGameScene.h"
+#include "characters/CharacterSpawn.h"
 #include "core/PunchController.h"
 #include "engine/physics/Collider.h"
 #include "engine/core/ProjectSettings.h"
@@ -41,8 +42,12 @@ class PunchReplayTest : public GameSceneTest {
     }
   }
 
-  // An invisible wall on the aim layer across the level, `ahead` units in front of its camera.
+  // An invisible wall on the aim layer across the level, `ahead` units in front of its camera;
+  // the level's characters step aside so that the wall is what the arm reaches.
   float PlaceAimWall(float ahead) {
+    using Pooling::CharacterSpawn;
+    for (auto* spawn : manager->curLevel->gameObject()->GetComponentsInChildren<CharacterSpawn>())
+      spawn->gameObject()->SetActive(false);
     engine::Transform* cam = manager->curLevel->GetLevelCamera();
     const float z = cam->position().z + ahead;
     engine::SceneObject* wall = engine::SceneObject::Create("AimWall", manager->curLevel->transform());
