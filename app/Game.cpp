@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/AutoPlayer.h"
 #include "app/TestKills.h"
 #include "core/GameEvents.h"
 #include "core/LevelsManager.h"
@@ -157,7 +158,11 @@ int RunGame(const Options& options) {
     if (paused) engine::Store::Save();
   };
 
-  if (options.autoplay) engine::Log::Warning("--autoplay: the automatic player is not available yet");
+  if (options.autoplay) {
+    // A replay already plays recorded presses; two fingers would only fight.
+    if (options.replay.empty()) AutoPlayer::Enable();
+    else engine::Log::Warning("--autoplay is ignored with --replay: the recording plays");
+  }
   if (options.testKills) TestKills::Enable();
 
   GameEvents::GameActionEvent.Listen(&CountCompletion);

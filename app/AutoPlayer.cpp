@@ -1,0 +1,351 @@
+#include "app/AutoPlayer.h"
+
+#include <algorithm>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "characters/AlienProfile.h"
+#include "characters/ReceiverRagdoll.h"
+#include "damage/DamageReceiverRagDoll.h"
+#include "core/InputHandling.h"
+#include "core/InputManager.h"
+#include "core/LevelsManager.h"
+#include "core/PunchController.h"
+#include "core/PuppetCountManager.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/platform/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/tweens/Tweens.h"
+#include "engine/ui/EventSystem.h"
+
+namespace smackaroo {
+
+using namespace Torvik::Smackaroo::Scripts;
+using Components::AlienProfile;
+using Components::DamageReceiverRagDoll;
+using Components::InputHandling;
+using Components::ReceiverRagdoll;
+using Managers::InputManager;
+using Managers::LevelsManager;
+using Managers::PuppetCountManager;
+using Systems::Controllers::ControllerBase;
+using Systems::Controllers::PunchController;
+
+namespace {
+
+// What the aim never goes below (the weapons' banner floor), with a margin so that a part
+// moving a little while the finger follows it stays above it.
+constexpr float kAimFloor = ControllerBase::DefaultBannerHeight + 12;
+constexpr float kEdgeMargin = 8;
+constexpr int kWeaponLayer = 11;
+// After this many rounds at one character that did not take it down, say so once.
+constexpr int kStubbornMisses = 8;
+
+bool IsUnder(const engine::SceneObject* o, const engine::SceneObject* root) {
+  for (; o; o = o->parent())
+    if (o == root) return true;
+  return false;
+}
+
+// The middle of a collider, where a finger would aim at a body part.
+engine::Vec3 MiddleOf(const engine::Component* part) {
+  engine::Transform* t = part->transform();
+  if (auto* box = part->GetComponent<engine::BoxCollider>()) return t->TransformPoint(box->center);
+  if (auto* capsule = part->GetComponent<engine::CapsuleCollider>()) return t->TransformPoint(capsule->center);
+  if (auto* sphere = part->GetComponent<engine::SphereCollider>()) return t->TransformPoint(sphere->center);
+  return t->position();
+}
+
+// A character still to be taken down: a ragdoll character or a placeholder figure.
+struct Target {
+  engine::Ref<engine::SceneObject> root;        // what must go down
+  engine::Ref<AlienProfile> profile;            // characters
+  engine::Ref<DamageReceiverRagDoll> placeholder;  // placeholder figures
+  bool Standing() const {
+    if (profile) return !profile->IsKilled() && profile->gameObject()->activeInHierarchy();
+    if (placeholder) return !placeholder->_isKilled && placeholder->gameObject()->activeInHierarchy();
+    return false;
+  }
+  // The spots a finger may press: body parts, or the figure itself.
+  std::vector<engine::Vec3> Spots() const {
+    std::vector<engine::Vec3> out;
+    if (profile) {
+      for (ReceiverRagdoll* part : profile->gameObject()->GetComponentsInChildren<ReceiverRagdoll>())
+        out.push_back(MiddleOf(part));
+    } else if (placeholder) {
+      engine::SceneObject* o = placeholder->gameObject();
+      out.push_back(MiddleOf(placeholder.get()));
+      for (engine::Collider* c : o->GetComponentsInChildren<engine::Collider>())
+        if (c->gameObject() != o) out.push_back(MiddleOf(c));
+    }
+    return out;
+  }
+};
+
+enum class Step { Waiting, Pressing, Holding, Releasing, Returning, Pausing };
+
+struct Player {
+  AutoPlayer::Settings settings;
+  AutoPlayer::Stats stats;
+  bool enabled = false;
+  Step step = Step::Waiting;
+  double stepStart = 0;
+  int stepFrames = 0;
+
+  engine::Ref<LevelsManager> levels;
+  engine::Ref<InputManager> input;
+  int64_t levelId = 0;         // the level being played (instance id of its root)
+  double levelShownAt = 0;
+  int punchesThisLevel = 0;
+  std::string levelName;
+
+  Target target;
+  engine::Vec3 aimWorld;       // the spot followed while holding, relative to...
+  engine::Ref<engine::Transform> aimAnchor;  // ...this transform (the part it belongs to)
+  engine::Vec3 aimLocal;
+  engine::Vec2 pointer;
+  std::unordered_map<int64_t, int> misses;  // by target root
+  std::unordered_map<int64_t, bool> reported;
+
+  double Now() const { return engine::Time::realtimeSinceStartup; }
+  void Go(Step s) {
+    step = s;
+    stepStart = Now();
+    stepFrames = 0;
+  }
+
+  bool FindManagers() {
+    if (levels && input) return true;
+    engine::Scene* scene = engine::World::Get().activeScene();
+    if (!scene) return false;
+    for (engine::SceneObject* root : scene->GetRootObjects()) {
+      if (!levels)
+        if (auto* m = root->GetComponentInChildren<LevelsManager>(true)) levels = m;
+      if (!input)
+        if (auto* m = root->GetComponentInChildren<InputManager>(true)) input = m;
+    }
+    return levels && input;
+  }
+
+  ControllerBase* Controller() const {
+    ControllerBase* c = input ? input->GetActiveController() : nullptr;
+    return c && c->isActiveAndEnabled() ? c : nullptr;
+  }
+
+  engine::Camera* LevelCamera() const {
+    if (!levels || !levels->curLevel) return nullptr;
+    engine::Transform* t = levels->curLevel->GetLevelCamera();
+    return t ? t->GetComponent<engine::Camera>() : nullptr;
+  }
+
+  std::vector<Target> StandingTargets() const {
+    std::vector<Target> out;
+    engine::SceneObject* level = levels->curLevel->gameObject();
+    for (AlienProfile* p : level->GetComponentsInChildren<AlienProfile>()) {
+      Target t;
+      t.root = p->gameObject();
+      t.profile = p;
+      if (t.Standing()) out.push_back(t);
+    }
+    for (DamageReceiverRagDoll* figure : level->GetComponentsInChildren<DamageReceiverRagDoll>()) {
+      Target t;
+      t.root = figure->gameObject();
+      t.placeholder = figure;
+      if (t.Standing()) out.push_back(t);
+    }
+    return out;
+  }
+
+  // A screen point on the target that a press can use: inside the level camera's picture,
+  // above the aim floor, the first thing there is the target, and the play area takes the press.
+  bool Aim(const Target& t, engine::Camera* cam, engine::Vec2& out, engine::Vec3& world) const {
+    std::vector<engine::Vec3> spots = t.Spots();
+    // start from a random spot so repeated rounds try different parts
+    size_t n = spots.size();
+    if (n == 0) return false;
+    size_t first = static_cast<size_t>(engine::Random::Range(0, static_cast<int>(n)));
+    engine::Rect view = cam->pixelRect();
+    const uint32_t sight = engine::Physics::DefaultRaycastLayers & ~(1u << kWeaponLayer);
+    for (size_t k = 0; k < n; ++k) {
+      engine::Vec3 spot = spots[(first + k) % n];
+      engine::Vec3 s = cam->WorldToScreenPoint(spot);
+      if (s.z <= cam->nearClipPlane) continue;
+      if (s.x < view.x + kEdgeMargin || s.x > view.x + view.width - kEdgeMargin) continue;
+      if (s.y < std::max(kAimFloor, view.y + kEdgeMargin) || s.y > view.y + view.height - kEdgeMargin) continue;
+      engine::Vec2 p{s.x, s.y};
+      engine::RaycastHit hit;
+      if (!engine::Physics::Raycast(cam->ScreenPointToRay(p), ControllerBase::RayLength, sight, hit)) continue;
+      if (!hit.collider || !IsUnder(hit.collider->gameObject(), t.root.get())) continue;
+      if (engine::SceneObject* ui = engine::EventSystem::Get().Raycast(p))
+        if (!ui->GetComponent<InputHandling>()) continue;  // a button or panel is over it
+      out = p;
+      world = spot;
+      return true;
+    }
+    return false;
+  }
+
+  bool PickTarget(engine::Camera* cam) {
+    std::vector<Target> all = StandingTargets();
+    if (all.empty()) return false;
+    // fewest misses first; ties in random order
+    std::vector<std::pair<int, size_t>> order;
+    for (size_t i = 0; i < all.size(); ++i)
+      order.push_back({misses[all[i].root->InstanceId()] * 1000 + engine::Random::Range(0, 1000), i});
+    std::sort(order.begin(), order.end());
+    for (auto& [rank, i] : order) {
+      engine::Vec2 p;
+      engine::Vec3 world;
+      if (!Aim(all[i], cam, p, world)) continue;
+      target = all[i];
+      pointer = p;
+      aimWorld = world;
+      return true;
+    }
+    return false;
+  }
+
+  // Whether the weapon is back at rest after a release.
+  bool WeaponBack(ControllerBase* c) const {
+    if (!c) return true;
+    if (auto* punch = engine::SceneObject::Cast<PunchController>(c)) {
+      if (punch->damageCol && punch->damageCol->enabled()) return false;
+      if (punch->playerArm && engine::Tweens::IsTweening(punch->playerArm.get())) return false;
+      return true;
+    }
+    return Now() - stepStart >= settings.recoverSeconds;
+  }
+
+  void Frame() {
+    if (!FindManagers()) return;
+    ControllerBase* controller = Controller();
+    engine::Camera* cam = LevelCamera();
+    LevelComponentSeen();
+    switch (step) {
+      case Step::Waiting: {
+        if (!controller || !cam || !controller->mainCam) return;
+        if (engine::Input::GetMouseButton(0)) return;  // someone else is touching
+        if (Now() - levelShownAt < settings.settleSeconds) return;
+        if (LevelDone()) return;
+        if (!PickTarget(cam)) return;
+        engine::Input::InjectPointer(pointer, true);
+        Go(Step::Pressing);
+        return;
+      }
+      case Step::Pressing:
+        // the press is applied at the start of the next frame; the weapon takes it in its step
+        if (controller && controller->IsMouseDown) {
+          ++stats.presses;
+          ++punchesThisLevel;
+          Go(Step::Holding);
+          return;
+        }
+        if (++stepFrames >= 3) {
+          ++stats.refused;
+          engine::Input::InjectPointer(pointer, false);
+          Go(Step::Pausing);
+        }
+        return;
+      case Step::Holding: {
+        // follow the part with the finger while aiming
+        if (cam && target.Standing()) {
+          engine::Vec3 s = cam->WorldToScreenPoint(aimWorld);
+          if (s.z > 0) {
+            pointer = {s.x, std::max(s.y, kAimFloor)};
+            engine::Input::InjectPointerMove(pointer);
+          }
+        }
+        if (Now() - stepStart >= settings.holdSeconds) {
+          engine::Input::InjectPointer(pointer, false);
+          Go(Step::Releasing);
+        }
+        return;
+      }
+      case Step::Releasing:
+        if (!controller || !controller->IsMouseDown || ++stepFrames >= 3) Go(Step::Returning);
+        return;
+      case Step::Returning:
+        if (!WeaponBack(controller) && Now() - stepStart < settings.giveUpSeconds) return;
+        Judge();
+        Go(Step::Pausing);
+        return;
+      case Step::Pausing:
+        if (Now() - stepStart >= settings.pauseSeconds) Go(Step::Waiting);
+        return;
+    }
+  }
+
+  void Judge() {
+    if (!target.root) return;  // the level went away meanwhile
+    if (!target.Standing()) {
+      ++stats.downs;
+      return;
+    }
+    int64_t id = target.root->InstanceId();
+    if (++misses[id] == kStubbornMisses && !reported[id]) {
+      reported[id] = true;
+      engine::Log::Warning("AutoPlayer: " + levelName + ": " + target.root->name() + " is still standing after " +
+                           std::to_string(kStubbornMisses) + " rounds");
+    }
+  }
+
+  bool LevelDone() const {
+    if (!levels->curLevel) return true;
+    auto* counter = levels->curLevel->gameObject()->GetComponentInChildren<PuppetCountManager>();
+    return !counter || counter->_hasCompleted;
+  }
+
+  void LevelComponentSeen() {
+    int64_t id = levels->curLevel ? levels->curLevel->gameObject()->InstanceId() : 0;
+    if (id == levelId) return;
+    if (levelId != 0 && !levelName.empty())
+      engine::Log::Info("AutoPlayer: " + levelName + ": " + std::to_string(punchesThisLevel) + " presses");
+    levelId = id;
+    levelShownAt = Now();
+    punchesThisLevel = 0;
+    misses.clear();
+    reported.clear();
+    levelName = levels->curLevel ? levels->curLevel->gameObject()->name() : "";
+    if (id) ++stats.levels;
+  }
+};
+
+Player& P() {
+  static Player p;
+  return p;
+}
+
+}  // namespace
+
+void AutoPlayer::Enable(const Settings& settings) {
+  Player& p = P();
+  p.settings = settings;
+  if (p.enabled) return;
+  p.enabled = true;
+  // After the frame steps: what is injected now is applied by the next frame's input step.
+  engine::World::Get().AddSystem(engine::Phase::Routines, [] {
+    Player& q = P();
+    if (q.enabled) q.Frame();
+  });
+  engine::World::Get().AddResetHook([] {
+    Player& q = P();
+    AutoPlayer::Settings keep = q.settings;
+    bool on = q.enabled;
+    q = Player{};
+    q.settings = keep;
+    q.enabled = on;
+  });
+}
+
+bool AutoPlayer::enabled() { return P().enabled; }
+
+AutoPlayer::Stats AutoPlayer::stats() { return P().stats; }
+
+}  // namespace smackaroo
