@@ -51,18 +51,19 @@ void EventSystem::Process(const PointerSample& s) {
   data_.delta = hasPosition_ ? s.position - data_.position : Vec2{};
   data_.position = s.position;
   hasPosition_ = true;
-  SceneObject* hit = Raycast(s.position);
+  // Handlers may destroy what was hit, so it is held weakly across their calls.
+  Ref<SceneObject> hit(Raycast(s.position));
   data_.pointerEnter = hit;
 
   if (s.pressed) {
-    if (pressing_) Release(hit, true);  // a release we never saw
-    Press(hit);
+    if (pressing_) Release(hit.get(), true);  // a release we never saw
+    Press(hit.get());
   }
   if (pressing_ && !s.pressed) Move();
   if (pressing_ && s.released) {
     Release(Raycast(s.position), false);
   } else if (pressing_ && !s.held && !s.pressed) {
-    Release(hit, true);  // the pointer went away without a release (focus lost)
+    Release(hit.get(), true);  // the pointer went away without a release (focus lost)
   }
 }
 
@@ -87,36 +88,38 @@ void EventSystem::Press(SceneObject* hit) {
 }
 
 void EventSystem::Move() {
-  SceneObject* drag = data_.pointerDrag.get();
-  if (!drag) return;
+  Ref<SceneObject> dragRef = data_.pointerDrag;
+  if (!dragRef) return;
   if (!data_.dragging) {
     if ((data_.position - data_.pressPosition).Length() < dragThreshold) return;
     data_.dragging = true;
     SceneObject* pressed = data_.pointerPress.get();
-    if (pressed && pressed != drag) {
+    if (pressed && pressed != dragRef.get()) {
       PointerEventData e = data_;
       Execute<IPointerUpHandler>(pressed, [&](IPointerUpHandler* h) { h->OnPointerUp(e); });
       data_.eligibleForClick = false;
       data_.pointerPress = nullptr;
     }
     PointerEventData e = data_;
-    Execute<IBeginDragHandler>(drag, [&](IBeginDragHandler* h) { h->OnBeginDrag(e); });
+    Execute<IBeginDragHandler>(dragRef.get(), [&](IBeginDragHandler* h) { h->OnBeginDrag(e); });
   }
   if (data_.dragging && (data_.delta.x != 0 || data_.delta.y != 0)) {
     PointerEventData e = data_;
-    Execute<IDragHandler>(drag, [&](IDragHandler* h) { h->OnDrag(e); });
+    Execute<IDragHandler>(dragRef.get(), [&](IDragHandler* h) { h->OnDrag(e); });
   }
 }
 
-void EventSystem::Release(SceneObject* hit, bool cancelled) {
+void EventSystem::Release(SceneObject* hitObject, bool cancelled) {
   pressing_ = false;
-  SceneObject* pressed = data_.pointerPress.get();
+  // The pointer-up handlers may destroy the pressed or the hit object: hold both weakly.
+  Ref<SceneObject> hit(hitObject);
+  Ref<SceneObject> pressed = data_.pointerPress;
   PointerEventData e = data_;
-  if (pressed) Execute<IPointerUpHandler>(pressed, [&](IPointerUpHandler* h) { h->OnPointerUp(e); });
-  if (!cancelled && pressed && data_.eligibleForClick && FindHandler<IPointerClickHandler>(hit) == pressed) {
+  if (pressed) Execute<IPointerUpHandler>(pressed.get(), [&](IPointerUpHandler* h) { h->OnPointerUp(e); });
+  if (!cancelled && pressed && hit && data_.eligibleForClick && FindHandler<IPointerClickHandler>(hit.get()) == pressed.get()) {
     data_.clickTime = Time::unscaledTime;
     e.clickTime = data_.clickTime;
-    Execute<IPointerClickHandler>(pressed, [&](IPointerClickHandler* h) { h->OnPointerClick(e); });
+    Execute<IPointerClickHandler>(pressed.get(), [&](IPointerClickHandler* h) { h->OnPointerClick(e); });
   }
   SceneObject* drag = data_.pointerDrag.get();
   if (drag && data_.dragging) Execute<IEndDragHandler>(drag, [&](IEndDragHandler* h) { h->OnEndDrag(e); });

@@ -42,9 +42,24 @@ class FrameReader : public Behaviour {
   void OnFrame() override { seen.emplace_back(Input::GetMouseButtonDown(0), area && area->IsHeldDown); }
 };
 
+// Destroys its own object from one pointer step (an element that closes itself at once).
+class SelfDestroyer : public Behaviour, public IPointerDownHandler, public IPointerUpHandler, public IPointerClickHandler {
+  SMK_CLASS(SelfDestroyer, Behaviour)
+ public:
+  std::string when;
+  void OnPointerDown(const PointerEventData&) override { Step("down"); }
+  void OnPointerUp(const PointerEventData&) override { Step("up"); }
+  void OnPointerClick(const PointerEventData&) override { Step("click"); }
+  void Step(const std::string& step) {
+    g_log.push_back(name() + "." + step);
+    if (step == when) World::Get().DestroyImmediate(gameObject());
+  }
+};
+
 }  // namespace
 
 SMK_REGISTER(Recorder, "Tests.UI.Recorder") {}
+SMK_REGISTER(SelfDestroyer, "Tests.UI.SelfDestroyer") {}
 SMK_REGISTER(PlayArea, "Tests.UI.PlayArea") {}
 SMK_REGISTER(FrameReader, "Tests.UI.FrameReader") { SMK_FIELD(area); }
 
@@ -171,6 +186,29 @@ TEST_F(PointerRoutingTest, TheReleaseGoesToTheElementThatTookThePress) {
   Pointer({270, 280}, false, true, false);
   EXPECT_EQ(Log(), (std::vector<std::string>{"C.down"}));
   EXPECT_FALSE(area->IsHeldDown);
+}
+
+TEST_F(PointerRoutingTest, AnElementThatDestroysItselfEndsItsPressQuietly) {
+  struct Case {
+    const char* when;
+    std::vector<std::string> log;
+  };
+  const Case cases[] = {
+      {"down", {"K.down"}},
+      {"up", {"K.down", "K.up"}},
+      {"click", {"K.down", "K.up", "K.click"}},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    Image* img = ImageBox("K", canvas, {0, 0}, {100, 60});
+    img->gameObject()->AddComponent<SelfDestroyer>()->when = c.when;
+    Tap(kCentre);
+    EXPECT_EQ(Log(), c.log) << c.when;
+    g_log.clear();
+    Tap(kCentre);  // the play area behind takes the next press
+    EXPECT_EQ(Log(), (std::vector<std::string>{"Surface.down", "Surface.up", "Surface.click"})) << c.when;
+    EXPECT_FALSE(area->IsHeldDown) << c.when;
+  }
 }
 
 TEST_F(PointerRoutingTest, DraggingInAScrollViewScrollsInsteadOfClicking) {
