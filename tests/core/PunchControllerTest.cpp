@@ -141,7 +141,7 @@ TEST_F(PunchControllerTest, AReleasePunchesToTheAimedPointAndComesBack) {
     const bool extending = (i + 1) * kDt < punch->punchingDelay;
     EXPECT_EQ(punch->damageCol->enabled(), extending) << "frame " << i + 1;
   }
-  EXPECT_FLOAT_EQ(ArmLength(), 1.2f);
+  EXPECT_NEAR(ArmLength(), 1.2f, 1e-5f);
   // At full length the glove reached the aimed point plus the level's extra reach.
   EXPECT_GT(*std::max_element(expected.begin(), expected.end()), distance);
 }

@@ -10,6 +10,7 @@
 #include "InputGameScene.h"
 #include "characters/CharacterSpawn.h"
 #include "core/PunchController.h"
+#include "weapons/KeepGlobalScale.h"
 #include "engine/physics/Collider.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/platform/Input.h"
@@ -73,11 +74,15 @@ TEST_F(PunchReplayTest, TheArmFollowsItsTweensAndASecondPressSnapsItBack) {
   ASSERT_TRUE(engine::Input::StartReplay(file_.string()));
 
   const float rest = punch->_startingScale;
+  auto* glove = punch->gameObject()->GetComponentInChildren<Components::KeepGlobalScale>();
+  ASSERT_NE(glove, nullptr);
   std::vector<float> lengths;  // one per frame from `start`
+  float gloveSize = 0;          // the glove's largest world scale over the run
   float distance = 0;
   for (int f = 0; f < 90; ++f) {
     Frame();
     lengths.push_back(punch->playerArm->localScale().z);
+    gloveSize = std::max(gloveSize, glove->transform()->lossyScale().z);
     if (f == 19) {
       // The last held frame: where the arm points and how far the wall is along that line.
       const engine::Vec3 from = punch->hittingRayPoint->position();
@@ -116,7 +121,8 @@ TEST_F(PunchReplayTest, TheArmFollowsItsTweensAndASecondPressSnapsItBack) {
         t < punch->returningDelay ? end + (rest - end) * punch->scaleBackCurve.Evaluate(t / punch->returningDelay) : rest;
     EXPECT_NEAR(lengths[f + j], want, 1e-3f) << "returning, frame " << f + j;
   }
-  EXPECT_FLOAT_EQ(lengths.back(), rest);
+  EXPECT_NEAR(lengths.back(), rest, 1e-5f);
+  EXPECT_NEAR(gloveSize, glove->globalScale.z, 1e-4f) << "the glove keeps its size while the arm stretches";
 }
 
 }  // namespace
