@@ -93,7 +93,7 @@ bool Fits(ArgKind k, const Arg& a) {
 
 }  // namespace
 
-void CallbackListBase::InvokePersistent(const Arg* dynamicArg) const {
+void CallbackListBase::InvokePersistent(const Arg* dynamicArg, const detail::InvokeGuard& guard) const {
   if (calls.empty()) return;
   // A call may change this list (a handler clearing its own button); run what was there.
   std::vector<PersistentCall> snapshot = calls;
@@ -118,6 +118,7 @@ void CallbackListBase::InvokePersistent(const Arg* dynamicArg) const {
       continue;
     }
     m->invoke(target, arg);
+    if (guard.gone()) return;  // the call destroyed this list
   }
 }
 
@@ -131,11 +132,14 @@ ListenerId CallbackList::AddListener(std::function<void()> fn) {
 }
 
 void CallbackList::Invoke() const {
-  InvokePersistent(nullptr);
-  if (listeners_.empty()) return;
+  detail::InvokeGuard guard(invoking_);
+  InvokePersistent(nullptr, guard);
+  if (guard.gone() || listeners_.empty()) return;
   auto snapshot = listeners_;
-  for (auto& l : snapshot)
+  for (auto& l : snapshot) {
     if (l.second) l.second();
+    if (guard.gone()) return;
+  }
 }
 
 void CallbackList::EraseListener(ListenerId id) {

@@ -11,6 +11,8 @@
 //   skipped with one warning per skipped call; the rest still run.
 // - Both sets are snapshotted at the start of Invoke: listeners added or removed while the
 //   list runs take effect on the next Invoke.
+// - A call or listener that destroys the list itself (its component's object) ends the run
+//   there: nothing more of that list is called or read.
 // - Copying a list (copying a template, CopyFields) copies the persistent calls only; the
 //   copy's targets are remapped like any other reference. Listeners belong to the code that
 //   added them and stay with the original. Moving a list moves both.
@@ -57,6 +59,43 @@ struct PersistentCall {
 
 using ListenerId = int;
 
+namespace detail {
+// One running Invoke of a list; `destroyed` is set when the list goes while it runs.
+struct InvokeScope {
+  bool destroyed = false;
+  InvokeScope* outer = nullptr;
+};
+// Kept by every list: the innermost running Invoke. Never copied or moved with the list.
+class InvokeTracker {
+ public:
+  InvokeTracker() = default;
+  InvokeTracker(const InvokeTracker&) {}
+  InvokeTracker& operator=(const InvokeTracker&) { return *this; }
+  ~InvokeTracker() {
+    for (InvokeScope* s = top; s; s = s->outer) s->destroyed = true;
+  }
+  InvokeScope* top = nullptr;
+};
+// Enters an Invoke of a list for its lifetime; leaves it only if the list still exists.
+class InvokeGuard {
+ public:
+  explicit InvokeGuard(InvokeTracker& t) : tracker_(t) {
+    scope_.outer = t.top;
+    t.top = &scope_;
+  }
+  ~InvokeGuard() {
+    if (!scope_.destroyed) tracker_.top = scope_.outer;
+  }
+  InvokeGuard(const InvokeGuard&) = delete;
+  InvokeGuard& operator=(const InvokeGuard&) = delete;
+  bool gone() const { return scope_.destroyed; }
+
+ private:
+  InvokeTracker& tracker_;
+  InvokeScope scope_;
+};
+}  // namespace detail
+
 // Shared by every kind of list: the persistent calls and the listener bookkeeping.
 class CallbackListBase {
  public:
@@ -85,7 +124,9 @@ class CallbackListBase {
 
  protected:
   // Runs the persistent calls. `dynamicArg` is Invoke's argument for typed lists, else null.
-  void InvokePersistent(const Arg* dynamicArg) const;
+  // Stops early once `guard` sees the list destroyed.
+  void InvokePersistent(const Arg* dynamicArg, const detail::InvokeGuard& guard) const;
+  mutable detail::InvokeTracker invoking_;
   ListenerId NextId() { return nextId_++; }
   // Derived lists keep their own std::function vectors; the base only counts and removes.
   virtual void EraseListener(ListenerId id) = 0;
@@ -142,11 +183,15 @@ class TypedCallbackList : public CallbackListBase {
   }
   size_t listenerCount() const override { return listeners_.size(); }
   void Invoke(T value) const {
+    detail::InvokeGuard guard(invoking_);
     Arg a{value};
-    InvokePersistent(&a);
+    InvokePersistent(&a, guard);
+    if (guard.gone() || listeners_.empty()) return;
     auto snapshot = listeners_;
-    for (auto& l : snapshot)
+    for (auto& l : snapshot) {
       if (l.second) l.second(value);
+      if (guard.gone()) return;
+    }
   }
 
  private:

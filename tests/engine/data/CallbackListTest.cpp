@@ -12,6 +12,19 @@ using namespace datatest;
 
 namespace {
 
+// A handler that removes its whole object at once (a panel closing itself from its button).
+class Closer : public Behaviour {
+  SMK_CLASS(Closer, Behaviour)
+ public:
+  void Close() { DestroyImmediate(gameObject()); }
+};
+
+}  // namespace
+
+SMK_REGISTER(Closer, "Tests.Data.Closer") { SMK_METHOD(Close); }
+
+namespace {
+
 class CallbackListTest : public DataTest {
  protected:
   Probe* MakeProbe(const std::string& name) { return SceneObject::Create(name)->AddComponent<Probe>(); }
@@ -87,6 +100,34 @@ TEST_F(CallbackListTest, ListenerRemovingItselfDuringInvokeDoesNotDisturbTheRun)
   list.Invoke();
   EXPECT_EQ(second, 2);
   EXPECT_EQ(list.listenerCount(), 1u);
+}
+
+TEST_F(CallbackListTest, AListDestroyedByItsOwnCallStopsThere) {
+  // The list lives in a component of the object that its first call destroys.
+  for (bool typed : {false, true}) {
+    SceneObject* panel = SceneObject::Create("Panel");
+    Probe* owner = panel->AddComponent<Probe>();
+    Closer* closer = panel->AddComponent<Closer>();
+    int later = 0;
+    if (typed) {
+      owner->onPick.AddPersistentCall(PersistentCall::Make(closer, "Close"));
+      owner->onPick.AddListener([&](int) { ++later; });
+      owner->onPick.Invoke(1);
+    } else {
+      owner->onHit.AddPersistentCall(PersistentCall::Make(closer, "Close"));
+      owner->onHit.AddListener([&] { ++later; });
+      owner->onHit.Invoke();
+    }
+    EXPECT_EQ(later, 0) << "listeners of a list that is gone do not run (typed " << typed << ")";
+  }
+  // A listener that destroys the list ends the run as well.
+  SceneObject* panel = SceneObject::Create("Panel");
+  Probe* owner = panel->AddComponent<Probe>();
+  int later = 0;
+  owner->onHit.AddListener([panel] { DestroyImmediate(panel); });
+  owner->onHit.AddListener([&] { ++later; });
+  owner->onHit.Invoke();
+  EXPECT_EQ(later, 0);
 }
 
 TEST_F(CallbackListTest, TypedListPassesItsValueToListenersAndDynamicCalls) {
