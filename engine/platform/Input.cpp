@@ -402,12 +402,17 @@ bool Input::StartReplay(const std::string& path, std::string* error) {
     nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
     std::string where = path + ":" + std::to_string(lineNo);
     if (j.is_discarded() || !j.is_object()) return fail(where + ": not a JSON object");
+    // Every value is type-checked before it is read: a damaged file is refused, never thrown.
     if (!header) {
-      if (j.value("input", std::string()) != "smackaroo") return fail(where + ": not an input recording (missing header)");
-      if (j.value("version", 0) != 1) return fail(where + ": unsupported recording version");
-      if (j.contains("screen") && j["screen"].is_array() && j["screen"].size() == 2) {
-        recW = j["screen"][0].get<int>();
-        recH = j["screen"][1].get<int>();
+      if (!j.contains("input") || j["input"] != "smackaroo") return fail(where + ": not an input recording (missing header)");
+      if (!j.contains("version") || !j["version"].is_number() || j["version"].get<double>() != 1)
+        return fail(where + ": unsupported recording version");
+      if (j.contains("screen")) {
+        const auto& sc = j["screen"];
+        if (!sc.is_array() || sc.size() != 2 || !sc[0].is_number_integer() || !sc[1].is_number_integer())
+          return fail(where + ": \"screen\" must be [width, height]");
+        recW = sc[0].get<int>();
+        recH = sc[1].get<int>();
       }
       header = true;
       continue;
@@ -416,8 +421,11 @@ bool Input::StartReplay(const std::string& path, std::string* error) {
     ReplayFrame f;
     f.frame = j["frame"].get<int64_t>();
     if (!frames.empty() && f.frame <= frames.back().frame) return fail(where + ": frames must increase");
+    for (const char* axis : {"x", "y"})
+      if (j.contains(axis) && !j[axis].is_number()) return fail(where + ": \"" + axis + "\" must be a number");
     f.state.pos = {j.value("x", 0.0f), j.value("y", 0.0f)};
-    int b = j.value("buttons", 0);
+    if (j.contains("buttons") && !j["buttons"].is_number_integer()) return fail(where + ": \"buttons\" must be 0..7");
+    int64_t b = j.value("buttons", int64_t{0});
     if (b < 0 || b > 7) return fail(where + ": \"buttons\" must be 0..7");
     f.state.buttons = static_cast<uint8_t>(b);
     if (j.contains("keys")) {

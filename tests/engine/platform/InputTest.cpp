@@ -185,6 +185,13 @@ TEST_F(InputTest, BrokenRecordingsAreRefusedWithTheLine) {
       {"{\"input\":\"smackaroo\",\"version\":1}\n{\"frame\":3}\n{\"frame\":3}\n", ":3: frames must increase"},
       {"{\"input\":\"smackaroo\",\"version\":1}\n{\"frame\":1,\"buttons\":9}\n", "\"buttons\" must be 0..7"},
       {"{\"input\":\"smackaroo\",\"version\":1}\n{\"frame\":1,\"keys\":[\"hyper\"]}\n", "unknown key"},
+      // values of the wrong type are refused like any other damage, never thrown out of the reader
+      {"{\"input\":7,\"version\":1}\n", "missing header"},
+      {"{\"input\":\"smackaroo\",\"version\":\"1\"}\n", "unsupported recording version"},
+      {"{\"input\":\"smackaroo\",\"version\":1,\"screen\":[\"w\",\"h\"]}\n", ":1: \"screen\""},
+      {"{\"input\":\"smackaroo\",\"version\":1}\n{\"frame\":1,\"x\":\"left\"}\n", ":2: \"x\""},
+      {"{\"input\":\"smackaroo\",\"version\":1}\n{\"frame\":1,\"buttons\":\"all\"}\n", "\"buttons\" must be 0..7"},
+      {"{\"input\":\"smackaroo\",\"version\":1}\n{\"frame\":1,\"keys\":[{}]}\n", "unknown key"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
