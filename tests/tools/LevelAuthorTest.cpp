@@ -1,0 +1,114 @@
+// The level author: the committed authored levels and level lists are what the program makes
+// now, and a level that could never be completed (no character, or one the player cannot aim
+// at) is refused rather than written.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "engine/core/World.h"
+#include "engine/data/ProjectSettingsLoader.h"
+#include "engine/data/Resources.h"
+#include "tools/level_author/Authoring.h"
+#include "tools/level_author/Levels.h"
+#include "tools/level_baker/DocumentWriter.h"
+#include "tools/level_baker/TemplateNames.h"
+
+using namespace engine;
+using namespace smk::tools;
+using namespace smk::tools::authoring;
+namespace fs = std::filesystem;
+
+namespace {
+
+nlohmann::json ReadJson(const fs::path& p) {
+  std::ifstream in(p);
+  return nlohmann::json::parse(in, nullptr, false);
+}
+
+class LevelAuthorTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    World::Get().Reset();
+    ASSERT_TRUE(LoadProjectSettings(fs::path(SMK_ASSETS_DIR) / "ProjectSettings.json"));
+    Resources::SetRoot(fs::path(SMK_ASSETS_DIR) / "Resources");
+  }
+  void TearDown() override {
+    Resources::Clear();
+    World::Get().Reset();
+  }
+};
+
+}  // namespace
+
+TEST_F(LevelAuthorTest, CommittedLevelsAndListsAreWhatTheAuthorMakes) {
+  TemplateNames names;
+  names.Scan();
+  std::vector<std::string> sequence, mature;
+  for (const LevelEntry& entry : AllLevels()) {
+    SCOPED_TRACE(entry.name);
+    sequence.push_back(entry.name);
+    if (entry.mature) mature.push_back(entry.name);
+    Scene scene("authoring", -1, false);
+    LevelBuilder level(&scene, entry.name, kCharacterTemplate);
+    entry.build(level);
+    EXPECT_GT(level.Finish(), 0);
+    DocumentWriter writer([&](const SceneObject* o) { return names.NameOf(o); });
+    nlohmann::json made = writer.Write({level.root()});
+    for (auto& w : writer.warnings) ADD_FAILURE() << w;
+    fs::path committed = fs::path(SMK_ASSETS_DIR) / "Authored" / (entry.name + ".level.json");
+    EXPECT_EQ(ReadJson(committed), made) << committed << " is stale (run tools/level_author/make_levels.sh)";
+  }
+  // no authored level that the author no longer makes
+  std::set<std::string> known(sequence.begin(), sequence.end());
+  for (auto& e : fs::directory_iterator(fs::path(SMK_ASSETS_DIR) / "Authored")) {
+    std::string file = e.path().filename().string();
+    if (!file.ends_with(".level.json")) continue;
+    EXPECT_TRUE(known.count(file.substr(0, file.size() - std::string(".level.json").size()))) << file;
+  }
+  fs::path resources = fs::path(SMK_ASSETS_DIR) / "Resources";
+  EXPECT_EQ(ReadJson(resources / "LevelSequenceData0.json")["levelSequenceData"], nlohmann::json(sequence));
+  EXPECT_EQ(ReadJson(resources / "MatureLevelsData.json")["levelSequenceData"], nlohmann::json(mature));
+}
+
+TEST_F(LevelAuthorTest, RefusesLevelsThatCouldNeverBeCompleted) {
+  struct Case {
+    const char* what;
+    void (*build)(LevelBuilder&);
+    const char* error;
+  };
+  const Case cases[] = {
+      {"no character",
+       [](LevelBuilder& l) {
+         l.Camera({0, 1.6f, -5}, {}, 50, Color::White());
+         l.Ground({10, 0, 10}, "Stage/Grass");
+       },
+       "at least one character"},
+      {"a character behind the camera",
+       [](LevelBuilder& l) {
+         l.Camera({0, 1.6f, -5}, {}, 50, Color::White());
+         l.Character({{0, 0, -8}, 180});
+       },
+       "can be aimed at"},
+      {"a character hidden below the aim floor",
+       [](LevelBuilder& l) {
+         l.Camera({0, 6, -2}, {10, 0, 0}, 50, Color::White());
+         l.Character({{0, 0, 1}, 180});
+       },
+       "can be aimed at"},
+      {"no camera", [](LevelBuilder& l) { l.Character({{0, 0, 0}, 180}); }, "no level camera"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scene scene("authoring", -1, false);
+    LevelBuilder level(&scene, "Level_Test", kCharacterTemplate);
+    c.build(level);
+    try {
+      level.Finish();
+      ADD_FAILURE() << "accepted";
+    } catch (const AuthoringError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << e.what();
+    }
+  }
+}
