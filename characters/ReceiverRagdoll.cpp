@@ -182,6 +182,10 @@ SMK_REGISTER(ReceiverRagdoll, "Torvik.Smackaroo.Scripts.Components.ReceiverRagdo
   SMK_FIELD(ropeScar);
   SMK_FIELD(multiplierAmount);
   SMK_FIELD(customerDirection);
+  r.Property("rb", &ReceiverRagdoll::rbRef, &ReceiverRagdoll::SetRb);
+  r.Property("IsAttached", &ReceiverRagdoll::IsAttached, &ReceiverRagdoll::SetIsAttached);
+  r.Property("IsFreezing", &ReceiverRagdoll::IsFreezing, &ReceiverRagdoll::SetIsFreezing);
+  r.Property("IsDissolved", &ReceiverRagdoll::IsDissolved, &ReceiverRagdoll::SetIsDissolved);
   SMK_METHOD(DissolveTheItem);
   SMK_METHOD(BreakTheAlien);
   SMK_METHOD(GotHimBefore);

@@ -62,7 +62,8 @@ class ReceiverRagdoll : public engine::Behaviour,
   void ApplyAcid() override;
 
   engine::RigidBody* rb() const;
-  void SetRb(engine::RigidBody*) {}  // writing the part's body does nothing
+  engine::Ref<engine::RigidBody> rbRef() const { return _myRb; }
+  void SetRb(engine::Ref<engine::RigidBody>) {}  // writing the part's body does nothing
   bool IsAttached() const { return isAttached_; }
   void SetIsAttached(bool value) { isAttached_ = value; }
   bool IsFreezing() const { return isFreezing_; }

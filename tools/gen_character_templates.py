@@ -73,6 +73,9 @@ COLOURS = {
     "Shoes": [0.16, 0.12, 0.1, 1],
     "Eyes": [0.05, 0.05, 0.06, 1],
     "Mannequin": [0.86, 0.84, 0.8, 1],
+    "Web": [0.95, 0.95, 0.97, 1],
+    "Whip": [0.45, 0.28, 0.14, 1],
+    "Scar": [0.55, 0.1, 0.1, 1],
 }
 
 PART_BY_NAME = {p[0]: p for p in PARTS}
@@ -143,7 +146,9 @@ def alien():
             collider(col),
             {"class": "ReceiverRagdoll",
              "fields": {"myAnimator": ref("model"), "alienProfile": ref("alien"),
-                        "data": {"asset": "Data/RagdollData"}}},
+                        "data": {"asset": "Data/RagdollData"},
+                        "webRope": ref(pid + "_web"), "whipRope": ref(pid + "_whip"),
+                        "ropeScar": ref(pid + "_scar")}},
         ]
         if parent:
             comps.append({"class": "CharacterJoint", "fields": joint_fields(part_id(parent) + "_rb", limits)})
@@ -165,6 +170,7 @@ def alien():
                     {"class": "Dissolver", "id": did, "fields": dissolver},
                 ],
             })
+        children.extend(rope_visuals(pid, col))
         if name == "Head":
             children.append({"name": "LookTarget", "id": "look_target",
                              "transform": {"localPosition": [0, 0.13, 0]}})
@@ -204,6 +210,27 @@ def alien():
         }],
     }
     return {"objects": [root]}
+
+
+def rope_visuals(pid, col):
+    """The bands a rope weapon shows around a seized part: web, whip and the whip's scar.
+    The receiver hides the web and the whip when it is created; the scar starts hidden."""
+    r = col["radius"] * 2.3
+    centre = col["center"]
+    lying = col.get("direction", 1) == 0
+    rot = [0, 0, 90] if lying else [0, 0, 0]
+    out = []
+    for kind, colour, thick, grow, active in (("web", "Web", 0.05, 1.0, True), ("whip", "Whip", 0.03, 1.05, True),
+                                              ("scar", "Scar", 0.02, 0.95, False)):
+        d = r * grow
+        out.append({
+            "name": {"web": "WebRope", "whip": "WhipRope", "scar": "RopeScar"}[kind], "id": "%s_%s" % (pid, kind),
+            "active": active,
+            "transform": {"localPosition": centre, "localEulerAngles": rot, "localScale": [d, thick, d]},
+            "components": [{"class": "MeshFilter", "fields": {"sharedMesh": {"asset": "Meshes/Cylinder"}}},
+                           {"class": "MeshRenderer", "fields": {"sharedMaterials": [mat(colour)]}}],
+        })
+    return out
 
 
 def head_extras():

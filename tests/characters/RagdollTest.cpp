@@ -8,6 +8,8 @@
 
 #include "characters/BoneChainAnimator.h"
 #include "characters/BrokenAlien.h"
+#include "characters/CharacterPool.h"
+#include "characters/CharacterSpawn.h"
 #include "characters/Dissolver.h"
 #include "characters/RagdollData.h"
 #include "engine/animation/AnimationPlayer.h"
@@ -336,6 +338,70 @@ TEST_F(RagdollTest, StandingCharactersTurnTheirHeadsTowardsOneThatWentDown) {
   Seconds(1);
   EXPECT_FALSE(watcher->animator->enabled()) << "the animation stays off";
   EXPECT_EQ(record.hits.size(), 3u);
+}
+
+TEST_F(RagdollTest, APartShowsTheRopeOfTheWeaponThatHoldsIt) {
+  AlienProfile* alien = SpawnAlien();
+  ReceiverRagdoll* spine = Part(alien, "Spine");
+  SceneObject* web = spine->webRope.get();
+  SceneObject* whip = spine->whipRope.get();
+  SceneObject* scar = spine->ropeScar.get();
+  ASSERT_TRUE(web && whip && scar);
+  EXPECT_FALSE(web->activeSelf());
+  EXPECT_FALSE(whip->activeSelf());
+  Vec3 whipRest = spine->_localScaleOfWhip;
+  EXPECT_GT(whipRest.x, 0);
+  struct Case {
+    bool val;
+    RopeType type;
+    bool web, whip, scar;
+  } cases[] = {
+      {true, RopeType::WhipRope, false, true, false},
+      {false, RopeType::WhipRope, false, false, true},  // the whip leaves its scar
+      {true, RopeType::SpiderWeb, true, false, true},
+      {false, RopeType::SpiderWeb, false, false, true},
+  };
+  for (const Case& c : cases) {
+    spine->ShowTheAttachedRope(c.val, c.type);
+    EXPECT_EQ(web->activeSelf(), c.web);
+    EXPECT_EQ(whip->activeSelf(), c.whip);
+    EXPECT_EQ(scar->activeSelf(), c.scar);
+    if (c.val && c.type == RopeType::WhipRope) {
+      EXPECT_LT(whip->transform()->localScale().x, 1e-4f) << "grows from nothing";
+      Seconds(0.2f);
+      EXPECT_NEAR(Vec3::Distance(whip->transform()->localScale(), whipRest), 0, 1e-4f);
+    }
+  }
+}
+
+TEST_F(RagdollTest, ACharacterBuiltByThePoolStandsUntilStruck) {
+  using Torvik::Smackaroo::Scripts::Pooling::CharacterPool;
+  using Torvik::Smackaroo::Scripts::Pooling::CharacterSpawn;
+  Ground();
+  SceneObject* level = SceneObject::Create("Level");
+  level->SetActive(false);
+  SceneObject* marker = SceneObject::Create("Marker", level->transform());
+  marker->transform()->SetLocalPosition({1, 0, 2});
+  marker->transform()->SetLocalRotation(Quat::Euler(0, 180, 0));
+  auto* spawn = marker->AddComponent<CharacterSpawn>();
+  spawn->sourcePrefab = Resources::LoadTemplate("Characters/Alien");
+  CharacterPool::BuildLevel(level);
+  level->SetActive(true);
+  ASSERT_TRUE(spawn->Spawned);
+  AlienProfile* alien = spawn->Spawned->GetComponent<AlienProfile>();
+  ASSERT_NE(alien, nullptr);
+  Seconds(1);
+  ExpectStanding(alien);
+  EXPECT_EQ(alien->myCollider.get(), alien->GetComponent<Collider>());
+  EXPECT_NEAR(Vec3::Distance(alien->transform()->position(), {1, 0, 2}), 0, 1e-4f);
+  EXPECT_NEAR(alien->transform()->forward().z, -1, 1e-3f) << "turned as the marker was";
+  EXPECT_TRUE(record.hits.empty());
+
+  Part(alien, "Spine")->Hit({0, 0, 1});
+  EXPECT_EQ(record.hits.size(), 1u);
+  CharacterPool::ReleaseLevel(level);
+  Step();
+  EXPECT_FALSE(spawn->Spawned);
 }
 
 }  // namespace
