@@ -54,13 +54,21 @@ bool IsUnder(const engine::SceneObject* o, const engine::SceneObject* root) {
   return false;
 }
 
-// The middle of a collider, where a finger would aim at a body part.
-engine::Vec3 MiddleOf(const engine::Component* part) {
-  engine::Transform* t = part->transform();
-  if (auto* box = part->GetComponent<engine::BoxCollider>()) return t->TransformPoint(box->center);
-  if (auto* capsule = part->GetComponent<engine::CapsuleCollider>()) return t->TransformPoint(capsule->center);
-  if (auto* sphere = part->GetComponent<engine::SphereCollider>()) return t->TransformPoint(sphere->center);
-  return t->position();
+// A point on a body part, where a finger would aim: the middle of its collider, kept in the
+// part's own space so that it can be followed while the part moves.
+struct Spot {
+  engine::Ref<engine::Transform> part;
+  engine::Vec3 local;
+  bool Alive() const { return static_cast<bool>(part); }
+  engine::Vec3 World() const { return part ? part->TransformPoint(local) : engine::Vec3{}; }
+};
+
+Spot MiddleOf(const engine::Component* part) {
+  Spot s{part->transform(), {}};
+  if (auto* box = part->GetComponent<engine::BoxCollider>()) s.local = box->center;
+  else if (auto* capsule = part->GetComponent<engine::CapsuleCollider>()) s.local = capsule->center;
+  else if (auto* sphere = part->GetComponent<engine::SphereCollider>()) s.local = sphere->center;
+  return s;
 }
 
 // A character still to be taken down: a ragdoll character or a placeholder figure.
@@ -74,8 +82,8 @@ struct Target {
     return false;
   }
   // The spots a finger may press: body parts, or the figure itself.
-  std::vector<engine::Vec3> Spots() const {
-    std::vector<engine::Vec3> out;
+  std::vector<Spot> Spots() const {
+    std::vector<Spot> out;
     if (profile) {
       for (ReceiverRagdoll* part : profile->gameObject()->GetComponentsInChildren<ReceiverRagdoll>())
         out.push_back(MiddleOf(part));
@@ -93,7 +101,6 @@ enum class Step { Waiting, Pressing, Holding, Releasing, Returning, Pausing };
 
 struct Player {
   AutoPlayer::Settings settings;
-  AutoPlayer::Stats stats;
   bool enabled = false;
   Step step = Step::Waiting;
   double stepStart = 0;
@@ -103,13 +110,12 @@ struct Player {
   engine::Ref<InputManager> input;
   int64_t levelId = 0;         // the level being played (instance id of its root)
   double levelShownAt = 0;
-  int punchesThisLevel = 0;
+  int presses = 0;   // presses on this level that started a hold
+  int refused = 0;   // presses that started none (something else took the press)
   std::string levelName;
 
   Target target;
-  engine::Vec3 aimWorld;       // the spot followed while holding, relative to...
-  engine::Ref<engine::Transform> aimAnchor;  // ...this transform (the part it belongs to)
-  engine::Vec3 aimLocal;
+  Spot aim;                    // followed by the finger while holding
   engine::Vec2 pointer;
   std::unordered_map<int64_t, int> misses;  // by target root
   std::unordered_map<int64_t, bool> reported;
@@ -165,8 +171,8 @@ struct Player {
 
   // A screen point on the target that a press can use: inside the level camera's picture,
   // above the aim floor, the first thing there is the target, and the play area takes the press.
-  bool Aim(const Target& t, engine::Camera* cam, engine::Vec2& out, engine::Vec3& world) const {
-    std::vector<engine::Vec3> spots = t.Spots();
+  bool Aim(const Target& t, engine::Camera* cam, engine::Vec2& out, Spot& chosen) const {
+    std::vector<Spot> spots = t.Spots();
     // start from a random spot so repeated rounds try different parts
     size_t n = spots.size();
     if (n == 0) return false;
@@ -174,8 +180,8 @@ struct Player {
     engine::Rect view = cam->pixelRect();
     const uint32_t sight = engine::Physics::DefaultRaycastLayers & ~(1u << kWeaponLayer);
     for (size_t k = 0; k < n; ++k) {
-      engine::Vec3 spot = spots[(first + k) % n];
-      engine::Vec3 s = cam->WorldToScreenPoint(spot);
+      const Spot& spot = spots[(first + k) % n];
+      engine::Vec3 s = cam->WorldToScreenPoint(spot.World());
       if (s.z <= cam->nearClipPlane) continue;
       if (s.x < view.x + kEdgeMargin || s.x > view.x + view.width - kEdgeMargin) continue;
       if (s.y < std::max(kAimFloor, view.y + kEdgeMargin) || s.y > view.y + view.height - kEdgeMargin) continue;
@@ -186,7 +192,7 @@ struct Player {
       if (engine::SceneObject* ui = engine::EventSystem::Get().Raycast(p))
         if (!ui->GetComponent<InputHandling>()) continue;  // a button or panel is over it
       out = p;
-      world = spot;
+      chosen = spot;
       return true;
     }
     return false;
@@ -202,11 +208,11 @@ struct Player {
     std::sort(order.begin(), order.end());
     for (auto& [rank, i] : order) {
       engine::Vec2 p;
-      engine::Vec3 world;
-      if (!Aim(all[i], cam, p, world)) continue;
+      Spot spot;
+      if (!Aim(all[i], cam, p, spot)) continue;
       target = all[i];
       pointer = p;
-      aimWorld = world;
+      aim = spot;
       return true;
     }
     return false;
@@ -242,21 +248,20 @@ struct Player {
       case Step::Pressing:
         // the press is applied at the start of the next frame; the weapon takes it in its step
         if (controller && controller->IsMouseDown) {
-          ++stats.presses;
-          ++punchesThisLevel;
+          ++presses;
           Go(Step::Holding);
           return;
         }
         if (++stepFrames >= 3) {
-          ++stats.refused;
+          ++refused;
           engine::Input::InjectPointer(pointer, false);
           Go(Step::Pausing);
         }
         return;
       case Step::Holding: {
         // follow the part with the finger while aiming
-        if (cam && target.Standing()) {
-          engine::Vec3 s = cam->WorldToScreenPoint(aimWorld);
+        if (cam && target.Standing() && aim.Alive()) {
+          engine::Vec3 s = cam->WorldToScreenPoint(aim.World());
           if (s.z > 0) {
             pointer = {s.x, std::max(s.y, kAimFloor)};
             engine::Input::InjectPointerMove(pointer);
@@ -284,10 +289,7 @@ struct Player {
 
   void Judge() {
     if (!target.root) return;  // the level went away meanwhile
-    if (!target.Standing()) {
-      ++stats.downs;
-      return;
-    }
+    if (!target.Standing()) return;
     int64_t id = target.root->InstanceId();
     if (++misses[id] == kStubbornMisses && !reported[id]) {
       reported[id] = true;
@@ -306,14 +308,14 @@ struct Player {
     int64_t id = levels->curLevel ? levels->curLevel->gameObject()->InstanceId() : 0;
     if (id == levelId) return;
     if (levelId != 0 && !levelName.empty())
-      engine::Log::Info("AutoPlayer: " + levelName + ": " + std::to_string(punchesThisLevel) + " presses");
+      engine::Log::Info("AutoPlayer: " + levelName + ": " + std::to_string(presses) + " presses" +
+                        (refused ? ", " + std::to_string(refused) + " refused" : std::string()));
     levelId = id;
     levelShownAt = Now();
-    punchesThisLevel = 0;
+    presses = refused = 0;
     misses.clear();
     reported.clear();
     levelName = levels->curLevel ? levels->curLevel->gameObject()->name() : "";
-    if (id) ++stats.levels;
   }
 };
 
@@ -345,7 +347,5 @@ void AutoPlayer::Enable(const Settings& settings) {
 }
 
 bool AutoPlayer::enabled() { return P().enabled; }
-
-AutoPlayer::Stats AutoPlayer::stats() { return P().stats; }
 
 }  // namespace smackaroo

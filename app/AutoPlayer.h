@@ -8,6 +8,7 @@
 // while following the part with the finger, release, and wait until the weapon has come back
 // (the punching arm at rest again). A character that keeps being missed is tried less often
 // and from other body parts. Between levels, and for a moment after a level appears, it waits.
+// Each finished level is logged (info) with the presses it took.
 //
 // It only reads the game and injects pointer events (engine::Input::InjectPointer*), which the
 // next frame's input step applies; nothing of the game knows it exists. Timing is in unscaled
@@ -28,14 +29,6 @@ class AutoPlayer {
   static void Enable(const Settings& settings);
   static void Enable() { Enable(Settings{}); }
   static bool enabled();
-
-  struct Stats {
-    int presses = 0;       // presses that started a hold
-    int refused = 0;       // presses that started none (something else took the press)
-    int downs = 0;         // rounds after which the aimed character was down
-    int levels = 0;        // levels seen
-  };
-  static Stats stats();
 };
 
 }  // namespace smackaroo
