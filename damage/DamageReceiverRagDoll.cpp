@@ -2,6 +2,7 @@
 
 #include "characters/AlienProfile.h"
 #include "characters/RagDoll.h"
+#include "core/GameEvents.h"
 #include "engine/core/Clone.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
@@ -29,7 +30,9 @@ void DamageReceiverRagDoll::Hit(engine::Vec3 direction) {
     copy->transform()->SetParent(elsewhere ? spawnPos->parent() : transform()->parent(), true);
     copy->ApplyForce(direction);
   } else {
+    // The figure still went down: count it, so the level can be completed.
     engine::Log::Error("DamageReceiverRagDoll: no ragdoll template to spawn", this);
+    Managers::GameEvents::HitReceive.Send(transform());
   }
   (elsewhere ? spawnPos->gameObject() : gameObject())->SetActive(false);
   if (auto* action = gameObject()->GetComponent<Interfaces::IAction>()) action->DoAction();
