@@ -26,11 +26,22 @@ using Pooling::CharacterPool;
 namespace {
 ProgressionHandler* Progression() { return ProgressionHandler::Instance.get(); }
 
+// This runs from the manager's creation step, often while its scene is still activating: an
+// object counts as present when it and its parents are switched on, whether or not its turn
+// to activate has come yet.
+Components::LevelComponent* FindSwitchedOnLevel(engine::SceneObject* o) {
+  if (!o->activeSelf() || o->isDestroyPending()) return nullptr;
+  if (auto* level = o->GetComponent<Components::LevelComponent>()) return level;
+  for (size_t i = 0; i < o->childCount(); ++i)
+    if (auto* level = FindSwitchedOnLevel(o->child(i))) return level;
+  return nullptr;
+}
+
 Components::LevelComponent* FindLevelInScene() {
   engine::Scene* scene = engine::World::Get().activeScene();
   if (!scene) return nullptr;
   for (engine::SceneObject* root : scene->GetRootObjects())
-    if (auto* level = root->GetComponentInChildren<Components::LevelComponent>()) return level;
+    if (auto* level = FindSwitchedOnLevel(root)) return level;
   return nullptr;
 }
 }  // namespace

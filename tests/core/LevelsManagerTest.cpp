@@ -223,3 +223,29 @@ TEST_F(LevelFlowTest, DesignerModePlaysThePlacedLevelAndNeverRebuilds) {
   EXPECT_EQ(manager->curLevel->gameObject(), placed);
   EXPECT_EQ(PrefsData::GetLevelCount, 5);
 }
+
+TEST_F(LevelFlowTest, DesignerModeFindsALevelPlacedLaterInTheSameScene) {
+  // As a designer's scene loads: the manager comes first, the placed level after it, and both
+  // activate with the scene. A level switched off in the scene is not the one played.
+  for (bool levelSwitchedOff : {false, true}) {
+    SetUp();
+    levels_ = std::make_unique<DataSO>();
+    auto scene = std::make_unique<engine::Scene>("Designer", -1, false);
+    auto managerObject = std::make_unique<engine::SceneObject>();
+    manager = managerObject->AddComponent<LevelsManager>();
+    manager->isTesting = true;
+    manager->levelsData = levels_.get();
+    engine::World::Get().AdoptRoot(scene.get(), std::move(managerObject));
+    engine::World::Get().AdoptRoot(scene.get(), engine::Cloner::CloneDetached(engine::Resources::LoadTemplate("NewLevels/B")));
+    engine::SceneObject* placed = scene->root(1);
+    placed->SetActive(!levelSwitchedOff);
+    engine::World::Get().SetActiveScene(std::move(scene));
+
+    if (levelSwitchedOff) {
+      EXPECT_EQ(manager->curLevel.get(), nullptr);
+    } else {
+      ASSERT_NE(manager->curLevel.get(), nullptr);
+      EXPECT_EQ(manager->curLevel->gameObject(), placed);
+    }
+  }
+}
