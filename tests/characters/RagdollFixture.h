@@ -49,10 +49,19 @@ struct HitRecord {
   }
 };
 
-// A folder that looks like the game's assets, with silent clips for the sounds hits play.
+// A folder that looks like the game's assets, with silent clips for the sounds hits play. It
+// links to the real folders and goes away when the test program ends.
+struct TempAssets {
+  std::filesystem::path dir;
+  ~TempAssets() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);  // the links only, not what they point to
+  }
+};
+
 inline std::filesystem::path TestAssets() {
   namespace fs = std::filesystem;
-  static const fs::path dir = [] {
+  static const TempAssets assets{[] {
     fs::path d = fs::temp_directory_path() / ("smk-ragdoll-" + std::to_string(::getpid()));
     fs::path real = fs::path(SMK_ASSETS_DIR);
     fs::remove_all(d);
@@ -82,8 +91,8 @@ inline std::filesystem::path TestAssets() {
       f.write(silence.data(), bytes);
     }
     return d;
-  }();
-  return dir;
+  }()};
+  return assets.dir;
 }
 
 class RagdollTest : public ::testing::Test {
