@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Bakes every authored level (assets/Authored/*.level.json) into its level template
-# (assets/Resources/NewLevels/<name>.prefab.json). Run after changing an authored level or a
-# character template; the tests check that the committed templates are up to date.
+# (assets/Resources/NewLevels/<name>.prefab.json). The authored levels hold full copies of the
+# character template: after a change to the template, write them again first
+# (tools/level_author/make_levels.sh does both), or the bake records the old character as edits.
+# The tests check that the committed templates are up to date.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR="${1:-build}"

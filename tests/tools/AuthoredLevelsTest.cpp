@@ -68,9 +68,9 @@ TEST(AuthoredLevels, EachBakesAndBuildsBackIntoItself) {
     stem = stem.substr(0, stem.size() - std::string(".level.json").size());
     fs::path committed = fs::path(SMK_ASSETS_DIR) / "Resources/NewLevels" / (stem + ".prefab.json");
     std::ifstream in(committed);
-    ASSERT_TRUE(in) << "no baked template " << committed << " (run tools/bake_levels.sh)";
+    ASSERT_TRUE(in) << "no baked template " << committed << " (run tools/level_author/make_levels.sh)";
     nlohmann::json onDisk = nlohmann::json::parse(in);
-    EXPECT_EQ(onDisk, baked) << committed << " is stale (run tools/bake_levels.sh)";
+    EXPECT_EQ(onDisk, baked) << committed << " is stale (run tools/level_author/make_levels.sh)";
 
     Scene game("game", -1, false);
     SceneObject* built = ParseInto(committed, &game);
