@@ -139,10 +139,11 @@ TEST_F(AutoPlayTest, CompletesLevelsAndTheCountsAgreeWithTheTemplates) {
       while (!c.matureLevels && isMature(index)) index = (index + 1) % sequence.size();
     }
     EXPECT_EQ(s["levelIndex"], static_cast<int>(index));
-    // The run stops in the middle of the next level: some of its characters may be down already.
+    // The run stops in the middle of the next level: some of its characters may be down already
+    // (all of them, when it stops between the last kill and the level's completion).
     const int killed = s["killed"];
     EXPECT_GE(killed, expected);
-    EXPECT_LT(killed, expected + CountsOf(sequence[index]).total);
+    EXPECT_LE(killed, expected + CountsOf(sequence[index]).total);
 
     // What the store kept is what the summary said.
     ASSERT_TRUE(engine::Store::Open(data.string()));
