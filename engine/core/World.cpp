@@ -110,33 +110,50 @@ void World::UpdateActivation(SceneObject* o) {
     DeactivateSubtree(o);
 }
 
+namespace {
+// The snapshots activation walks, kept on one shared stack so that activating a large level
+// allocates nothing per object. A nested activation pushes above its caller's entries and
+// pops back when it returns; entries are reached by index since the stack may grow.
+std::vector<RefBase>& ActivationStack() {
+  static std::vector<RefBase>* s = new std::vector<RefBase>();
+  return *s;
+}
+struct StackFrame {
+  size_t base = ActivationStack().size();
+  ~StackFrame() { ActivationStack().resize(base); }
+};
+}  // namespace
+
 void World::ActivateSubtree(SceneObject* o) {
   // Any step may destroy this object (a duplicate manager removes itself at once), remove a
   // component or reparent a child, so walk snapshots and check liveness after each call.
   Ref<SceneObject> self(o);
   o->activeInHierarchy_ = true;
-  std::vector<Ref<Component>> components;
-  components.reserve(o->components_.size());
-  for (auto& c : o->components_) components.emplace_back(c.get());
-  for (Ref<Component>& ref : components) {
-    if (!self || !o->activeInHierarchy_) return;  // destroyed, or a callback switched it off
-    Component* c = ref.get();
-    if (!c || c->owner_ != o) continue;
-    if (!c->awoken_) {
-      c->awoken_ = true;
-      c->OnCreated();
-      if (!self || !o->activeInHierarchy_) return;
-      if (!ref) continue;  // removed itself
+  std::vector<RefBase>& stack = ActivationStack();
+  {
+    StackFrame frame;
+    for (auto& c : o->components_) stack.emplace_back(c->handle());
+    const size_t end = stack.size();
+    for (size_t k = frame.base; k < end; ++k) {
+      if (!self || !o->activeInHierarchy_) return;  // destroyed, or a callback switched it off
+      Component* c = static_cast<Component*>(stack[k].object());
+      if (!c || c->owner_ != o) continue;
+      if (!c->awoken_) {
+        c->awoken_ = true;
+        c->OnCreated();
+        if (!self || !o->activeInHierarchy_) return;
+        if (!stack[k].object()) continue;  // removed itself
+      }
+      if (c->enabled_ && !c->enabledState_) EnableComponent(c);
     }
-    if (c->enabled_ && !c->enabledState_) EnableComponent(c);
   }
   if (!self || !o->activeInHierarchy_) return;
-  std::vector<Ref<SceneObject>> children;
-  children.reserve(o->children_.size());
-  for (auto& ch : o->children_) children.emplace_back(ch.get());
-  for (Ref<SceneObject>& ref : children) {
+  StackFrame frame;
+  for (auto& ch : o->children_) stack.emplace_back(ch->handle());
+  const size_t end = stack.size();
+  for (size_t k = frame.base; k < end; ++k) {
     if (!self || !o->activeInHierarchy_) return;
-    SceneObject* ch = ref.get();
+    auto* ch = static_cast<SceneObject*>(stack[k].object());
     if (ch && ch->parent_ == o && ch->activeSelf_ && !ch->activeInHierarchy_ && !ch->destroying_) ActivateSubtree(ch);
   }
 }
