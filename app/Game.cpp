@@ -187,6 +187,12 @@ int RunGame(const Options& options) {
   engine::Store::Save();
   PrintSummary(frames);
   engine::Store::Close();
+  // A screenshot that was asked for and not written fails the run (scripts rely on the file).
+  if (!options.screenshot.empty() && !platform->screenshotTaken()) {
+    if (platform->screenshotError().empty())
+      engine::Log::Error("No screenshot written to " + options.screenshot + ": the run ended before its frame");
+    return 1;
+  }
   return 0;
 }
 

@@ -127,6 +127,16 @@ TEST_F(GameProgramTest, CommandLine) {
   }
 }
 
+TEST_F(GameProgramTest, AScreenshotThatCouldNotBeWrittenFailsTheRun) {
+  // Headless runs have no picture to save; asking for one must not end as a success.
+  fs::path shot = scratch / "shot.png";
+  RunResult r = RunProgram("--headless --data-dir " + data.string() + " --frames 5 --screenshot " + shot.string(), scratch);
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("screenshot"), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists(shot));
+  EXPECT_TRUE(Summary(r).is_object()) << "the run itself still reports where it got to";
+}
+
 TEST_F(GameProgramTest, LevelDesignerModePlaysTheNamedLevel) {
   RunResult r = RunProgram("--headless --data-dir " + data.string() + " --level Level_04 --test-kills --frames 400 --log-level error",
                     scratch);
