@@ -31,7 +31,12 @@ void Toggle::Set(bool value, bool notify) {
   bool grouped = g && g->isActiveAndEnabled() && isActiveAndEnabled();
   if (!value && grouped && !g->allowSwitchOff && !g->AnyOtherToggleOn(this)) return;  // one must stay on
   isOn_ = value;
-  if (value && grouped) g->NotifyToggleOn(this, notify);
+  if (value && grouped) {
+    // The others' listeners run first and may close the panel this toggle is on.
+    Ref<Toggle> self(this);
+    g->NotifyToggleOn(this, notify);
+    if (!self) return;
+  }
   RefreshTint();
   if (notify) onValueChanged.Invoke(isOn_);
 }
@@ -125,6 +130,7 @@ void ToggleGroup::NotifyToggleOn(Toggle* on, bool notify) {
 void ToggleGroup::SetAllTogglesOff(bool notify) {
   bool keep = allowSwitchOff;
   allowSwitchOff = true;
+  Ref<ToggleGroup> self(this);  // a toggle's listener may destroy the group
   auto snapshot = toggles_;
   for (auto& r : snapshot)
     if (Toggle* t = r.get()) {
@@ -132,6 +138,7 @@ void ToggleGroup::SetAllTogglesOff(bool notify) {
         t->SetIsOn(false);
       else
         t->SetIsOnWithoutNotify(false);
+      if (!self) return;
     }
   allowSwitchOff = keep;
 }

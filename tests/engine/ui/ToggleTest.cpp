@@ -97,4 +97,37 @@ TEST_F(ToggleTest, TheMarkShowsOnlyWhileOn) {
   EXPECT_EQ(list.vertices()[6].color, Color(0, 1, 0)) << "the mark, opaque";
 }
 
+TEST_F(ToggleTest, AListenerThatClosesThePanelEndsTheSwitchCleanly) {
+  // The toggle switched off by the group closes the whole panel at once (the group, the
+  // toggles, the one being switched on) from its listener.
+  RectTransform* canvas = MakeCanvas();
+  RectTransform* panel = CreateUIObject("Panel", canvas);
+  auto* group = CreateUIObject("Group", panel)->gameObject()->AddComponent<ToggleGroup>();
+  Toggle* a = MakeToggle("A", panel, {-100, 0}, group, true);
+  Toggle* b = MakeToggle("B", panel, {0, 0}, group, false);
+  World::Get().Frame(1.0f / 60);
+  SceneObject* panelObject = panel->gameObject();
+  a->onValueChanged.AddListener([panelObject](bool on) {
+    if (!on) World::Get().DestroyImmediate(panelObject);
+  });
+  Ref<Toggle> bRef(b);
+  b->SetIsOn(true);
+  EXPECT_FALSE(bRef);
+  EXPECT_EQ(log, (std::vector<std::string>{"A-"})) << "nothing more runs on the closed panel";
+
+  // the same when the group switches every toggle off
+  log.clear();
+  panel = CreateUIObject("Panel", canvas);
+  group = CreateUIObject("Group", panel)->gameObject()->AddComponent<ToggleGroup>();
+  a = MakeToggle("A", panel, {-100, 0}, group, true);
+  MakeToggle("B", panel, {0, 0}, group, false);
+  World::Get().Frame(1.0f / 60);
+  panelObject = panel->gameObject();
+  a->onValueChanged.AddListener([panelObject](bool) { World::Get().DestroyImmediate(panelObject); });
+  Ref<ToggleGroup> groupRef(group);
+  group->SetAllTogglesOff(true);
+  EXPECT_FALSE(groupRef);
+  EXPECT_EQ(log, (std::vector<std::string>{"A-"}));
+}
+
 }  // namespace
