@@ -135,8 +135,9 @@ void Dropdown::SetValueWithoutNotify(int id) {
 }
 
 void Dropdown::OnItemClicked(int id) {
+  Ref<Dropdown> self(this);  // the change listener may remove the drop-down
   Select(id);
-  MarkRows();  // a row's own toggle may have flipped with the tap
+  if (self) MarkRows();  // a row's own toggle may have flipped with the tap
 }
 
 void Dropdown::OnPointerClick(const PointerEventData&) {

@@ -122,4 +122,18 @@ TEST_F(DropdownTest, DestroyingAnOpenDropDownTakesItsListAlong) {
   EXPECT_EQ(EventSystem::Get().Raycast({30, 900}), nullptr);
 }
 
+TEST_F(DropdownTest, AChoiceThatClosesThePanelEndsTheTapCleanly) {
+  // The change listener removes the drop-down at once (a panel that closes on a choice).
+  SceneObject* self = dd->gameObject();
+  dd->onValueChanged.AddListener([self](int) { World::Get().DestroyImmediate(self); });
+  Ref<Dropdown> ref(dd);
+  Step(0);
+  dd->Show();
+  Step(1.1f);
+  Tap(RowCentre(2));
+  EXPECT_FALSE(ref);
+  EXPECT_EQ(reported, (std::vector<int>{2}));
+  Step(0);
+}
+
 }  // namespace
