@@ -145,9 +145,14 @@ void ToggleGroup::SetAllTogglesOff(bool notify) {
 
 void ToggleGroup::EnsureValidState() {
   toggles_.erase(std::remove_if(toggles_.begin(), toggles_.end(), [](const Ref<Toggle>& r) { return !r; }), toggles_.end());
+  // Listeners run inside these calls and may destroy toggles or the group itself.
+  Ref<ToggleGroup> self(this);
   if (!allowSwitchOff && !AnyTogglesOn() && !toggles_.empty()) toggles_.front()->SetIsOn(true);
-  std::vector<Toggle*> on = ActiveToggles();
-  for (size_t i = 1; i < on.size(); ++i) on[i]->SetIsOn(false);
+  if (!self) return;
+  std::vector<Toggle*> active = ActiveToggles();
+  std::vector<Ref<Toggle>> on(active.begin(), active.end());
+  for (size_t i = 1; i < on.size() && self; ++i)
+    if (Toggle* t = on[i].get()) t->SetIsOn(false);
 }
 
 void ToggleGroup::OnFirstFrame() { EnsureValidState(); }

@@ -128,6 +128,20 @@ TEST_F(ToggleTest, AListenerThatClosesThePanelEndsTheSwitchCleanly) {
   group->SetAllTogglesOff(true);
   EXPECT_FALSE(groupRef);
   EXPECT_EQ(log, (std::vector<std::string>{"A-"}));
+
+  // and when the group, starting with three on, switches the extra ones off
+  log.clear();
+  panel = CreateUIObject("Panel", canvas);
+  group = CreateUIObject("Group", panel)->gameObject()->AddComponent<ToggleGroup>();
+  MakeToggle("A", panel, {-100, 0}, group, true);
+  Toggle* second = MakeToggle("B", panel, {0, 0}, group, true);
+  MakeToggle("C", panel, {100, 0}, group, true);
+  panelObject = panel->gameObject();
+  second->onValueChanged.AddListener([panelObject](bool) { World::Get().DestroyImmediate(panelObject); });
+  groupRef = group;
+  World::Get().Frame(1.0f / 60);
+  EXPECT_FALSE(groupRef);
+  EXPECT_EQ(log, (std::vector<std::string>{"B-"}));
 }
 
 }  // namespace
