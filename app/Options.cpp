@@ -57,7 +57,9 @@ ParseResult ParseOptions(int argc, char** argv, Options& o, int& exitCode) {
   }
   // Checked here rather than by the parser so that --help keeps one line per option.
   if (frames->count() && o.frames < 0) return usageError("--frames must not be negative");
-  if (seconds->count() && o.seconds < 0) return usageError("--seconds must not be negative");
+  if (seconds->count() && !(o.seconds >= 0)) return usageError("--seconds must not be negative");
+  // a year of frames at 60 per second is the most a run counts; more would overflow the count
+  if (seconds->count() && o.seconds > 365.0 * 24 * 3600) return usageError("--seconds is too large (at most a year)");
   if (frames->count() && seconds->count()) return usageError("give --frames or --seconds, not both");
   if (record->count() && replay->count()) return usageError("give --record or --replay, not both");
   if (o.screenshotFrame < -1) return usageError("--screenshot-frame must not be negative");

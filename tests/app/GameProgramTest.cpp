@@ -120,7 +120,8 @@ TEST_F(GameProgramTest, CommandLine) {
                              "--test-kills"})
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
 
-  for (const char* bad : {"--bogus", "--frames many", "--screen 540", "--frames 3 --seconds 2", "--log-level loud"}) {
+  for (const char* bad : {"--bogus", "--frames many", "--screen 540", "--frames 3 --seconds 2", "--log-level loud",
+                          "--seconds 1e300", "--seconds nan"}) {
     RunResult r = RunProgram(bad, scratch);
     EXPECT_EQ(r.exitCode, 2) << bad;
     EXPECT_NE(r.err.find("Usage"), std::string::npos) << bad << ": " << r.err;
