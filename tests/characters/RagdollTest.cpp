@@ -288,7 +288,9 @@ TEST_F(RagdollTest, BodyHitPlaysForLandingsFasterThanFiveUnitsPerSecond) {
     landing.relativeVelocity = {0, c.speed, 0};
     knee->OnContactBegin(landing);
     EXPECT_EQ(Playing("BodyHit"), c.plays) << "at " << c.speed;
-    if (c.plays) EXPECT_NEAR(Vec3::Distance(PlayedAt("BodyHit"), knee->transform()->position()), 0, 1e-4f);
+    if (c.plays) {
+      EXPECT_NEAR(Vec3::Distance(PlayedAt("BodyHit"), knee->transform()->position()), 0, 1e-4f);
+    }
   }
 
   // A real fall: knocked down from a ledge two units up.
