@@ -491,7 +491,7 @@ struct EnumBuilder {
   using Self = CLS;                                                                  \
   using Super = BASE;                                                                \
   static const ::engine::ClassInfo& StaticClass();                                   \
-  static const char* SimpleName();                                                   \
+  [[maybe_unused]] static const char* SimpleName();                                  \
   const ::engine::ClassInfo& GetClass() const override { return StaticClass(); }     \
   static void Reflect(::engine::ClassBuilder<CLS>& r);                               \
                                                                                      \
@@ -504,7 +504,7 @@ struct EnumBuilder {
   using Super = void;                                 \
   static constexpr bool kValueType = VALUE;           \
   static const ::engine::ClassInfo& StaticClass();    \
-  static const char* SimpleName();                    \
+  [[maybe_unused]] static const char* SimpleName();   \
   static void Reflect(::engine::ClassBuilder<CLS>& r);
 #define SMK_RECORD(CLS) SMK_RECORD_(CLS, false)
 #define SMK_VALUE_RECORD(CLS) SMK_RECORD_(CLS, true)

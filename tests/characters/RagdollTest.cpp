@@ -62,7 +62,9 @@ TEST_F(RagdollTest, AHitFreesTheWholeBodyPushesOnlyThatPartAndCountsOnce) {
   for (ReceiverRagdoll* p : Parts(alien)) {
     EXPECT_FALSE(p->rb()->isKinematic) << p->name();
     EXPECT_EQ(p->gameObject()->layer(), Layer("ActiveRagdoll")) << p->name();
-    if (p != arm) EXPECT_LT(p->rb()->velocity().Length(), 1e-4f) << p->name() << " is not pushed";
+    if (p != arm) {
+      EXPECT_LT(p->rb()->velocity().Length(), 1e-4f) << p->name() << " is not pushed";
+    }
   }
   EXPECT_FALSE(alien->myCollider->enabled());
   EXPECT_FALSE(alien->animator->enabled());

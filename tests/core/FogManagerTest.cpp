@@ -127,7 +127,9 @@ TEST_F(FogManagerTest, TheLevelFlowKeepsFogAcrossFogLevelsAndDropsItForClearOnes
     ASSERT_TRUE(manager->curLevel);
     ASSERT_EQ(manager->curLevel->gameObject()->name(), steps[i].level);
     EXPECT_EQ(RenderSettings::fog, steps[i].fog);
-    if (steps[i].fog) EXPECT_FLOAT_EQ(RenderSettings::fogEndDistance, steps[i].end);
+    if (steps[i].fog) {
+      EXPECT_FLOAT_EQ(RenderSettings::fogEndDistance, steps[i].end);
+    }
   }
 }
 

@@ -37,7 +37,9 @@ TEST_F(DamageTest, SingleModeHitsOnlyTheFirstOfTwoCharactersTouchedWithinTheWind
     EXPECT_EQ(Playing("HitPerson"), !single) << "single mode plays no sound";
     ASSERT_FALSE(points.seen.empty());
     for (auto& p : points.seen) EXPECT_TRUE(p.second);
-    if (single) EXPECT_EQ(points.seen.size(), 2u) << "one hit point per hit";
+    if (single) {
+      EXPECT_EQ(points.seen.size(), 2u) << "one hit point per hit";
+    }
   }
 }
 

@@ -228,7 +228,9 @@ TEST_F(LifecycleTest, ObjectsThatDestroyThemselvesWhileActivatingStopCleanly) {
     W::when = c.when;
     SceneObject* copy = Instantiate(tmpl);
     EXPECT_EQ(copy != nullptr, c.when == W::CreatedComponent) << "case " << c.when;
-    if (copy) EXPECT_EQ(copy->GetComponent<W>(), nullptr);
+    if (copy) {
+      EXPECT_EQ(copy->GetComponent<W>(), nullptr);
+    }
 
     // a component added to a live object
     SceneObject* live = SceneObject::Create("live");

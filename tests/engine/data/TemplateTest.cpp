@@ -121,7 +121,9 @@ TEST_F(TemplateTest, EveryBrokenTemplateGivesOneErrorNamingFilePathAndField) {
     EXPECT_EQ(entries[0].level, LogLevel::Error) << msg;
     std::string file = std::string(c.name) + ".prefab.json";
     EXPECT_NE(msg.find(file), std::string::npos) << msg;
-    if (*c.path) EXPECT_NE(msg.find(std::string(": ") + c.path + ": "), std::string::npos) << msg;
+    if (*c.path) {
+      EXPECT_NE(msg.find(std::string(": ") + c.path + ": "), std::string::npos) << msg;
+    }
     EXPECT_NE(msg.find(c.field), std::string::npos) << msg;
     EXPECT_NE(msg.find(c.what), std::string::npos) << msg;
     EXPECT_EQ(World::Get().assetScene()->rootCount(), before) << "a failed template left objects behind: " << msg;

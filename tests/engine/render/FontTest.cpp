@@ -60,9 +60,15 @@ TEST_F(FontTest, AlignmentPlacesLinesWithinTheBlock) {
     ASSERT_GT(l.quads.size(), 0u);
     float left = l.quads.front().x0, right = l.quads.back().x1;
     float mid = (left + right) / 2;
-    if (a == TextAlign::Left) EXPECT_LT(left, 5);
-    if (a == TextAlign::Center) EXPECT_NEAR(mid, 150, 4);
-    if (a == TextAlign::Right) EXPECT_GT(right, 295);
+    if (a == TextAlign::Left) {
+      EXPECT_LT(left, 5);
+    }
+    if (a == TextAlign::Center) {
+      EXPECT_NEAR(mid, 150, 4);
+    }
+    if (a == TextAlign::Right) {
+      EXPECT_GT(right, 295);
+    }
   }
   // Glyphs hang below the top: the first baseline is one ascent down.
   st.align = TextAlign::Left;
