@@ -51,47 +51,25 @@ engine::AudioClip* AudioManager::ClipFor(const std::string& name) {
   return clip;
 }
 
-void AudioManager::PlaySound(const std::string& sound) {
-  if (EffectsOff()) return;
-  Sounds* entry = FindSound(sound);
-  if (!entry) return;
-  engine::AudioClip* clip = ClipFor(sound);
-  engine::AudioSource* source = entry->source.get();
-  if (!source) return;
-  source->loop = entry->loop;
-  source->clip = clip;
-  source->volume = entry->volume;
-  source->pitch = entry->pitch;
-  source->Play();
-}
+void AudioManager::PlaySound(const std::string& sound) { PlayEntry(sound, false, nullptr); }
 
-void AudioManager::PlaySoundOneShot(const std::string& sound) {
-  if (EffectsOff()) return;
-  Sounds* entry = FindSound(sound);
-  if (!entry) return;
-  engine::AudioClip* clip = ClipFor(sound);
-  engine::AudioSource* source = entry->source.get();
-  if (!source || source->isPlaying()) return;
-  source->loop = entry->loop;
-  source->clip = clip;
-  source->volume = entry->volume;
-  source->pitch = entry->pitch;
-  source->Play();
-}
+void AudioManager::PlaySoundOneShot(const std::string& sound) { PlayEntry(sound, true, nullptr); }
 
-void AudioManager::PlaySoundOneShotAt(const std::string& sound, engine::Vec3 pos) {
+void AudioManager::PlaySoundOneShotAt(const std::string& sound, engine::Vec3 pos) { PlayEntry(sound, true, &pos); }
+
+void AudioManager::PlayEntry(const std::string& sound, bool skipIfPlaying, const engine::Vec3* at) {
   if (EffectsOff()) return;
   Sounds* entry = FindSound(sound);
   if (!entry) return;
   engine::AudioClip* clip = ClipFor(sound);
   engine::AudioSource* source = entry->source.get();
-  if (!source || source->isPlaying()) return;
+  if (!source || (skipIfPlaying && source->isPlaying())) return;
   source->loop = entry->loop;
   source->clip = clip;
   source->volume = entry->volume;
-  source->transform()->SetPosition(pos);
+  if (at) source->transform()->SetPosition(*at);
   source->pitch = entry->pitch;
-  source->Play();
+  source->Play();  // a sound already playing on this source restarts
 }
 
 void AudioManager::PlaySound(engine::AudioClip* clip, float volume) {

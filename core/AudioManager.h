@@ -57,6 +57,9 @@ class AudioManager : public engine::Behaviour {
   Sounds* FindSound(const std::string& name);
 
  private:
+  // The named entry's settings onto its own source, then play; a one-shot leaves a playing
+  // source alone, and the positional one moves the source first.
+  void PlayEntry(const std::string& sound, bool skipIfPlaying, const engine::Vec3* at);
   bool EffectsOff() const;
   // Loads the entry's clip, logging when it is missing (the entry then plays nothing).
   engine::AudioClip* ClipFor(const std::string& name);
