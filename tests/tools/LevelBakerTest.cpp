@@ -121,6 +121,7 @@ class LevelBakerTest : public ::testing::Test {
     body->lookTarget = head->transform();
     body->bones = {hips->transform(), head->transform()};
     body->limbs = {Limb{"left", 1}, Limb{"right", 1}};
+    body->SetEnabled(false);  // characters switch it on where they need it
     return r;
   }
 
@@ -199,7 +200,8 @@ TEST_F(LevelBakerTest, BakedLevelBuildsBackIntoTheAuthoredLevel) {
     hat->transform()->SetLocalPosition({0, 0.7f, 0});
 
     auto* bBody = b->GetComponent<Body>();
-    bBody->limbs[1].label = "hook";   // a record list change: whole component state
+    bBody->limbs[1].label = "hook";   // a record list change: whole component state...
+    bBody->SetEnabled(true);          // ...with an enabled flag the state does not carry
     bBody->tint = {1, 0, 0, 1};
     bBody->bones[0] = b->transform()->Find("Hips/Tail");
     b->transform()->Find("Hips/Spine/ArmL")->gameObject()->GetComponent<Part>()->SetEnabled(false);

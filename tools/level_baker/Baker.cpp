@@ -233,6 +233,17 @@ class LevelBaker {
     ++report_.records;
   }
 
+  void AddEnabledOverride(Character& c, const std::string& path, const std::string& type, int index, bool enabled) {
+    BakedOverride ov;
+    ov.path = path;
+    ov.type = type;
+    ov.typeIndex = index;
+    ov.prop = "m_Enabled";
+    ov.kind = OverrideKind::Int;
+    ov.i = enabled ? 1 : 0;
+    AddOverride(c, ov);
+  }
+
   void AddBackRef(Character& c, const Component* owner, int ownerIndex, const std::string& path,
                   const std::string& field, const Meaning& target) {
     BakedBackReference br;
@@ -351,16 +362,8 @@ class LevelBaker {
     void* b = static_cast<Object*>(tc);
     std::vector<std::function<void()>> pending;
     bool needState = false;
-    if (cc->HasEnabledFlag() && cc->enabled() != tc->enabled()) {
-      BakedOverride ov;
-      ov.path = path;
-      ov.type = cls.name;
-      ov.typeIndex = index;
-      ov.prop = "m_Enabled";
-      ov.kind = OverrideKind::Int;
-      ov.i = cc->enabled() ? 1 : 0;
-      pending.push_back([this, &c, ov] { AddOverride(c, ov); });
-    }
+    // The enabled flag is not part of a component's state, so it needs its own record either way.
+    if (cc->HasEnabledFlag() && cc->enabled() != tc->enabled()) AddEnabledOverride(c, path, cls.name, index, cc->enabled());
     for (const FieldInfo* f : cls.AllFields()) {
       void* fa = f->address(a);
       void* fb = f->address(b);
@@ -424,16 +427,6 @@ class LevelBaker {
       Component* h = Holder(c, ci, cc);
       c.spawn->componentStates.push_back({path, cls.name, index, h});
       ++report_.records;
-      if (cc->HasEnabledFlag() && !cc->enabled()) {
-        BakedOverride ov;
-        ov.path = path;
-        ov.type = cls.name;
-        ov.typeIndex = index;
-        ov.prop = "m_Enabled";
-        ov.kind = OverrideKind::Int;
-        ov.i = 0;
-        AddOverride(c, ov);
-      }
       for (const FieldInfo* f : cls.AllFields())
         BackRefsForInternal(c, ci, cc, index, path, f->type, f->address(a), f->name);
       return;
@@ -571,16 +564,8 @@ class LevelBaker {
         h->SetEnabled(cl[k]->enabled());
         c.spawn->addedComponents.push_back({path, cls, h});
         ++report_.records;
-        if (cl[k]->HasEnabledFlag() && !cl[k]->enabled()) {
-          BakedOverride ov;
-          ov.path = path;
-          ov.type = cls;
-          ov.typeIndex = static_cast<int>(k);
-          ov.prop = "m_Enabled";
-          ov.kind = OverrideKind::Int;
-          ov.i = 0;
-          AddOverride(c, ov);
-        }
+        // an added component starts enabled
+        if (cl[k]->HasEnabledFlag() && !cl[k]->enabled()) AddEnabledOverride(c, path, cls, static_cast<int>(k), false);
         for (const FieldInfo* f : cl[k]->GetClass().AllFields())
           BackRefsForInternal(c, ci, cl[k], static_cast<int>(k), path, f->type,
                               f->address(static_cast<Object*>(cl[k])), f->name);
