@@ -20,7 +20,7 @@ CharacterPool::PathMapType CharacterPool::TargetMap = [] {
   m.reserve(256);
   return m;
 }();
-std::vector<Component*> CharacterPool::ToRemove;
+std::vector<Ref<Component>> CharacterPool::ToRemove;
 
 namespace {
 Ref<SceneObject> g_parkedRoot;
@@ -35,6 +35,15 @@ std::vector<std::string> Split(const std::string& s, char sep) {
     start = p + 1;
   }
   return out;
+}
+
+// Overwrites `target` with the persistent state of `tmpl` through the JSON state copy; an
+// empty state leaves it alone. Throws with the reader's message when the text does not apply.
+void CopyState(const Component* tmpl, Component* target) {
+  std::string json = ToJson(tmpl);
+  if (json.empty() || json == "{}") return;
+  std::string error;
+  if (!FromJsonOverwrite(json, target, &error)) throw std::runtime_error(error);
 }
 
 std::vector<CharacterSpawn*> MarkersUnder(SceneObject* root) {
@@ -194,13 +203,13 @@ void CharacterPool::ApplyRemovals(CharacterSpawn* spawn) {
   // Resolve every record against the copy as it is before any removal, then remove. The copy
   // is parked and inactive, so removing at once is safe and keeps later stages' paths and type
   // indices true to the finished character.
+  // Weak references: in level-designer mode a removed component's steps may remove others.
   ToRemove.clear();
   for (auto& r : spawn->removedComponents)
-    if (Component* c = ResolveComponent(r.path, r.typeName, r.typeIndex)) ToRemove.push_back(c);
-  std::vector<Ref<Component>> refs(ToRemove.begin(), ToRemove.end());
-  ToRemove.clear();
-  for (auto& r : refs)
+    if (Component* c = ResolveComponent(r.path, r.typeName, r.typeIndex)) ToRemove.emplace_back(c);
+  for (auto& r : ToRemove)
     if (Component* c = r.get()) DestroyImmediate(c);
+  ToRemove.clear();
   Transform* root = Resolve("");
   for (auto& r : spawn->removedObjects)
     if (Transform* t = Resolve(r.path))
@@ -217,11 +226,7 @@ void CharacterPool::ApplyAdditions(CharacterSpawn* spawn) {
     try {
       Component* added = t->gameObject()->AddComponent(cls);
       if (!added) continue;
-      std::string json = ToJson(tmpl);
-      if (!json.empty() && json != "{}") {
-        std::string error;
-        if (!FromJsonOverwrite(json, added, &error)) throw std::runtime_error(error);
-      }
+      CopyState(tmpl, added);
     } catch (const std::exception& e) {
       Log::Warning("CharacterPool: could not copy added component " + cls.name + " onto '" + r.path + "': " + e.what(),
                    spawn);
@@ -236,11 +241,7 @@ void CharacterPool::ApplyComponentStates(CharacterSpawn* spawn) {
     Component* target = ResolveComponent(r.path, r.typeName, r.typeIndex);
     if (!target) continue;
     try {
-      std::string json = ToJson(tmpl);
-      if (!json.empty() && json != "{}") {
-        std::string error;
-        if (!FromJsonOverwrite(json, target, &error)) throw std::runtime_error(error);
-      }
+      CopyState(tmpl, target);
     } catch (const std::exception& e) {
       Log::Warning("CharacterPool: could not restore " + r.typeName + " state at '" + r.path + "': " + e.what(), spawn);
     }

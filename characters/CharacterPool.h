@@ -70,7 +70,7 @@ class CharacterPool {
   static engine::SceneObject* ParkedRoot();
   static PathMapType PathMap;
   static PathMapType TargetMap;
-  static std::vector<engine::Component*> ToRemove;
+  static std::vector<engine::Ref<engine::Component>> ToRemove;
 
  private:
   static void LogStageFailure(CharacterSpawn* spawn, const char* name, const std::string& what);
