@@ -10,12 +10,12 @@ void Ads::OnCreated() {
   if (Instance && Instance.get() != this) {
     // A second facade (the first scene loaded again): switch off at once so none of its
     // steps run, and go at the end of the frame.
-    gameObject()->SetActive(false);
-    engine::Destroy(gameObject());
+    sceneObject()->SetActive(false);
+    engine::Destroy(sceneObject());
     return;
   }
   Instance = this;
-  engine::World::Get().KeepAcrossLoads(gameObject());
+  engine::World::Get().KeepAcrossLoads(sceneObject());
 }
 
 void Ads::ShowBanner() {

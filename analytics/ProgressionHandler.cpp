@@ -5,12 +5,12 @@
 
 void ProgressionHandler::OnCreated() {
   if (Instance && Instance.get() != this) {
-    gameObject()->SetActive(false);
-    engine::Destroy(gameObject());
+    sceneObject()->SetActive(false);
+    engine::Destroy(sceneObject());
     return;
   }
   Instance = this;
-  engine::World::Get().KeepAcrossLoads(gameObject());
+  engine::World::Get().KeepAcrossLoads(sceneObject());
 }
 
 void ProgressionHandler::LevelStart(int levelCount) {

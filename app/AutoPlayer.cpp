@@ -77,21 +77,21 @@ struct Target {
   engine::Ref<AlienProfile> profile;            // characters
   engine::Ref<DamageReceiverRagDoll> placeholder;  // placeholder figures
   bool Standing() const {
-    if (profile) return !profile->IsKilled() && profile->gameObject()->activeInHierarchy();
-    if (placeholder) return !placeholder->_isKilled && placeholder->gameObject()->activeInHierarchy();
+    if (profile) return !profile->IsKilled() && profile->sceneObject()->activeInHierarchy();
+    if (placeholder) return !placeholder->_isKilled && placeholder->sceneObject()->activeInHierarchy();
     return false;
   }
   // The spots a finger may press: body parts, or the figure itself.
   std::vector<Spot> Spots() const {
     std::vector<Spot> out;
     if (profile) {
-      for (ReceiverRagdoll* part : profile->gameObject()->GetComponentsInChildren<ReceiverRagdoll>())
+      for (ReceiverRagdoll* part : profile->sceneObject()->GetComponentsInChildren<ReceiverRagdoll>())
         out.push_back(MiddleOf(part));
     } else if (placeholder) {
-      engine::SceneObject* o = placeholder->gameObject();
+      engine::SceneObject* o = placeholder->sceneObject();
       out.push_back(MiddleOf(placeholder.get()));
       for (engine::Collider* c : o->GetComponentsInChildren<engine::Collider>())
-        if (c->gameObject() != o) out.push_back(MiddleOf(c));
+        if (c->sceneObject() != o) out.push_back(MiddleOf(c));
     }
     return out;
   }
@@ -153,16 +153,16 @@ struct Player {
 
   std::vector<Target> StandingTargets() const {
     std::vector<Target> out;
-    engine::SceneObject* level = levels->curLevel->gameObject();
+    engine::SceneObject* level = levels->curLevel->sceneObject();
     for (AlienProfile* p : level->GetComponentsInChildren<AlienProfile>()) {
       Target t;
-      t.root = p->gameObject();
+      t.root = p->sceneObject();
       t.profile = p;
       if (t.Standing()) out.push_back(t);
     }
     for (DamageReceiverRagDoll* figure : level->GetComponentsInChildren<DamageReceiverRagDoll>()) {
       Target t;
-      t.root = figure->gameObject();
+      t.root = figure->sceneObject();
       t.placeholder = figure;
       if (t.Standing()) out.push_back(t);
     }
@@ -188,7 +188,7 @@ struct Player {
       engine::Vec2 p{s.x, s.y};
       engine::RaycastHit hit;
       if (!engine::Physics::Raycast(cam->ScreenPointToRay(p), ControllerBase::RayLength, sight, hit)) continue;
-      if (!hit.collider || !IsUnder(hit.collider->gameObject(), t.root.get())) continue;
+      if (!hit.collider || !IsUnder(hit.collider->sceneObject(), t.root.get())) continue;
       if (engine::SceneObject* ui = engine::EventSystem::Get().Raycast(p))
         if (!ui->GetComponent<InputHandling>()) continue;  // a button or panel is over it
       out = p;
@@ -300,12 +300,12 @@ struct Player {
 
   bool LevelDone() const {
     if (!levels->curLevel) return true;
-    auto* counter = levels->curLevel->gameObject()->GetComponentInChildren<PuppetCountManager>();
+    auto* counter = levels->curLevel->sceneObject()->GetComponentInChildren<PuppetCountManager>();
     return !counter || counter->_hasCompleted;
   }
 
   void LevelComponentSeen() {
-    int64_t id = levels->curLevel ? levels->curLevel->gameObject()->InstanceId() : 0;
+    int64_t id = levels->curLevel ? levels->curLevel->sceneObject()->InstanceId() : 0;
     if (id == levelId) return;
     if (levelId != 0 && !levelName.empty())
       engine::Log::Info("AutoPlayer: " + levelName + ": " + std::to_string(presses) + " presses" +
@@ -315,7 +315,7 @@ struct Player {
     presses = refused = 0;
     misses.clear();
     reported.clear();
-    levelName = levels->curLevel ? levels->curLevel->gameObject()->name() : "";
+    levelName = levels->curLevel ? levels->curLevel->sceneObject()->name() : "";
   }
 };
 

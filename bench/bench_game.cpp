@@ -129,11 +129,11 @@ LevelsManager* StartGame(benchmark::State& state, int* characters) {
 // Every character of the level goes down as a ragdoll, pushed up and back from its hips (a few metres per second, so they tumble over the stage and into each other); the
 // level's counter is switched off first so the level does not complete and change meanwhile.
 int KnockEveryoneDown(LevelsManager* manager) {
-  engine::SceneObject* level = manager->curLevel->gameObject();
+  engine::SceneObject* level = manager->curLevel->sceneObject();
   for (auto* counter : level->GetComponentsInChildren<PuppetCountManager>()) counter->SetEnabled(false);
   int down = 0;
   for (AlienProfile* character : level->GetComponentsInChildren<AlienProfile>()) {
-    std::vector<ReceiverRagdoll*> parts = character->gameObject()->GetComponentsInChildren<ReceiverRagdoll>();
+    std::vector<ReceiverRagdoll*> parts = character->sceneObject()->GetComponentsInChildren<ReceiverRagdoll>();
     if (parts.empty()) continue;
     parts.front()->Hit({0, 0.1f, 0.15f});
     down += character->IsKilled() ? 1 : 0;
@@ -178,7 +178,7 @@ void BM_BusiestLevelFrame(benchmark::State& state) {
     state.SetIterationTime(s);
     ms.push_back(s * 1000);
     if (++frame == framesPerRound) {
-      for (auto* body : manager->curLevel->gameObject()->GetComponentsInChildren<engine::RigidBody>())
+      for (auto* body : manager->curLevel->sceneObject()->GetComponentsInChildren<engine::RigidBody>())
         awake += !body->isKinematic && !body->IsSleeping() ? 1 : 0;
       ++rounds;
     }
@@ -195,7 +195,7 @@ void BM_BusiestLevelChange(benchmark::State& state) {
   if (!manager) return;
   std::vector<double> ms;
   for (auto _ : state) {
-    engine::Ref<engine::SceneObject> before = manager->curLevel->gameObject();
+    engine::Ref<engine::SceneObject> before = manager->curLevel->sceneObject();
     auto start = Clock::now();
     GameEvents::GameActionEvent.Send(Enums::GameState::LevelComplete);
     engine::World::Get().Frame(kFrame);  // the old level goes at the end of this frame

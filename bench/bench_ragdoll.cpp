@@ -59,7 +59,7 @@ void BM_DownedCharactersFrame(benchmark::State& state) {
   std::vector<AlienProfile*> aliens = Stage();
   Frames(2);
   for (AlienProfile* a : aliens)
-    for (ReceiverRagdoll* r : a->gameObject()->GetComponentsInChildren<ReceiverRagdoll>())
+    for (ReceiverRagdoll* r : a->sceneObject()->GetComponentsInChildren<ReceiverRagdoll>())
       if (r->name() == "Spine") r->Hit({0, 0.2f, 0.3f});
   Frames(5);  // tumbling, not yet at rest
   for (auto _ : state) Frames(1);

@@ -34,7 +34,7 @@ void BuildShop(int cards) {
   for (int i = 0; i < 4; ++i) ui::CreateButton("Hud" + std::to_string(i), canvas, "Button", {200, 80});
   ScrollRect* scroll = ui::CreateScrollView("Shop", canvas, {1000, 1400});
   RectTransform* content = scroll->content;
-  auto* grid = content->gameObject()->AddComponent<GridLayoutGroup>();
+  auto* grid = content->sceneObject()->AddComponent<GridLayoutGroup>();
   grid->cellSize = {300, 360};
   grid->spacing = {20, 20};
   grid->fitContent = true;

@@ -35,7 +35,7 @@ AlienProfile::AlienProfile() : _pointOne(0.1f), _pointTwo(0.2f), _pointFive(0.5f
 void AlienProfile::OnCreated() {
   if (engine::Transform* bone = affectedBone.get()) _originalRotationOfHeadBone = bone->localRotation();
   myCollider = GetComponent<engine::Collider>();
-  if (triggerAnAction || rectOnHit) _action = gameObject()->GetComponent<Interfaces::IAction>();
+  if (triggerAnAction || rectOnHit) _action = sceneObject()->GetComponent<Interfaces::IAction>();
 }
 
 void AlienProfile::OnEnabled() { GameEvents::HitReceive.Listen(this, &AlienProfile::LookTowardsTheTarget); }
@@ -74,10 +74,10 @@ void AlienProfile::EnableAllRb(bool toConstraint) {
     RigidBody* rb = ref.get();
     if (!rb) continue;
     rb->SetKinematic(false);
-    if (activeRagdoll >= 0) rb->gameObject()->SetLayer(activeRagdoll);
+    if (activeRagdoll >= 0) rb->sceneObject()->SetLayer(activeRagdoll);
   }
   if (engine::Collider* c = myCollider.get()) c->SetEnabled(false);
-  if (gameObject()->activeInHierarchy()) engine::StartRoutine(this, ResetAllReceiver());
+  if (sceneObject()->activeInHierarchy()) engine::StartRoutine(this, ResetAllReceiver());
 }
 
 engine::Routine AlienProfile::ResetAllReceiver() {
@@ -147,8 +147,8 @@ void AlienProfile::FreezeAllParts() {
   for (const auto& ref : allRb) {
     RigidBody* rb = ref.get();
     if (!rb) continue;
-    if (activeRagdoll >= 0) rb->gameObject()->SetLayer(activeRagdoll);
-    if (auto* f = rb->gameObject()->GetComponent<Interfaces::IFreezable>()) f->SetIsFreezing(true);
+    if (activeRagdoll >= 0) rb->sceneObject()->SetLayer(activeRagdoll);
+    if (auto* f = rb->sceneObject()->GetComponent<Interfaces::IFreezable>()) f->SetIsFreezing(true);
   }
 }
 
@@ -157,13 +157,13 @@ void AlienProfile::DissolveAllParts() {
   for (const auto& ref : allRb) {
     RigidBody* rb = ref.get();
     if (!rb) continue;
-    if (activeRagdoll >= 0) rb->gameObject()->SetLayer(activeRagdoll);
-    if (auto* d = rb->gameObject()->GetComponent<Interfaces::IDissolvable>()) d->SetIsDissolved(true);
+    if (activeRagdoll >= 0) rb->sceneObject()->SetLayer(activeRagdoll);
+    if (auto* d = rb->sceneObject()->GetComponent<Interfaces::IDissolvable>()) d->SetIsDissolved(true);
   }
 }
 
 void AlienProfile::FreezeTheHairs() {
-  for (BoneChainAnimator* chain : gameObject()->GetComponentsInChildren<BoneChainAnimator>(false))
+  for (BoneChainAnimator* chain : sceneObject()->GetComponentsInChildren<BoneChainAnimator>(false))
     if (chain->enabled()) chain->SetEnabled(false);
 }
 
@@ -173,7 +173,7 @@ void AlienProfile::BreakItCompletely() {
   SceneServices::PlaySound("FreezeExplode");
   engine::AnimationPlayer* anim = animator.get();
   engine::Transform* model = anim ? anim->transform() : transform();
-  if (anim) anim->gameObject()->SetActive(false);
+  if (anim) anim->sceneObject()->SetActive(false);
   GameEvents::HitReceive.Send(lookTarget.get());
   if (BrokenAlien* tmpl = brokenAlien.get()) {
     BrokenAlien* copy = engine::Instantiate(tmpl, model->position(), model->rotation());

@@ -74,7 +74,7 @@ SceneObject* CharacterPool::ParkedRoot() {
 }
 
 void CharacterPool::LogStageFailure(CharacterSpawn* spawn, const char* name, const std::string& what) {
-  Log::Error(std::string("CharacterPool: '") + name + "' failed on " + spawn->gameObject()->name() + ": " + what +
+  Log::Error(std::string("CharacterPool: '") + name + "' failed on " + spawn->sceneObject()->name() + ": " + what +
                  "\n  at CharacterPool.Stage(" + name + ")",
              spawn);
 }
@@ -155,7 +155,7 @@ void CharacterPool::Walk(PathMapType& map, Transform* parent, const std::string&
   int n = parent->childCount();
   for (int i = 0; i < n; ++i) {
     Transform* child = parent->GetChild(i);
-    const std::string& name = child->gameObject()->name();
+    const std::string& name = child->sceneObject()->name();
     std::string path = prefix.empty() ? name : prefix + "/" + name;
     map.emplace(path, child);  // the first one met owns the path
     Walk(map, child, path);
@@ -169,7 +169,7 @@ Transform* CharacterPool::Resolve(const std::string& path) {
 
 namespace {
 Component* ComponentAt(Transform* t, const std::string& typeName, int typeIndex) {
-  SceneObject* o = t->gameObject();
+  SceneObject* o = t->sceneObject();
   int seen = 0;
   for (size_t i = 0; i < o->componentCount(); ++i) {
     Component* c = o->componentAt(i);
@@ -192,7 +192,7 @@ Object* CharacterPool::ResolveIn(PathMapType& map, const std::string& path, cons
                                  int typeIndex) {
   auto it = map.find(path);
   if (it == map.end()) return nullptr;
-  if (typeName.empty()) return it->second->gameObject();
+  if (typeName.empty()) return it->second->sceneObject();
   if (typeName == "Transform") return it->second;
   return ComponentAt(it->second, typeName, typeIndex);
 }
@@ -213,8 +213,8 @@ void CharacterPool::ApplyRemovals(CharacterSpawn* spawn) {
   Transform* root = Resolve("");
   for (auto& r : spawn->removedObjects)
     if (Transform* t = Resolve(r.path))
-      if (t != root) DestroyImmediate(t->gameObject());  // the copy itself is never removed
-  if (!spawn->removedObjects.empty() && root) BuildPathMap(root->gameObject());
+      if (t != root) DestroyImmediate(t->sceneObject());  // the copy itself is never removed
+  if (!spawn->removedObjects.empty() && root) BuildPathMap(root->sceneObject());
 }
 
 void CharacterPool::ApplyAdditions(CharacterSpawn* spawn) {
@@ -224,7 +224,7 @@ void CharacterPool::ApplyAdditions(CharacterSpawn* spawn) {
     if (!t || !tmpl) continue;
     const ClassInfo& cls = tmpl->GetClass();
     try {
-      Component* added = t->gameObject()->AddComponent(cls);
+      Component* added = t->sceneObject()->AddComponent(cls);
       if (!added) continue;
       CopyState(tmpl, added);
     } catch (const std::exception& e) {
@@ -391,10 +391,10 @@ Object* CharacterPool::Coerce(Object* target, const TypeInfo* wanted) {
   const ClassInfo* w = wanted->Class();
   if (target->IsA(*w)) return target;
   if (auto* t = dynamic_cast<Transform*>(target)) {
-    if (w == &SceneObject::StaticClass()) return t->gameObject();
-    if (w->isComponent) return t->gameObject()->GetComponent(*w);
+    if (w == &SceneObject::StaticClass()) return t->sceneObject();
+    if (w->isComponent) return t->sceneObject()->GetComponent(*w);
   } else if (auto* c = dynamic_cast<Component*>(target)) {
-    if (w == &SceneObject::StaticClass()) return c->gameObject();
+    if (w == &SceneObject::StaticClass()) return c->sceneObject();
     if (w == &Transform::StaticClass()) return c->transform();
   }
   return target;

@@ -97,7 +97,7 @@ void CharacterPool::Apply(const BakedOverride& ov) {
   if (ov.type.empty()) {
     Transform* t = Resolve(ov.path);
     if (!t) return;
-    SceneObject* o = t->gameObject();
+    SceneObject* o = t->sceneObject();
     if (ov.prop == "m_Layer") o->SetLayer(ov.i);
     else if (ov.prop == "m_Name") o->SetName(ov.s);
     else if (ov.prop == "m_IsActive") o->SetActive(ov.i != 0);

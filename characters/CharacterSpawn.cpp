@@ -2,7 +2,7 @@
 
 namespace Torvik::Smackaroo::Scripts::Pooling {
 
-SMK_REGISTER(BakedOverride, "Torvik.Smackaroo._Scripts.Pooling.BakedOverride") {
+SMK_REGISTER(BakedOverride, "Torvik.Smackaroo.Scripts.Pooling.BakedOverride") {
   SMK_FIELD(path);
   SMK_FIELD(type);
   SMK_FIELD(typeIndex);
@@ -16,28 +16,28 @@ SMK_REGISTER(BakedOverride, "Torvik.Smackaroo._Scripts.Pooling.BakedOverride") {
   SMK_FIELD(o);
 }
 
-SMK_REGISTER(BakedAddedComponent, "Torvik.Smackaroo._Scripts.Pooling.BakedAddedComponent") {
+SMK_REGISTER(BakedAddedComponent, "Torvik.Smackaroo.Scripts.Pooling.BakedAddedComponent") {
   SMK_FIELD(path);
   SMK_FIELD(typeName);
   r.Field<&Self::template_>("template");
 }
 
-SMK_REGISTER(BakedComponentState, "Torvik.Smackaroo._Scripts.Pooling.BakedComponentState") {
+SMK_REGISTER(BakedComponentState, "Torvik.Smackaroo.Scripts.Pooling.BakedComponentState") {
   SMK_FIELD(path);
   SMK_FIELD(typeName);
   SMK_FIELD(typeIndex);
   r.Field<&Self::template_>("template");
 }
 
-SMK_REGISTER(BakedRemovedComponent, "Torvik.Smackaroo._Scripts.Pooling.BakedRemovedComponent") {
+SMK_REGISTER(BakedRemovedComponent, "Torvik.Smackaroo.Scripts.Pooling.BakedRemovedComponent") {
   SMK_FIELD(path);
   SMK_FIELD(typeName);
   SMK_FIELD(typeIndex);
 }
 
-SMK_REGISTER(BakedRemovedObject, "Torvik.Smackaroo._Scripts.Pooling.BakedRemovedObject") { SMK_FIELD(path); }
+SMK_REGISTER(BakedRemovedObject, "Torvik.Smackaroo.Scripts.Pooling.BakedRemovedObject") { SMK_FIELD(path); }
 
-SMK_REGISTER(BakedAttachment, "Torvik.Smackaroo._Scripts.Pooling.BakedAttachment") {
+SMK_REGISTER(BakedAttachment, "Torvik.Smackaroo.Scripts.Pooling.BakedAttachment") {
   SMK_FIELD(parentPath);
   SMK_FIELD(child);
   SMK_FIELD(localPosition);
@@ -46,7 +46,7 @@ SMK_REGISTER(BakedAttachment, "Torvik.Smackaroo._Scripts.Pooling.BakedAttachment
   SMK_FIELD(siblingIndex);
 }
 
-SMK_REGISTER(BakedArraySize, "Torvik.Smackaroo._Scripts.Pooling.BakedArraySize") {
+SMK_REGISTER(BakedArraySize, "Torvik.Smackaroo.Scripts.Pooling.BakedArraySize") {
   SMK_FIELD(owner);
   SMK_FIELD(ownerPath);
   SMK_FIELD(ownerType);
@@ -55,7 +55,7 @@ SMK_REGISTER(BakedArraySize, "Torvik.Smackaroo._Scripts.Pooling.BakedArraySize")
   SMK_FIELD(size);
 }
 
-SMK_REGISTER(BakedBackReference, "Torvik.Smackaroo._Scripts.Pooling.BakedBackReference") {
+SMK_REGISTER(BakedBackReference, "Torvik.Smackaroo.Scripts.Pooling.BakedBackReference") {
   SMK_FIELD(owner);
   SMK_FIELD(ownerPath);
   SMK_FIELD(ownerType);
@@ -69,7 +69,7 @@ SMK_REGISTER(BakedBackReference, "Torvik.Smackaroo._Scripts.Pooling.BakedBackRef
   SMK_FIELD(directTarget);
 }
 
-SMK_REGISTER(CharacterSpawn, "Torvik.Smackaroo._Scripts.Pooling.CharacterSpawn") {
+SMK_REGISTER(CharacterSpawn, "Torvik.Smackaroo.Scripts.Pooling.CharacterSpawn") {
   SMK_FIELD(sourcePrefab);
   SMK_FIELD(rootName);
   SMK_FIELD(rootActive);

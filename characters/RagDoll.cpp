@@ -7,11 +7,11 @@
 namespace Torvik::Smackaroo::Scripts::Components {
 
 void RagDoll::OnCreated() {
-  if (!_rigidbody) _rigidbody = gameObject()->GetComponentInChildren<engine::RigidBody>(true);
+  if (!_rigidbody) _rigidbody = sceneObject()->GetComponentInChildren<engine::RigidBody>(true);
 }
 
 void RagDoll::ApplyForce(engine::Vec3 direction) {
-  if (!_rigidbody) _rigidbody = gameObject()->GetComponentInChildren<engine::RigidBody>(true);
+  if (!_rigidbody) _rigidbody = sceneObject()->GetComponentInChildren<engine::RigidBody>(true);
   engine::RigidBody* body = _rigidbody.get();
   if (!body) {
     // Still a character that went down: count it, there is just nothing to push.

@@ -69,7 +69,7 @@ void ReceiverRagdoll::Hit(engine::Vec3 direction) {
 }
 
 void ReceiverRagdoll::OnContactBegin(const engine::Collision& collision) {
-  engine::SceneObject* other = collision.gameObject;
+  engine::SceneObject* other = collision.sceneObject;
   if (!other) return;
   const engine::Vec3 back = engine::Vec3::Back();
   if (ReceiverRagdoll* receiver = other->GetComponent<ReceiverRagdoll>()) {
@@ -144,7 +144,7 @@ engine::SceneObject* ReceiverRagdoll::Freeze() {
   AlienProfile* profile = alienProfile.get();
   if (!profile) return nullptr;
   profile->FreezeInPlace(true);
-  return profile->gameObject();
+  return profile->sceneObject();
 }
 
 void ReceiverRagdoll::ApplyAcid() {

@@ -20,7 +20,7 @@ void ControllerBase::OnEnabled() { GameEvents::HitReceive.Listen(this, &Controll
 void ControllerBase::OnDisabled() { GameEvents::HitReceive.Remove(this, &ControllerBase::ShakeThePunch); }
 
 void ControllerBase::OnFirstFrame() {
-  if (engine::Transform* marker = target.get()) marker->gameObject()->SetActive(false);
+  if (engine::Transform* marker = target.get()) marker->sceneObject()->SetActive(false);
   // The level flow may already have given this controller the level's camera (the weapon is
   // often switched on in the same frame as the level is built); keep that one.
   if (!mainCam) mainCam = engine::Camera::main();

@@ -16,13 +16,13 @@ void InputManager::OnDisabled() {
 
 void InputManager::SetTheActiveController(int, Enums::PunchType type) {
   if (ControllerBase* cur = _curController.get()) {
-    cur->gameObject()->SetActive(false);
+    cur->sceneObject()->SetActive(false);
     cur->transform()->SetParent(nullptr, true);
   }
   for (auto& c : allControllers) {
     if (c && c->controllerType == type) {
       _curController = c;
-      c->gameObject()->SetActive(true);
+      c->sceneObject()->SetActive(true);
       return;
     }
   }

@@ -79,9 +79,9 @@ void LevelsManager::OnCreated() {
     return;
   }
   curLevel = level;
-  CharacterPool::BuildLevel(level->gameObject());
+  CharacterPool::BuildLevel(level->sceneObject());
   AdjustThePunchPivot();
-  if (overlayCamera) overlayCamera->gameObject()->SetActive(true);
+  if (overlayCamera) overlayCamera->sceneObject()->SetActive(true);
 }
 
 void LevelsManager::OnEnabled() {
@@ -169,7 +169,7 @@ void LevelsManager::ReplayPreviousLevel() {
 
 void LevelsManager::RespawnLevelSkipping(int skipped) {
   if (LevelComponent* old = curLevel.get()) {
-    engine::SceneObject* oldObject = old->gameObject();
+    engine::SceneObject* oldObject = old->sceneObject();
     CharacterPool::ReleaseLevel(oldObject);
     // Switch the old level off now so its disabled steps (fog, listeners) run before the next
     // level's enabled steps; the object itself goes at the end of the frame.
@@ -214,9 +214,9 @@ void LevelsManager::RespawnLevelSkipping(int skipped) {
   if (name == "Simple" && PrefsData::GetLevelCount > 10) PlayerPrefsHandler::IsAllLevelPlayed = true;
 
   AdjustThePunchPivot();
-  if (overlayCamera) overlayCamera->gameObject()->SetActive(false);
+  if (overlayCamera) overlayCamera->sceneObject()->SetActive(false);
   FitCamerasToLevel();
-  if (overlayCamera) overlayCamera->gameObject()->SetActive(true);
+  if (overlayCamera) overlayCamera->sceneObject()->SetActive(true);
 }
 
 LevelsManager::LevelComponent* LevelsManager::SpawnLevelPrefab(const LevelComponent* levelTemplate) {
@@ -227,7 +227,7 @@ LevelsManager::LevelComponent* LevelsManager::SpawnLevelPrefab(const LevelCompon
   // until the character pool has prepared the level.
   LevelComponent* copy = engine::Instantiate(levelTemplate, holder->transform(), false);
   if (copy) {
-    CharacterPool::BuildLevel(copy->gameObject());
+    CharacterPool::BuildLevel(copy->sceneObject());
     // To the scene root with its local values as world values: it activates and starts here.
     copy->transform()->SetParent(nullptr, false);
   }
@@ -250,11 +250,11 @@ void LevelsManager::AdjustThePunchPivot() {
 
   punchPivot->SetLocalPosition(controller->positionVector);
   punchPivot->SetLocalEulerAngles(controller->rotationVector);
-  punchPivot->gameObject()->SetActive(true);
+  punchPivot->sceneObject()->SetActive(true);
   controller->CalculateRotation();
 
   FitCamerasToLevel();
-  if (overlayCamera) overlayCamera->gameObject()->SetActive(true);
+  if (overlayCamera) overlayCamera->sceneObject()->SetActive(true);
 }
 
 void LevelsManager::FitCamerasToLevel() {

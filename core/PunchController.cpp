@@ -36,7 +36,7 @@ void PunchController::HoldInput() {
   // A punch cut short never reached the end of its extension, where the collider goes off;
   // it must not stay armed while the player aims the next one.
   if (engine::Collider* col = damageCol.get()) col->SetEnabled(false);
-  if (engine::Transform* marker = target.get()) marker->gameObject()->SetActive(true);
+  if (engine::Transform* marker = target.get()) marker->sceneObject()->SetActive(true);
   _hitDuringHold = false;
   IsMouseDown = true;
 }
@@ -83,7 +83,7 @@ void PunchController::ReleaseInput() {
       Shape(in, backCurve);
     });
   }
-  if (engine::Transform* marker = target.get()) marker->gameObject()->SetActive(false);
+  if (engine::Transform* marker = target.get()) marker->sceneObject()->SetActive(false);
 }
 
 }  // namespace Torvik::Smackaroo::Scripts::Systems::Controllers

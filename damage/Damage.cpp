@@ -27,7 +27,7 @@ void Damage::ClearHitLater() {
 }
 
 void Damage::OnContactBegin(const engine::Collision& collision) {
-  engine::SceneObject* node = collision.gameObject;
+  engine::SceneObject* node = collision.sceneObject;
   if (!node) return;
   engine::Vec3 forward = transform()->forward();
   engine::Vec3 direction = HitDirection();
@@ -57,7 +57,7 @@ void Damage::OnContactBegin(const engine::Collision& collision) {
 
 void Damage::OnTriggerBegin(engine::Collider* other) {
   if (!other) return;
-  engine::SceneObject* node = other->gameObject();
+  engine::SceneObject* node = other->sceneObject();
   engine::Vec3 forward = transform()->forward();
   if (Systems::Props::HitProp* prop = node->GetComponent<Systems::Props::HitProp>()) prop->Interact(forward);
   if (auto* action = node->GetComponent<Interfaces::IAction>(); action && !SceneServices::IsOnAimLayer(node))

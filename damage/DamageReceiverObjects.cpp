@@ -60,7 +60,7 @@ void DamageReceiverObjects::Freeze(engine::Material* freezeMat) {
   // use up the one freeze).
   if (_isFrozen || !freezeMat) return;
   _isFrozen = true;
-  Helpers::GiveFreezeMaterial(Helpers::FindFreezeRenderer<engine::MeshRenderer>(gameObject()), freezeMat);
+  Helpers::GiveFreezeMaterial(Helpers::FindFreezeRenderer<engine::MeshRenderer>(sceneObject()), freezeMat);
 }
 
 // ------------------------------------------------------------------ DamageReceiverSpecificDirection

@@ -34,17 +34,17 @@ void DamageReceiverRagDoll::Hit(engine::Vec3 direction) {
     engine::Log::Error("DamageReceiverRagDoll: no ragdoll template to spawn", this);
     Managers::GameEvents::HitReceive.Send(transform());
   }
-  (elsewhere ? spawnPos->gameObject() : gameObject())->SetActive(false);
-  if (auto* action = gameObject()->GetComponent<Interfaces::IAction>()) action->DoAction();
+  (elsewhere ? spawnPos->sceneObject() : sceneObject())->SetActive(false);
+  if (auto* action = sceneObject()->GetComponent<Interfaces::IAction>()) action->DoAction();
 }
 
 void DamageReceiverRagDoll::OnContactBegin(const engine::Collision& collision) {
-  engine::SceneObject* other = collision.gameObject;
+  engine::SceneObject* other = collision.sceneObject;
   if (other && other->CompareTag("Puppet")) Hit(other->transform()->forward());
 }
 
 void GroundDamage::OnContactBegin(const engine::Collision& collision) {
-  engine::SceneObject* other = collision.gameObject;
+  engine::SceneObject* other = collision.sceneObject;
   if (!other) return;
   if (AlienProfile* profile = other->GetComponent<AlienProfile>()) profile->EnableOnContact();
 }

@@ -16,7 +16,7 @@ void HitPropBase::OnCreated() {
 }
 
 void HitPropBase::DoNodeAction() {
-  if (auto* action = gameObject()->GetComponent<Interfaces::IAction>()) action->DoAction();
+  if (auto* action = sceneObject()->GetComponent<Interfaces::IAction>()) action->DoAction();
 }
 
 void HitPropBase::Push(engine::Vec3 along) {
@@ -34,9 +34,9 @@ void HitPropBase::Interact(engine::Vec3 direction) { Push(specificDirection ? di
 void HitPropBase::AddForce() { Push(directionToUse); }
 
 void HitPropBase::OnContactBegin(const engine::Collision& collision) {
-  if (!takeHitFromBoya || !collision.gameObject) return;
-  if (!collision.gameObject->GetComponent<Interfaces::IHitAble>()) return;
-  Interact(collision.gameObject->transform()->forward());
+  if (!takeHitFromBoya || !collision.sceneObject) return;
+  if (!collision.sceneObject->GetComponent<Interfaces::IHitAble>()) return;
+  Interact(collision.sceneObject->transform()->forward());
 }
 
 engine::RigidBody* HitPropBase::Attach() {
@@ -71,17 +71,17 @@ void HitPropBase::Freeze(engine::Material* freezeMat) {
 }
 
 engine::RendererComponent* HitProp::FreezeTarget() const {
-  return FindFreezeRenderer<engine::MeshRenderer>(gameObject());
+  return FindFreezeRenderer<engine::MeshRenderer>(sceneObject());
 }
 
 engine::RendererComponent* SkinnedHitProps::FreezeTarget() const {
-  return FindFreezeRenderer<engine::SkinnedMeshRenderer>(gameObject());
+  return FindFreezeRenderer<engine::SkinnedMeshRenderer>(sceneObject());
 }
 
 void IdleProp::Freeze(engine::Material* freezeMat) {
   if (_isFrozen || !freezeMat) return;
   _isFrozen = true;
-  Helpers::GiveFreezeMaterial(FindFreezeRenderer<engine::MeshRenderer>(gameObject()), freezeMat);
+  Helpers::GiveFreezeMaterial(FindFreezeRenderer<engine::MeshRenderer>(sceneObject()), freezeMat);
 }
 
 }  // namespace Torvik::Smackaroo::Scripts::Systems::Props

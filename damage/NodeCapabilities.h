@@ -1,7 +1,7 @@
 #pragma once
 // Every capability a reached node has, looked up once and called one by one.
 //
-//   NodeCapabilities caps = NodeCapabilities::Of(collision.gameObject);
+//   NodeCapabilities caps = NodeCapabilities::Of(collision.sceneObject);
 //   if (IHitAble* h = caps.hitAble()) h->Hit(direction);
 //   if (IBreakable* b = caps.breakable()) b->Break();
 //

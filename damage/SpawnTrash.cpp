@@ -28,7 +28,7 @@ void SpawnTrash::SpawnTheTrashAndThrow() {
   }).SetTarget(copy);
   if (doActionOnSpawning) {
     eventToInvoke.Invoke();
-    if (auto* action = gameObject()->GetComponent<Interfaces::IAction>()) action->DoAction();
+    if (auto* action = sceneObject()->GetComponent<Interfaces::IAction>()) action->DoAction();
   }
 }
 

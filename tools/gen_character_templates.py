@@ -4,10 +4,10 @@
     python3 tools/gen_character_templates.py [assets-dir]
 
 Outputs (below assets/Resources):
-  Characters/Alien.prefab.json              the character: body parts with receivers and joints
-  Characters/BrokenAlien.prefab.json        the same figure cut into loose ice pieces
-  Characters/PlaceholderFigure.prefab.json  a figure that turns into a ragdoll when struck
-  Characters/PlaceholderRagdoll.prefab.json the ragdoll it turns into
+  Characters/Alien.template.json              the character: body parts with receivers and joints
+  Characters/BrokenAlien.template.json        the same figure cut into loose ice pieces
+  Characters/PlaceholderFigure.template.json  a figure that turns into a ragdoll when struck
+  Characters/PlaceholderRagdoll.template.json the ragdoll it turns into
   Characters/Materials/*.mat.json           the body colours
   Animations/Alien_Idle.anim.json, Animations/Alien.controller.json
   Data/RagdollData.asset.json               the shared push settings
@@ -394,10 +394,10 @@ def controller():
 
 
 def main():
-    write("Characters/Alien.prefab.json", alien())
-    write("Characters/BrokenAlien.prefab.json", broken_alien())
-    write("Characters/PlaceholderFigure.prefab.json", placeholder_figure())
-    write("Characters/PlaceholderRagdoll.prefab.json", placeholder_ragdoll())
+    write("Characters/Alien.template.json", alien())
+    write("Characters/BrokenAlien.template.json", broken_alien())
+    write("Characters/PlaceholderFigure.template.json", placeholder_figure())
+    write("Characters/PlaceholderRagdoll.template.json", placeholder_ragdoll())
     for name, colour in COLOURS.items():
         write("Characters/Materials/%s.mat.json" % name, {"shader": "Lit", "color": colour})
     write("Animations/Alien_Idle.anim.json", idle_clip())

@@ -171,7 +171,7 @@ void AnimationPlayer::BuildBindings() {
       case BindKind::Position: return V4(t->localPosition());
       case BindKind::Rotation: return V4(t->localRotation());
       case BindKind::Scale: return V4(t->localScale());
-      case BindKind::Active: return {t->gameObject()->activeSelf() ? 1.0f : 0.0f, 0, 0, 0};
+      case BindKind::Active: return {t->sceneObject()->activeSelf() ? 1.0f : 0.0f, 0, 0, 0};
     }
     return {};
   };
@@ -250,7 +250,7 @@ void AnimationPlayer::Rebind() {
       case BindKind::Rotation: t->SetLocalRotation(Q(b.rest)); break;
       case BindKind::Scale: t->SetLocalScale(V3(b.rest)); break;
       case BindKind::Active:
-        t->gameObject()->SetActive(b.rest.x > 0.5f);
+        t->sceneObject()->SetActive(b.rest.x > 0.5f);
         if (!self) return;
         break;
     }
@@ -499,7 +499,7 @@ bool AnimationPlayer::WritePose() {
         break;
       case BindKind::Active: {
         bool want = v.x > 0.5f;
-        SceneObject* go = t->gameObject();
+        SceneObject* go = t->sceneObject();
         if (go->activeSelf() != want) {
           go->SetActive(want);  // runs lifecycle steps at once; they may do anything
           if (!self) return false;
@@ -594,7 +594,7 @@ Transform* AnimationPlayer::FindHeadBone() {
     std::vector<Transform*> all;
     transform()->GetDescendants(all);
     for (Transform* t : all)
-      if (t->gameObject()->name() == "Head") {
+      if (t->sceneObject()->name() == "Head") {
         found = t;
         break;
       }
@@ -634,7 +634,7 @@ void AnimationPlayer::RestoreIKBase() {
 
 bool AnimationPlayer::RunIKPasses() {
   std::vector<Ref<Component>> receivers;
-  SceneObject* go = gameObject();
+  SceneObject* go = sceneObject();
   for (size_t i = 0; i < go->componentCount(); ++i)
     if (dynamic_cast<IIKPassReceiver*>(go->componentAt(i))) receivers.emplace_back(go->componentAt(i));
   if (receivers.empty()) return true;
@@ -696,7 +696,7 @@ void AnimationPlayer::FireEvents() {
   Ref<AnimationPlayer> self(this);
   for (auto& pe : events) {
     if (!self) return;
-    SceneObject* go = gameObject();
+    SceneObject* go = sceneObject();
     std::vector<Ref<Component>> comps;
     for (size_t i = 0; i < go->componentCount(); ++i) comps.emplace_back(go->componentAt(i));
     bool received = false;

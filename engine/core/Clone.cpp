@@ -138,7 +138,7 @@ SceneObject* Cloner::Make(const SceneObject* original, const Component* of, Comp
   SceneObject* raw = copy.get();
   Scene* scene;
   if (parent) {
-    SceneObject* p = parent->gameObject();
+    SceneObject* p = parent->sceneObject();
     raw->parent_ = p;
     scene = p->scene_;
     p->children_.push_back(std::move(copy));

@@ -41,7 +41,7 @@ T* Instantiate(const T* original, Transform* parent, bool worldPositionStays) {
   if (!original) return nullptr;
   const Component* c = static_cast<const Component*>(original);
   Component* counterpart = nullptr;
-  Cloner::Make(c->gameObject(), c, &counterpart, parent,
+  Cloner::Make(c->sceneObject(), c, &counterpart, parent,
                (!parent || worldPositionStays) ? Cloner::Placement::KeepWorld : Cloner::Placement::KeepLocal);
   return static_cast<T*>(counterpart);
 }
@@ -51,7 +51,7 @@ T* Instantiate(const T* original, Vec3 position, Quat rotation, Transform* paren
   if (!original) return nullptr;
   const Component* c = static_cast<const Component*>(original);
   Component* counterpart = nullptr;
-  Cloner::Make(c->gameObject(), c, &counterpart, parent, Cloner::Placement::At, position, rotation);
+  Cloner::Make(c->sceneObject(), c, &counterpart, parent, Cloner::Placement::At, position, rotation);
   return static_cast<T*>(counterpart);
 }
 

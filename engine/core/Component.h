@@ -31,7 +31,7 @@ struct ContactPoint {
 struct Collision {
   Collider* collider = nullptr;   // the other collider
   RigidBody* rigidBody = nullptr; // the other collider's body, or null
-  SceneObject* gameObject = nullptr;
+  SceneObject* sceneObject = nullptr;
   Transform* transform = nullptr;
   Vec3 relativeVelocity;
   ContactPoint contact;  // the first contact point
@@ -43,7 +43,7 @@ class Component : public Object {
   Component() = default;
   ~Component() override = default;
 
-  SceneObject* gameObject() const { return owner_; }
+  SceneObject* sceneObject() const { return owner_; }
   Transform* transform() const;
   const std::string& name() const override;
   void SetName(const std::string& n) override;

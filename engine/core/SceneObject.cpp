@@ -29,7 +29,7 @@ SceneObject* SceneObject::Create(const std::string& name, Transform* parent) {
   obj->name_ = name;
   SceneObject* raw = obj.get();
   if (parent) {
-    SceneObject* p = parent->gameObject();
+    SceneObject* p = parent->sceneObject();
     raw->parent_ = p;
     raw->scene_ = p->scene_;
     p->children_.push_back(std::move(obj));

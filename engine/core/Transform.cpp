@@ -17,7 +17,7 @@ SMK_REGISTER(Transform, "Engine.Transform") {
 void Transform::MarkDirty() const {
   if (dirty_) return;  // a dirty node's subtree is already dirty
   dirty_ = true;
-  SceneObject* o = gameObject();
+  SceneObject* o = sceneObject();
   if (!o) return;
   for (auto& c : o->children_) c->transform_->MarkDirty();
 }
@@ -112,7 +112,7 @@ void Transform::LookAt(Vec3 target, Vec3 worldUp) {
 }
 
 Transform* Transform::parent() const {
-  SceneObject* o = gameObject();
+  SceneObject* o = sceneObject();
   return (o && o->parent_) ? o->parent_->transform_ : nullptr;
 }
 
@@ -127,7 +127,7 @@ void SetSceneRecursive(SceneObject* o, Scene* s);
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
-  SceneObject* self = gameObject();
+  SceneObject* self = sceneObject();
   if (!self) return;
   if (newParent == parent()) return;
   if (newParent && (newParent == this || newParent->IsChildOf(this))) return;  // would make a cycle
@@ -158,7 +158,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 
   Scene* targetScene;
   if (newParent) {
-    SceneObject* np = newParent->gameObject();
+    SceneObject* np = newParent->sceneObject();
     self->parent_ = np;
     targetScene = np->scene_;
     np->children_.push_back(std::move(holder));
@@ -199,18 +199,18 @@ void SetSceneRecursive(SceneObject* o, Scene* s) {
 }  // namespace
 
 int Transform::childCount() const {
-  SceneObject* o = gameObject();
+  SceneObject* o = sceneObject();
   return o ? static_cast<int>(o->children_.size()) : 0;
 }
 
 Transform* Transform::GetChild(int index) const {
-  SceneObject* o = gameObject();
+  SceneObject* o = sceneObject();
   if (!o || index < 0 || index >= static_cast<int>(o->children_.size())) return nullptr;
   return o->children_[index]->transform_;
 }
 
 int Transform::GetSiblingIndex() const {
-  SceneObject* self = gameObject();
+  SceneObject* self = sceneObject();
   if (!self) return 0;
   const auto& list = self->parent_ ? self->parent_->children_
                                    : (self->scene_ ? self->scene_->roots_ : self->children_);
@@ -220,7 +220,7 @@ int Transform::GetSiblingIndex() const {
 }
 
 void Transform::SetSiblingIndex(int index) {
-  SceneObject* self = gameObject();
+  SceneObject* self = sceneObject();
   if (!self) return;
   auto* list = self->parent_ ? &self->parent_->children_ : (self->scene_ ? &self->scene_->roots_ : nullptr);
   if (!list || list->empty()) return;
@@ -248,7 +248,7 @@ Transform* Transform::Find(const std::string& path) const {
     std::string seg = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
     const Transform* next = nullptr;
     for (int i = 0; i < cur->childCount(); ++i)
-      if (cur->GetChild(i)->gameObject()->name() == seg) {
+      if (cur->GetChild(i)->sceneObject()->name() == seg) {
         next = cur->GetChild(i);
         break;
       }

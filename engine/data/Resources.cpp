@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* kTemplateExt = ".prefab.json";
+const char* kTemplateExt = ".template.json";
 const char* kDataAssetExt = ".asset.json";
 
 struct LoaderEntry {

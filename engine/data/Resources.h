@@ -3,7 +3,7 @@
 //
 // A name is a path below the root without extension ("Sounds/Win", "NewLevels/Level_01").
 // The extension decides the loader:
-//   .prefab.json   a template (Resources::LoadTemplate), loaded into the asset scene
+//   .template.json   a template (Resources::LoadTemplate), loaded into the asset scene
 //   .asset.json    a data asset: {"class": "PunchScriptable", "fields": {...}}
 //   .json / .txt   a text resource (TextAsset)
 //   others         whatever modules register (".wav" audio clips, ".mat.json" materials, ...)
@@ -47,7 +47,7 @@ class Resources {
   }
   // "LevelSequenceData0" -> LevelSequenceData0.json or .txt
   static TextAsset* LoadText(const std::string& name);
-  // "NewLevels/Level_01" -> NewLevels/Level_01.prefab.json. The template's root object lives
+  // "NewLevels/Level_01" -> NewLevels/Level_01.template.json. The template's root object lives
   // in the asset scene (never active); make copies with engine::Instantiate.
   static SceneObject* LoadTemplate(const std::string& name);
 

@@ -28,7 +28,7 @@ bool Accepts(const ColliderRecord* c, uint32_t mask, bool triggers) {
   const Collider* col = c->collider;
   if (!col->isActiveAndEnabled()) return false;
   if (col->isTrigger && !triggers) return false;
-  int layer = col->gameObject()->layer();
+  int layer = col->sceneObject()->layer();
   return (mask >> (layer & 31)) & 1u;
 }
 

@@ -13,7 +13,7 @@
 //
 // Contact begins (Component::OnContactBegin) come after each step, once per touching episode of
 // a collider pair, to every enabled component of both colliders' objects and, when a collider
-// belongs to a body on a parent object, of that object too. Collision::gameObject and transform
+// belongs to a body on a parent object, of that object too. Collision::sceneObject and transform
 // are the other collider's own; rigidBody is its body (none when static); relativeVelocity is
 // the other side's velocity minus the receiver's at the first contact point, as they approached
 // (before the step's response); contact.normal points from the other collider towards the
@@ -41,7 +41,7 @@ struct RaycastHit {
   Ref<Collider> collider;
   Ref<RigidBody> rigidbody;  // the collider's body, or none for a static collider
   // The body's transform when the collider belongs to a body (even one on a parent object),
-  // else the collider's own transform. The collider's object is collider->gameObject().
+  // else the collider's own transform. The collider's object is collider->sceneObject().
   Ref<Transform> transform;
 };
 

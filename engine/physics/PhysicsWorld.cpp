@@ -231,7 +231,7 @@ void PhysicsWorld::AddBody(RigidBody* rb) {
   bodies_.push_back(std::move(rec));
   MarkBodyDirty(b);
   // Colliders already in the world below this object may belong to it now.
-  SceneObject* o = rb->gameObject();
+  SceneObject* o = rb->sceneObject();
   for (Collider* c : o->GetComponentsInChildren<Collider>(false)) {
     if (!c->rec_) continue;
     c->rec_->needsResolve = true;
@@ -358,7 +358,7 @@ void PhysicsWorld::ResolveOwner(ColliderRecord* c) {
     if (nextColliderId_ == 0) nextColliderId_ = 1;
   }
   BodyRecord* found = nullptr;
-  for (SceneObject* o = col->gameObject(); o && !found; o = o->parent()) {
+  for (SceneObject* o = col->sceneObject(); o && !found; o = o->parent()) {
     for (size_t i = 0; i < o->componentCount(); ++i) {
       Component* comp = o->componentAt(i);
       if (comp->IsA(RigidBody::StaticClass()) && static_cast<RigidBody*>(comp)->rec_) {
@@ -565,7 +565,7 @@ void PhysicsWorld::AddOwnObject(ColliderRecord* c) {
   c->actor.body = c->owner;
   c->actor.collider = c;
   c->actor.hasShape = true;
-  c->layer = c->actor.layer = col->gameObject()->layer();
+  c->layer = c->actor.layer = col->sceneObject()->layer();
   int flags = obj->getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
   if (trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
   if (c->owner) {
@@ -599,7 +599,7 @@ void PhysicsWorld::RemoveOwnObject(ColliderRecord* c) {
 
 uint64_t PhysicsWorld::ChainStamp(const Transform* t) {
   uint64_t h = 1469598103934665603ull;
-  for (const SceneObject* o = t->gameObject(); o; o = o->parent()) {
+  for (const SceneObject* o = t->sceneObject(); o; o = o->parent()) {
     h = (h ^ o->transform()->version()) * 1099511628211ull;
     h = (h ^ static_cast<uint64_t>(reinterpret_cast<uintptr_t>(o))) * 1099511628211ull;
   }
@@ -622,7 +622,7 @@ void PhysicsWorld::RebuildBody(BodyRecord* b) {
   Transform* t = rb->transform();
   Vec3 pos = t->position();
   Quat rot = t->rotation();
-  SceneObject* self = rb->gameObject();
+  SceneObject* self = rb->sceneObject();
 
   std::vector<ColliderRecord*> parts;
   for (ColliderRecord* c : b->solids)
@@ -633,7 +633,7 @@ void PhysicsWorld::RebuildBody(BodyRecord* b) {
   float volume = 0;
   for (ColliderRecord* c : parts) {
     Collider* col = c->collider;
-    if (col->gameObject() == self) {
+    if (col->sceneObject() == self) {
       c->relPos = {};
       c->relRot = Quat::Identity();
     } else {
@@ -652,7 +652,7 @@ void PhysicsWorld::RebuildBody(BodyRecord* b) {
 
   btCollisionShape* shape = nullptr;
   std::unique_ptr<btCompoundShape> compound;
-  bool single = parts.size() == 1 && parts[0]->collider->gameObject() == self;
+  bool single = parts.size() == 1 && parts[0]->collider->sceneObject() == self;
   if (single) {
     shape = parts[0]->shape.get();
   } else if (!parts.empty()) {
@@ -1166,7 +1166,7 @@ void PhysicsWorld::PrePoses() {
   for (auto& cp : colliders_) {
     ColliderRecord* c = cp.get();
     Collider* col = c->collider;
-    SceneObject* obj = col->gameObject();
+    SceneObject* obj = col->sceneObject();
     // Unmoved transforms are not read: after a write-back they are stale until someone needs
     // them, and recomputing them here would cost more than everything else in this loop.
     uint64_t stamp = ChainStamp(col->transform());
@@ -1184,7 +1184,7 @@ void PhysicsWorld::PrePoses() {
       c->needsResolve = true;
       MarkColliderDirty(c);
     }
-    if (moved && (!c->owner || c->owner->rb->gameObject() != obj)) {
+    if (moved && (!c->owner || c->owner->rb->sceneObject() != obj)) {
       // Reparenting can give a static or child collider another body.
       BodyRecord* found = nullptr;
       for (SceneObject* o = obj; o && !found; o = o->parent())
@@ -1207,7 +1207,7 @@ void PhysicsWorld::PrePoses() {
                              static_cast<uint8_t>(m->bounceCombine) != c->matBc));
     if (c->solid && c->owner) {
       if (matChanged) MarkBodyDirty(c->owner);
-      if (moved && obj != c->owner->rb->gameObject() && c->owner->body && c->owner->useCompound &&
+      if (moved && obj != c->owner->rb->sceneObject() && c->owner->body && c->owner->useCompound &&
           c->childIndex >= 0) {
         Transform* bt = c->owner->rb->transform();
         Transform* ct = col->transform();
@@ -1249,7 +1249,7 @@ void PhysicsWorld::PrePoses() {
     if (!body || !b->inWorld) continue;
     RigidBody* rb = b->rb;
     ApplyBodyParams(b, false);
-    int layer = rb->gameObject()->layer();
+    int layer = rb->sceneObject()->layer();
     if (layer != b->actor.layer) {
       b->actor.layer = layer;
       RemoveBodyFromWorld(b);
@@ -1393,7 +1393,7 @@ void PhysicsWorld::WriteBack() {
       continue;
     }
     if (!b->activeBefore && !b->body->isActive()) continue;
-    b->depth = DepthOf(b->rb->gameObject());
+    b->depth = DepthOf(b->rb->sceneObject());
     if (b->depth < lastDepth) sorted = false;
     lastDepth = b->depth;
     writeOrder_.push_back(b);
@@ -1418,9 +1418,9 @@ void PhysicsWorld::WriteBack() {
   // colliders moved with it and need no second look either.
   for (BodyRecord* b : writeOrder_) {
     b->chain = ChainStamp(b->rb->transform());
-    SceneObject* self = b->rb->gameObject();
+    SceneObject* self = b->rb->sceneObject();
     for (ColliderRecord* c : b->children)
-      if (c && c->collider->gameObject() == self) c->chain = b->chain;
+      if (c && c->collider->sceneObject() == self) c->chain = b->chain;
   }
 }
 
@@ -1475,9 +1475,9 @@ void PhysicsWorld::Interpolate() {
     b->showingBlend = blend;
     // The blended pose is not a move: the next step must not teleport the body to it.
     b->chain = ChainStamp(b->rb->transform());
-    SceneObject* self = b->rb->gameObject();
+    SceneObject* self = b->rb->sceneObject();
     for (ColliderRecord* c : b->children)
-      if (c && c->collider->gameObject() == self) c->chain = b->chain;
+      if (c && c->collider->sceneObject() == self) c->chain = b->chain;
   }
 }
 
@@ -1592,11 +1592,11 @@ void Deliver(const PendingContact& e, bool flip) {
   Collider* other = otherRef.get();
   if (!self || !other || !self->isActiveAndEnabled() || !other->isActiveAndEnabled()) return;
   std::vector<Ref<Component>> receivers;
-  SceneObject* so = self->gameObject();
+  SceneObject* so = self->sceneObject();
   for (size_t i = 0; i < so->componentCount(); ++i) receivers.emplace_back(so->componentAt(i));
   RigidBody* body = self->attachedRigidbody();
-  if (body && body->gameObject() != so) {
-    SceneObject* bo = body->gameObject();
+  if (body && body->sceneObject() != so) {
+    SceneObject* bo = body->sceneObject();
     for (size_t i = 0; i < bo->componentCount(); ++i) receivers.emplace_back(bo->componentAt(i));
   }
   for (const Ref<Component>& r : receivers) {
@@ -1611,7 +1611,7 @@ void Deliver(const PendingContact& e, bool flip) {
       Collision c;
       c.collider = other;
       c.rigidBody = other->attachedRigidbody();
-      c.gameObject = other->gameObject();
+      c.sceneObject = other->sceneObject();
       c.transform = other->transform();
       c.relativeVelocity = flip ? -e.relVel0 : e.relVel0;
       c.contact.point = e.point;

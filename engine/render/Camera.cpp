@@ -48,7 +48,7 @@ void Camera::OnDisabled() {
 
 Camera* Camera::main() {
   for (Camera* c : Enabled())
-    if (c->gameObject() && c->gameObject()->CompareTag("MainCamera")) return c;
+    if (c->sceneObject() && c->sceneObject()->CompareTag("MainCamera")) return c;
   return nullptr;
 }
 

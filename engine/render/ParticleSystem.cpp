@@ -112,8 +112,8 @@ void ParticleSystem::OnEnabled() {
 
 void ParticleSystem::ForEachSystem(bool withChildren, void (*fn)(ParticleSystem*)) {
   fn(this);
-  if (!withChildren || !gameObject()) return;
-  std::vector<ParticleSystem*> all = gameObject()->GetComponentsInChildren<ParticleSystem>(true);
+  if (!withChildren || !sceneObject()) return;
+  std::vector<ParticleSystem*> all = sceneObject()->GetComponentsInChildren<ParticleSystem>(true);
   for (ParticleSystem* p : all)
     if (p != this) fn(p);
 }

@@ -51,7 +51,7 @@ void SimulateParticles() {
   // Copy: a system may be destroyed by nothing here, but effects can spawn others next frame.
   std::vector<ParticleSystem*> all = ParticleSystem::All();
   for (ParticleSystem* p : all) {
-    SceneObject* o = p->gameObject();
+    SceneObject* o = p->sceneObject();
     if (!o || !o->activeInHierarchy()) continue;
     p->Simulate(p->useUnscaledTime ? Time::unscaledDeltaTime : Time::deltaTime);
   }

@@ -202,7 +202,7 @@ RoutineHandle StartRoutineKept(Component* owner, Routine routine, std::shared_pt
     Log::Warning("A routine needs a component to run on");
     return {};
   }
-  SceneObject* go = owner->gameObject();
+  SceneObject* go = owner->sceneObject();
   if (!go || !go->activeInHierarchy()) {
     Log::Warning("Routine could not be started because the scene object '" + owner->name() + "' is inactive", owner);
     return {};

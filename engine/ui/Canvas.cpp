@@ -47,7 +47,7 @@ float Canvas::ScaleFactor() const {
 RectTransform* Canvas::rectTransform() const { return AsRect(transform()); }
 
 bool Canvas::isRootCanvas() const {
-  const SceneObject* o = gameObject();
+  const SceneObject* o = sceneObject();
   if (!o) return false;
   for (const SceneObject* p = o->parent(); p; p = p->parent())
     if (HasEnabledCanvas(p)) return false;
@@ -56,7 +56,7 @@ bool Canvas::isRootCanvas() const {
 
 Canvas* Canvas::rootCanvas() {
   Canvas* best = this;
-  for (const SceneObject* p = gameObject() ? gameObject()->parent() : nullptr; p; p = p->parent())
+  for (const SceneObject* p = sceneObject() ? sceneObject()->parent() : nullptr; p; p = p->parent())
     for (size_t i = 0; i < p->componentCount(); ++i) {
       Component* c = p->componentAt(i);
       if (c->IsA(Canvas::StaticClass()) && c->enabled()) best = static_cast<Canvas*>(c);
@@ -118,7 +118,7 @@ void Canvas::ForceUpdateCanvases() {
 }
 
 void Canvas::OnCreated() {
-  SceneObject* o = gameObject();
+  SceneObject* o = sceneObject();
   if (o && !AsRect(o->transform())) o->ReplaceTransform(std::make_unique<RectTransform>());
 }
 

@@ -156,7 +156,7 @@ RectTransform* Dropdown::ResolveItemTemplate() const {
   if (RectTransform* t = itemTemplate.get()) return t;
   Text* label = itemText.get();
   if (!label) return nullptr;
-  SceneObject* o = label->gameObject();
+  SceneObject* o = label->sceneObject();
   for (SceneObject* p = o; p; p = p->parent())
     if (p->GetComponent<Toggle>()) return GetRectTransform(p);
   return o->parent() ? GetRectTransform(o->parent()) : nullptr;
@@ -178,10 +178,10 @@ void Dropdown::BuildRows() {
     if (!options.empty()) Log::Warning("Dropdown: no item template, the list opens without rows", this);
     return;
   }
-  SceneObject* itemObj = item->gameObject();
+  SceneObject* itemObj = item->sceneObject();
   Transform* parent = item->parent();
   std::vector<size_t> textPath;
-  bool hasText = itemText && PathFrom(itemObj, itemText->gameObject(), textPath);
+  bool hasText = itemText && PathFrom(itemObj, itemText->sceneObject(), textPath);
   item->ForceLayout();
   Vec2 ap0 = item->anchoredPosition();
   float h = item->rect().height;
@@ -239,7 +239,7 @@ void Dropdown::Lift() {
   home_.localScale = list->localScale();
   home_.localRotation = list->localRotation();
 
-  Canvas* c = Canvas::Find(gameObject());
+  Canvas* c = Canvas::Find(sceneObject());
   Canvas* root = c ? c->rootCanvas() : nullptr;
   RectTransform* top = root ? root->rectTransform() : nullptr;
   if (!top || list == top) return;
@@ -248,10 +248,10 @@ void Dropdown::Lift() {
   b->SetAnchors({0, 0}, {1, 1});
   b->SetSizeDelta({0, 0});
   b->SetAnchoredPosition({0, 0});
-  auto* img = b->gameObject()->AddComponent<Image>();
+  auto* img = b->sceneObject()->AddComponent<Image>();
   img->color = Color::Clear();
-  b->gameObject()->AddComponent<DropdownBlocker>()->dropdown = this;
-  blocker_ = b->gameObject();
+  b->sceneObject()->AddComponent<DropdownBlocker>()->dropdown = this;
+  blocker_ = b->sceneObject();
 
   Vec3 at = list->position();
   Rect r = list->rect();
@@ -276,7 +276,7 @@ void Dropdown::PutBack() {
   if (!list) return;
   Transform* p = home_.parent.get();
   if (!p) {
-    World::Get().Destroy(list->gameObject());  // its home is gone; don't leave it on the canvas
+    World::Get().Destroy(list->sceneObject());  // its home is gone; don't leave it on the canvas
     return;
   }
   list->SetParent(p, false);
@@ -302,7 +302,7 @@ void Dropdown::Show() {
     ApplyAnimation();
     return;
   }
-  list->gameObject()->SetActive(true);
+  list->sceneObject()->SetActive(true);
   BuildRows();
   MarkRows();
   Lift();
@@ -330,7 +330,7 @@ void Dropdown::ApplyAnimation() {
   RectTransform* list = listTemplate.get();
   if (!list || !expanded_) return;
   float shown = closing_ ? 1 - progress_ : progress_;
-  GroupOf(list->gameObject())->alpha = shown;
+  GroupOf(list->sceneObject())->alpha = shown;
   list->SetLocalScale({openScale_.x, openScale_.y * std::max(shown, 0.01f), openScale_.z});
 }
 
@@ -342,9 +342,9 @@ void Dropdown::FinishClose() {
   progress_ = 1;
   DestroyRows();
   if (list) {
-    GroupOf(list->gameObject())->alpha = 1;
+    GroupOf(list->sceneObject())->alpha = 1;
     list->SetLocalScale(openScale_);
-    list->gameObject()->SetActive(false);
+    list->sceneObject()->SetActive(false);
   }
   PutBack();
 }

@@ -22,7 +22,7 @@ std::vector<SceneObject*> EventSystem::RaycastAll(Vec2 p) const {
     if (!g->raycastTarget || !it->blocksRaycasts) continue;
     if (it->ctx.clipped && !it->ctx.clip.Contains(p)) continue;
     if (!g->HitTest(p)) continue;
-    SceneObject* o = g->gameObject();
+    SceneObject* o = g->sceneObject();
     if (out.empty() || out.back() != o) out.push_back(o);
   }
   return out;
@@ -35,7 +35,7 @@ SceneObject* EventSystem::Raycast(Vec2 p) const {
     Graphic* g = it->graphic;
     if (!g->raycastTarget || !it->blocksRaycasts) continue;
     if (it->ctx.clipped && !it->ctx.clip.Contains(p)) continue;
-    if (g->HitTest(p)) return g->gameObject();
+    if (g->HitTest(p)) return g->sceneObject();
   }
   return nullptr;
 }

@@ -41,7 +41,7 @@ int FitCount(float length, float pad, float cell, float space) {
 
 void GridLayoutGroup::Arrange() {
   RectTransform* rt = AsRect(transform());
-  SceneObject* self = gameObject();
+  SceneObject* self = sceneObject();
   if (!rt || !self) return;
 
   std::vector<RectTransform*> kids;

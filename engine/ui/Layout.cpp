@@ -19,7 +19,7 @@ void LayoutChildren(SceneObject* o, const Rect& own) {
 
 void LayoutTree(RectTransform* rt, const Rect& parentRect) {
   rt->LayoutWith(parentRect);
-  SceneObject* o = rt->gameObject();
+  SceneObject* o = rt->sceneObject();
   if (!o) return;
   if (auto* grid = o->GetComponent<GridLayoutGroup>(); grid && grid->isActiveAndEnabled()) grid->Arrange();
   LayoutChildren(o, rt->RectIn(parentRect));

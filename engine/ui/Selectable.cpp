@@ -24,12 +24,12 @@ std::vector<Ref<Selectable>>& Registry() {
 }  // namespace
 
 bool Selectable::IsInteractable() const {
-  return interactable && isActiveAndEnabled() && CanvasGroup::Resolve(gameObject()).interactable;
+  return interactable && isActiveAndEnabled() && CanvasGroup::Resolve(sceneObject()).interactable;
 }
 
 Graphic* Selectable::TintTarget() const {
   if (Graphic* g = targetGraphic.get()) return g;
-  return gameObject() ? gameObject()->GetComponent<Graphic>() : nullptr;
+  return sceneObject() ? sceneObject()->GetComponent<Graphic>() : nullptr;
 }
 
 void Selectable::OnPointerDown(const PointerEventData&) {

@@ -28,7 +28,7 @@ void Stretch(RectTransform* rt, float left, float bottom, float right, float top
 Text* Label(const std::string& name, Transform* parent, const std::string& text, const Style& style, TextAnchor align) {
   RectTransform* rt = CreateUIObject(name, parent);
   Stretch(rt, 0, 0, 0, 0);
-  auto* t = rt->gameObject()->AddComponent<Text>();
+  auto* t = rt->sceneObject()->AddComponent<Text>();
   t->text = text;
   t->fontSize = style.fontSize;
   t->color = style.text;
@@ -45,7 +45,7 @@ const Style& DefaultStyle() {
 
 RectTransform* CreateCanvas(const std::string& name, Vec2 reference, int sortingOrder) {
   RectTransform* rt = CreateUIObject(name);
-  auto* c = rt->gameObject()->AddComponent<Canvas>();
+  auto* c = rt->sceneObject()->AddComponent<Canvas>();
   c->scaleMode = CanvasScaleMode::ScaleWithScreenSize;
   c->referenceResolution = reference;
   c->matchWidthOrHeight = 0;
@@ -55,14 +55,14 @@ RectTransform* CreateCanvas(const std::string& name, Vec2 reference, int sorting
 }
 
 Image* CreateImage(const std::string& name, Transform* parent, Vec2 size, Color color) {
-  auto* img = Element(name, parent, size)->gameObject()->AddComponent<Image>();
+  auto* img = Element(name, parent, size)->sceneObject()->AddComponent<Image>();
   img->color = color;
   return img;
 }
 
 Text* CreateText(const std::string& name, Transform* parent, const std::string& text, Vec2 size, const Style& style) {
   RectTransform* rt = Element(name, parent, size);
-  auto* t = rt->gameObject()->AddComponent<Text>();
+  auto* t = rt->sceneObject()->AddComponent<Text>();
   t->text = text;
   t->fontSize = style.fontSize;
   t->color = style.text;
@@ -73,7 +73,7 @@ Text* CreateText(const std::string& name, Transform* parent, const std::string& 
 
 Button* CreateButton(const std::string& name, Transform* parent, const std::string& label, Vec2 size, const Style& style) {
   Image* bg = CreateImage(name, parent, size, style.control);
-  auto* b = bg->gameObject()->AddComponent<Button>();
+  auto* b = bg->sceneObject()->AddComponent<Button>();
   b->targetGraphic = bg;
   Label("Label", bg->transform(), label, style, TextAnchor::MiddleCenter);
   return b;
@@ -91,7 +91,7 @@ Toggle* CreateToggle(const std::string& name, Transform* parent, const std::stri
   mark->raycastTarget = false;
   Text* t = Label("Label", row->transform(), label, style, TextAnchor::MiddleLeft);
   Stretch(t->rectTransform(), box + 12, 0, 0, 0);
-  auto* toggle = row->gameObject()->AddComponent<Toggle>();
+  auto* toggle = row->sceneObject()->AddComponent<Toggle>();
   toggle->targetGraphic = bg;
   toggle->graphic = mark;
   return toggle;
@@ -99,10 +99,10 @@ Toggle* CreateToggle(const std::string& name, Transform* parent, const std::stri
 
 ScrollRect* CreateScrollView(const std::string& name, Transform* parent, Vec2 size, const Style& style) {
   Image* bg = CreateImage(name, parent, size, style.list);
-  auto* scroll = bg->gameObject()->AddComponent<ScrollRect>();
+  auto* scroll = bg->sceneObject()->AddComponent<ScrollRect>();
   RectTransform* viewport = CreateUIObject("Viewport", bg->transform());
   Stretch(viewport, 0, 0, 0, 0);
-  viewport->gameObject()->AddComponent<RectClipper>();
+  viewport->sceneObject()->AddComponent<RectClipper>();
   RectTransform* content = CreateUIObject("Content", viewport);
   content->SetAnchors({0, 1}, {1, 1});
   content->SetPivot({0.5f, 1});
@@ -116,7 +116,7 @@ ScrollRect* CreateScrollView(const std::string& name, Transform* parent, Vec2 si
 Dropdown* CreateDropdown(const std::string& name, Transform* parent, const std::vector<std::string>& options, Vec2 size,
                          float listHeight, const Style& style) {
   Image* bg = CreateImage(name, parent, size, style.control);
-  auto* dd = bg->gameObject()->AddComponent<Dropdown>();
+  auto* dd = bg->sceneObject()->AddComponent<Dropdown>();
   dd->targetGraphic = bg;
   Text* caption = Label("Label", bg->transform(), "", style, TextAnchor::MiddleLeft);
   Stretch(caption->rectTransform(), 16, 0, 16, 0);
@@ -128,10 +128,10 @@ Dropdown* CreateDropdown(const std::string& name, Transform* parent, const std::
   prt->SetPivot({0.5f, 1});
   prt->SetSizeDelta({0, listHeight});
   prt->SetAnchoredPosition({0, -4});
-  auto* scroll = panel->gameObject()->AddComponent<ScrollRect>();
+  auto* scroll = panel->sceneObject()->AddComponent<ScrollRect>();
   RectTransform* viewport = CreateUIObject("Viewport", prt);
   Stretch(viewport, 4, 4, 4, 4);
-  viewport->gameObject()->AddComponent<RectClipper>();
+  viewport->sceneObject()->AddComponent<RectClipper>();
   RectTransform* content = CreateUIObject("Content", viewport);
   content->SetAnchors({0, 1}, {1, 1});
   content->SetPivot({0.5f, 1});
@@ -155,7 +155,7 @@ Dropdown* CreateDropdown(const std::string& name, Transform* parent, const std::
   mrt->SetAnchoredPosition({12, 0});
   Text* itemLabel = Label("Label", irt, "Option", style, TextAnchor::MiddleLeft);
   Stretch(itemLabel->rectTransform(), 24 + markSize, 0, 8, 0);
-  auto* rowToggle = item->gameObject()->AddComponent<Toggle>();
+  auto* rowToggle = item->sceneObject()->AddComponent<Toggle>();
   rowToggle->targetGraphic = item;
   rowToggle->graphic = mark;
 
@@ -165,7 +165,7 @@ Dropdown* CreateDropdown(const std::string& name, Transform* parent, const std::
   dd->captionText = caption;
   dd->AddOptions(options);
   dd->RefreshShownValue();
-  panel->gameObject()->SetActive(false);
+  panel->sceneObject()->SetActive(false);
   return dd;
 }
 

@@ -60,7 +60,7 @@ void DrawOverlay() {
 
 void CollectGraphics(std::vector<GraphicEntry>& out) {
   out.clear();
-  for (Canvas* c : Canvas::RootsInDrawOrder()) Visit(c->gameObject(), CanvasGroup::State{}, UIDrawContext{}, out);
+  for (Canvas* c : Canvas::RootsInDrawOrder()) Visit(c->sceneObject(), CanvasGroup::State{}, UIDrawContext{}, out);
 }
 
 void EnsureSystems() {

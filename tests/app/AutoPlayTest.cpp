@@ -49,7 +49,7 @@ void Count(const json& o, LevelCounts& c) {
 }
 LevelCounts CountsOf(const std::string& level) {
   LevelCounts c;
-  json doc = ReadJson(fs::path(SMK_ASSETS_DIR) / "Resources/NewLevels" / (level + ".prefab.json"));
+  json doc = ReadJson(fs::path(SMK_ASSETS_DIR) / "Resources/NewLevels" / (level + ".template.json"));
   for (const json& o : doc.value("objects", json::array())) Count(o, c);
   return c;
 }

@@ -163,7 +163,7 @@ TEST_F(CharacterPoolTest, RemovalsResolveAllRecordsBeforeDestroyingAny) {
   s->removedComponents.push_back({"Head", "Plain", 1});
   s->removedObjects.push_back({"Arm/Hand"});
   CharacterPool::BuildLevel(level);
-  SceneObject* head = s->Spawned->transform()->Find("Head")->gameObject();
+  SceneObject* head = s->Spawned->transform()->Find("Head")->sceneObject();
   EXPECT_EQ(head->GetComponent<Plain>(), nullptr);
   EXPECT_EQ(s->Spawned->transform()->GetChild(1)->childCount(), 0);
   EXPECT_EQ(tmpl->transform()->GetChild(1)->childCount(), 1) << "the template is untouched";
@@ -185,7 +185,7 @@ TEST_F(CharacterPoolTest, AdditionsAndComponentStatesCopyTheTemplateComponentsSt
   s->addedComponents.push_back({"Missing/Path", "Plain", addedTmpl});
   s->componentStates.push_back({"", "Traits", 0, stateTmpl});
   CharacterPool::BuildLevel(level);
-  auto* added = s->Spawned->transform()->Find("Arm/Hand")->gameObject()->GetComponent<Plain>();
+  auto* added = s->Spawned->transform()->Find("Arm/Hand")->sceneObject()->GetComponent<Plain>();
   ASSERT_NE(added, nullptr);
   EXPECT_EQ(added->value, 42);
   Traits* t = TraitsOf(s);
@@ -202,7 +202,7 @@ TEST_F(CharacterPoolTest, AttachmentsHangLevelObjectsAndReleaseGivesThemBack) {
   s->attachments.push_back({"Head", hat->transform(), {0, 1, 0}, Quat::Identity(), {2, 2, 2}, 0});
   s->attachments.push_back({"", badge->transform(), {}, Quat::Identity(), {1, 1, 1}, 99});
   CharacterPool::BuildLevel(level);
-  EXPECT_EQ(hat->transform()->parent()->gameObject()->name(), "Head");
+  EXPECT_EQ(hat->transform()->parent()->sceneObject()->name(), "Head");
   EXPECT_EQ(hat->transform()->localScale(), Vec3(2, 2, 2));
   Transform* root = s->Spawned->transform();
   EXPECT_EQ(root->GetChild(root->childCount() - 1), badge->transform()) << "large sibling index keeps it last";
@@ -275,7 +275,7 @@ TEST_F(CharacterPoolTest, BackReferencesWireAcrossCharactersBuiltLater) {
   Transform* bHead = b->Spawned->transform()->Find("Head");
   Transform* aHead = a->Spawned->transform()->Find("Head");
   EXPECT_EQ(ta->lookTarget.get(), bHead);
-  EXPECT_EQ(ta->buddy.get(), bHead->gameObject());
+  EXPECT_EQ(ta->buddy.get(), bHead->sceneObject());
   EXPECT_EQ(ta->bones[1].get(), aHead);
   EXPECT_EQ(ta->main.bone.get(), aHead);
   EXPECT_EQ(ta->bones.size(), 3u);
@@ -396,12 +396,12 @@ TEST_F(OverrideTest, ObjectAndTransformMembersAndEnabledFlags) {
   layer.prop = "m_Layer";
   layer.i = 9;
   CharacterPool::Apply(layer);
-  EXPECT_EQ(copy->transform()->Find("Head")->gameObject()->layer(), 9);
+  EXPECT_EQ(copy->transform()->Find("Head")->sceneObject()->layer(), 9);
   BakedOverride tag = layer;
   tag.prop = "m_TagString";
   tag.s = "NoSuchTag";
   CharacterPool::Apply(tag);  // refused quietly
-  EXPECT_EQ(copy->transform()->Find("Head")->gameObject()->tag(), "Untagged");
+  EXPECT_EQ(copy->transform()->Find("Head")->sceneObject()->tag(), "Untagged");
   BakedOverride pos;
   pos.path = "Head";
   pos.type = "Transform";
@@ -417,5 +417,5 @@ TEST_F(OverrideTest, ObjectAndTransformMembersAndEnabledFlags) {
   plainOff.path = "Head";
   plainOff.type = "Plain";
   CharacterPool::Apply(plainOff);  // no enabled flag: nothing happens
-  EXPECT_TRUE(copy->transform()->Find("Head")->gameObject()->GetComponent<Plain>()->enabled());
+  EXPECT_TRUE(copy->transform()->Find("Head")->sceneObject()->GetComponent<Plain>()->enabled());
 }

@@ -162,11 +162,11 @@ class RagdollTest : public ::testing::Test {
     return found;
   }
   static ReceiverRagdoll* Part(AlienProfile* alien, const std::string& name) {
-    SceneObject* o = FindNamed(alien->gameObject(), name);
+    SceneObject* o = FindNamed(alien->sceneObject(), name);
     return o ? o->GetComponent<ReceiverRagdoll>() : nullptr;
   }
   static std::vector<ReceiverRagdoll*> Parts(AlienProfile* alien) {
-    return alien->gameObject()->GetComponentsInChildren<ReceiverRagdoll>(true);
+    return alien->sceneObject()->GetComponentsInChildren<ReceiverRagdoll>(true);
   }
 
   bool Playing(const std::string& sound) const { return sources.at(sound)->isPlaying(); }

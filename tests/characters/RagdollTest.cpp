@@ -38,9 +38,9 @@ BrokenAlien* FindBrokenCopy() {
 }
 
 void ExpectStanding(AlienProfile* alien) {
-  for (ReceiverRagdoll* p : alien->gameObject()->GetComponentsInChildren<ReceiverRagdoll>(true)) {
+  for (ReceiverRagdoll* p : alien->sceneObject()->GetComponentsInChildren<ReceiverRagdoll>(true)) {
     EXPECT_TRUE(p->rb()->isKinematic) << p->name();
-    EXPECT_EQ(p->gameObject()->layer(), ProjectSettings::Get().NameToLayer("Ragdoll")) << p->name();
+    EXPECT_EQ(p->sceneObject()->layer(), ProjectSettings::Get().NameToLayer("Ragdoll")) << p->name();
   }
   EXPECT_TRUE(alien->myCollider->enabled());
   EXPECT_TRUE(alien->animator->enabled());
@@ -61,7 +61,7 @@ TEST_F(RagdollTest, AHitFreesTheWholeBodyPushesOnlyThatPartAndCountsOnce) {
   EXPECT_NEAR(armBody->velocity().z, 100 / armBody->mass, 1e-3f) << "push = direction x pushForce, as an impulse";
   for (ReceiverRagdoll* p : Parts(alien)) {
     EXPECT_FALSE(p->rb()->isKinematic) << p->name();
-    EXPECT_EQ(p->gameObject()->layer(), Layer("ActiveRagdoll")) << p->name();
+    EXPECT_EQ(p->sceneObject()->layer(), Layer("ActiveRagdoll")) << p->name();
     if (p != arm) {
       EXPECT_LT(p->rb()->velocity().Length(), 1e-4f) << p->name() << " is not pushed";
     }
@@ -77,7 +77,7 @@ TEST_F(RagdollTest, AHitFreesTheWholeBodyPushesOnlyThatPartAndCountsOnce) {
   Seconds(3);
   EXPECT_LT(alien->hipBone->position().y, hipsStart - 0.5f);
   for (ReceiverRagdoll* p : Parts(alien)) EXPECT_GT(p->rb()->position().y, -0.05f) << p->name();
-  for (CharacterJoint* j : alien->gameObject()->GetComponentsInChildren<CharacterJoint>(true)) {
+  for (CharacterJoint* j : alien->sceneObject()->GetComponentsInChildren<CharacterJoint>(true)) {
     Vec3 here = j->transform()->TransformPoint(j->anchor);
     Vec3 there = j->connectedBody->transform()->TransformPoint(j->connectedAnchor);
     EXPECT_LT(Vec3::Distance(here, there), 0.05f) << j->name() << " came apart";
@@ -128,11 +128,11 @@ TEST_F(RagdollTest, AnIceFrozenCharacterBreaksWhenHitGrabbedOrFrozenAgain) {
     Ground();
     AlienProfile* alien = SpawnAlien();
     Step(2);
-    auto* chain = alien->gameObject()->GetComponentInChildren<BoneChainAnimator>();
+    auto* chain = alien->sceneObject()->GetComponentInChildren<BoneChainAnimator>();
     ASSERT_NE(chain, nullptr);
     Vec3 spineBefore = Part(alien, "Spine")->transform()->position();
 
-    EXPECT_EQ(Part(alien, "Head")->Freeze(), alien->gameObject());
+    EXPECT_EQ(Part(alien, "Head")->Freeze(), alien->sceneObject());
     EXPECT_EQ(freezes.n, 1);
     EXPECT_TRUE(record.hits.empty()) << "a frozen character is not counted yet";
     EXPECT_FALSE(alien->animator->enabled());
@@ -141,7 +141,7 @@ TEST_F(RagdollTest, AnIceFrozenCharacterBreaksWhenHitGrabbedOrFrozenAgain) {
     for (ReceiverRagdoll* p : Parts(alien)) {
       EXPECT_TRUE(p->IsFreezing()) << p->name();
       EXPECT_TRUE(p->rb()->isKinematic) << p->name() << " keeps its pose";
-      EXPECT_EQ(p->gameObject()->layer(), Layer("ActiveRagdoll"));
+      EXPECT_EQ(p->sceneObject()->layer(), Layer("ActiveRagdoll"));
     }
     Seconds(1);
     EXPECT_NEAR(Vec3::Distance(Part(alien, "Spine")->transform()->position(), spineBefore), 0, 1e-4f);
@@ -150,7 +150,7 @@ TEST_F(RagdollTest, AnIceFrozenCharacterBreaksWhenHitGrabbedOrFrozenAgain) {
     ASSERT_EQ(record.hits.size(), 1u);
     EXPECT_EQ(record.hits[0].get(), alien->lookTarget.get());
     EXPECT_TRUE(Playing("FreezeExplode"));
-    EXPECT_FALSE(alien->animator->gameObject()->activeSelf()) << "the model is hidden";
+    EXPECT_FALSE(alien->animator->sceneObject()->activeSelf()) << "the model is hidden";
     BrokenAlien* broken = FindBrokenCopy();
     ASSERT_NE(broken, nullptr);
     Vec3 start = broken->rb[0]->position();
@@ -203,7 +203,7 @@ TEST_F(RagdollTest, AcidDissolvesAfterASecondUnlessAHitComesFirst) {
     EXPECT_EQ(r->sharedMaterial()->shader, "Dissolve");
     EXPECT_EQ(r->shadowCastingMode, ShadowCastingMode::Off);
     for (ReceiverRagdoll* p : Parts(alien))
-      for (Collider* c : p->gameObject()->GetComponents<Collider>()) EXPECT_FALSE(c->enabled()) << p->name();
+      for (Collider* c : p->sceneObject()->GetComponents<Collider>()) EXPECT_FALSE(c->enabled()) << p->name();
     float early = r->sharedMaterial()->GetFloat(Dissolver::DissolveAmount);
     Seconds(0.5f);
     float later = r->sharedMaterial()->GetFloat(Dissolver::DissolveAmount);
@@ -285,7 +285,7 @@ TEST_F(RagdollTest, BodyHitPlaysForLandingsFasterThanFiveUnitsPerSecond) {
     sources["BodyHit"]->Stop();
     Collision landing;
     landing.collider = ground;
-    landing.gameObject = ground->gameObject();
+    landing.sceneObject = ground->sceneObject();
     landing.transform = ground->transform();
     landing.relativeVelocity = {0, c.speed, 0};
     knee->OnContactBegin(landing);

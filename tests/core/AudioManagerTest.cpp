@@ -72,7 +72,7 @@ TEST_F(AudioManagerTest, EveryEntryGetsASourceOfItsOwnAndInstanceIsTheManager) {
   engine::AudioSource* b = Source(m, "Punch");
   ASSERT_TRUE(a && b);
   EXPECT_NE(a, b);
-  EXPECT_NE(a->gameObject(), b->gameObject()) << "placing one sound must not move another";
+  EXPECT_NE(a->sceneObject(), b->sceneObject()) << "placing one sound must not move another";
 }
 
 TEST_F(AudioManagerTest, PlaySoundRestartsAndPlaySoundOneShotSkipsWhatIsPlaying) {

@@ -54,9 +54,9 @@ class FogManagerTest : public ::testing::Test {
 TEST_F(FogManagerTest, FogIsOnWhileItsLevelIsAndOffAfter) {
   ASSERT_FALSE(RenderSettings::fog);
   FogManager* a = MakeLevel("A", {0.2f, 0.4f, 0.6f, 1}, 5, 40);
-  a->gameObject()->SetActive(true);
+  a->sceneObject()->SetActive(true);
   ExpectFogOf(a);
-  engine::Destroy(a->gameObject());
+  engine::Destroy(a->sceneObject());
   EXPECT_TRUE(RenderSettings::fog) << "until the end of the frame";
   Frame();
   EXPECT_FALSE(RenderSettings::fog);
@@ -67,12 +67,12 @@ TEST_F(FogManagerTest, TwoFogLevelsInARowKeepTheFogWhicheverGoesFirst) {
     SCOPED_TRACE(oldGoesFirst ? "old level switched off before the next is built" : "old level destroyed after");
     engine::World::Get().Reset();
     FogManager* a = MakeLevel("A", {0.2f, 0.4f, 0.6f, 1}, 5, 40);
-    a->gameObject()->SetActive(true);
+    a->sceneObject()->SetActive(true);
     Frame();
     FogManager* b = MakeLevel("B", {0.7f, 0.3f, 0.1f, 1}, 2, 25);
-    if (oldGoesFirst) a->gameObject()->SetActive(false);
-    b->gameObject()->SetActive(true);  // the next level starts
-    engine::Destroy(a->gameObject());  // the old one goes at the end of the frame
+    if (oldGoesFirst) a->sceneObject()->SetActive(false);
+    b->sceneObject()->SetActive(true);  // the next level starts
+    engine::Destroy(a->sceneObject());  // the old one goes at the end of the frame
     Frame();
     ExpectFogOf(b);
     EXPECT_EQ(FogManager::Enabled().size(), 1u);
@@ -81,10 +81,10 @@ TEST_F(FogManagerTest, TwoFogLevelsInARowKeepTheFogWhicheverGoesFirst) {
 
 TEST_F(FogManagerTest, AFogLevelFollowedByAClearOneSwitchesTheFogOff) {
   FogManager* a = MakeLevel("A", {0.2f, 0.4f, 0.6f, 1}, 5, 40);
-  a->gameObject()->SetActive(true);
+  a->sceneObject()->SetActive(true);
   Frame();
   engine::SceneObject::Create("Clear");  // the next level, without fog
-  engine::Destroy(a->gameObject());
+  engine::Destroy(a->sceneObject());
   Frame();
   EXPECT_FALSE(RenderSettings::fog);
 }
@@ -92,10 +92,10 @@ TEST_F(FogManagerTest, AFogLevelFollowedByAClearOneSwitchesTheFogOff) {
 TEST_F(FogManagerTest, DisablingTheNewerLevelHandsTheFogBackToTheOlderOne) {
   FogManager* a = MakeLevel("A", {0.2f, 0.4f, 0.6f, 1}, 5, 40);
   FogManager* b = MakeLevel("B", {0.7f, 0.3f, 0.1f, 1}, 2, 25);
-  a->gameObject()->SetActive(true);
-  b->gameObject()->SetActive(true);
+  a->sceneObject()->SetActive(true);
+  b->sceneObject()->SetActive(true);
   ExpectFogOf(b);
-  b->gameObject()->SetActive(false);
+  b->sceneObject()->SetActive(false);
   ExpectFogOf(a);
   a->DisableFog();
   EXPECT_FALSE(RenderSettings::fog);
@@ -125,7 +125,7 @@ TEST_F(FogManagerTest, TheLevelFlowKeepsFogAcrossFogLevelsAndDropsItForClearOnes
     }
     SCOPED_TRACE(steps[i].level);
     ASSERT_TRUE(manager->curLevel);
-    ASSERT_EQ(manager->curLevel->gameObject()->name(), steps[i].level);
+    ASSERT_EQ(manager->curLevel->sceneObject()->name(), steps[i].level);
     EXPECT_EQ(RenderSettings::fog, steps[i].fog);
     if (steps[i].fog) {
       EXPECT_FLOAT_EQ(RenderSettings::fogEndDistance, steps[i].end);

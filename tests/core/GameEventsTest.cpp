@@ -151,7 +151,7 @@ TEST_F(GameEventsTest, DestroyedTargetsAreNeverReached) {
   // Destroyed during a send that already took its snapshot: skipped all the same.
   struct Killer {
     Listener* victim;
-    void OnState(GameState) { engine::DestroyImmediate(victim->gameObject()); }
+    void OnState(GameState) { engine::DestroyImmediate(victim->sceneObject()); }
   } killer{gone};
   GameEvents::GameActionEvent.Listen(&killer, &Killer::OnState);
   GameEvents::GameActionEvent.Listen(gone, &Listener::Other);

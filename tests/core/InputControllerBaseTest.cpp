@@ -47,7 +47,7 @@ class ControllerBaseTest : public InputRigTest {
   void SetUp() override {
     InputRigTest::SetUp();
     probe = MakeController<ProbeController>();
-    probe->gameObject()->SetActive(true);
+    probe->sceneObject()->SetActive(true);
     Frame();  // first-frame step
   }
   ProbeController* probe = nullptr;
@@ -126,7 +126,7 @@ TEST_F(ControllerBaseTest, TheAimNeverEntersTheBannerStrip) {
 
 TEST_F(ControllerBaseTest, AnAimThatHitsNothingKeepsTheMarkerAndPivotWhereTheyWere) {
   // Only the lower half of the view has a wall now.
-  wall->gameObject()->transform()->SetPosition({0, -50, kWallZ + 0.5f});
+  wall->sceneObject()->transform()->SetPosition({0, -50, kWallZ + 0.5f});
   wall->size = {200, 100, 1};
   Press({200, 400});
   Frame();
@@ -146,7 +146,7 @@ TEST_F(ControllerBaseTest, AnAimThatHitsNothingKeepsTheMarkerAndPivotWhereTheyWe
 TEST_F(ControllerBaseTest, TheAimingRayReachesSevenHundredUnits) {
   for (float z : {650.0f, 750.0f}) {
     SCOPED_TRACE("wall at z " + std::to_string(z));
-    wall->gameObject()->transform()->SetPosition({0, 0, z + 0.5f});
+    wall->sceneObject()->transform()->SetPosition({0, 0, z + 0.5f});
     wall->size = {5000, 5000, 1};
     probe->_aimingData = {};
     Press({270, 480});
@@ -171,22 +171,22 @@ TEST_F(ControllerFirstFrameTest, HidesTheMarkerSwitchesTheColliderOffAndTakesThe
   auto* c = MakeController<ProbeController>();
   auto* col = engine::SceneObject::Create("Glove", c->transform())->AddComponent<engine::SphereCollider>();
   c->damageCol = col;
-  c->gameObject()->SetActive(true);
-  ASSERT_TRUE(target->gameObject()->activeSelf());
+  c->sceneObject()->SetActive(true);
+  ASSERT_TRUE(target->sceneObject()->activeSelf());
   Frame();
-  EXPECT_FALSE(target->gameObject()->activeSelf());
+  EXPECT_FALSE(target->sceneObject()->activeSelf());
   EXPECT_FALSE(col->enabled());
   EXPECT_EQ(c->AudioManager.get(), audio);
 }
 
 TEST_F(ControllerFirstFrameTest, TakesTheMainCameraUnlessTheLevelAlreadyGaveOne) {
   auto* mainCamera = engine::SceneObject::Create("Main")->AddComponent<engine::Camera>();
-  mainCamera->gameObject()->SetTag("MainCamera");
+  mainCamera->sceneObject()->SetTag("MainCamera");
   auto* fresh = MakeController<ProbeController>();
   fresh->mainCam = nullptr;
   auto* placed = MakeController<ProbeController>();  // the level flow set the level's camera
-  fresh->gameObject()->SetActive(true);
-  placed->gameObject()->SetActive(true);
+  fresh->sceneObject()->SetActive(true);
+  placed->sceneObject()->SetActive(true);
   Frame();
   EXPECT_EQ(fresh->mainCam.get(), mainCamera);
   EXPECT_EQ(placed->mainCam.get(), camera.get());
@@ -194,14 +194,14 @@ TEST_F(ControllerFirstFrameTest, TakesTheMainCameraUnlessTheLevelAlreadyGaveOne)
 
 TEST_F(ControllerFirstFrameTest, DestroyingAControllerKillsEveryTweenAndDelayedCallUnfinished) {
   auto* c = MakeController<ProbeController>();
-  c->gameObject()->SetActive(true);
+  c->sceneObject()->SetActive(true);
   Frame();
   engine::SceneObject* box = engine::SceneObject::Create("Box");
   bool moved = false, called = false;
   engine::Tweens::Move(box->transform(), {5, 0, 0}, 1).OnComplete([&] { moved = true; });
   engine::Tweens::DelayedCall(0.5f, [&] { called = true; });
   Frames(2);
-  engine::DestroyImmediate(c->gameObject());
+  engine::DestroyImmediate(c->sceneObject());
   EXPECT_EQ(engine::Tweens::ActiveCount(), 0);
   Frames(90);
   EXPECT_FALSE(moved);

@@ -36,7 +36,7 @@ class InputManagerTest : public InputRigTest {
   ControllerBase* At(int i) const { return manager->allControllers[static_cast<size_t>(i)].get(); }
   int ActiveCount() const {
     int n = 0;
-    for (auto& c : manager->allControllers) n += c->gameObject()->activeSelf();
+    for (auto& c : manager->allControllers) n += c->sceneObject()->activeSelf();
     return n;
   }
   engine::SceneObject* level = nullptr;
@@ -47,13 +47,13 @@ TEST_F(InputManagerTest, SelectingAWeaponSwitchesToItsControllerAndTakesTheOldOn
   GameEvents::SelectPunchEvent.Send(0, PunchType::Knife);
   EXPECT_EQ(manager->GetActiveController(), At(1));
   EXPECT_EQ(ActiveCount(), 1);
-  EXPECT_TRUE(At(1)->gameObject()->activeSelf());
+  EXPECT_TRUE(At(1)->sceneObject()->activeSelf());
 
   const engine::Vec3 placed = At(1)->transform()->position();
   GameEvents::SelectPunchEvent.Send(2, PunchType::Freezer);
   EXPECT_EQ(manager->GetActiveController(), At(2));
   EXPECT_EQ(ActiveCount(), 1);
-  EXPECT_FALSE(At(1)->gameObject()->activeSelf());
+  EXPECT_FALSE(At(1)->sceneObject()->activeSelf());
   EXPECT_EQ(At(1)->transform()->parent(), nullptr);
   EXPECT_NEAR((At(1)->transform()->position() - placed).Length(), 0, 1e-5f) << "keeps its world placement";
   EXPECT_EQ(At(0)->transform()->parent(), level->transform()) << "untouched";
@@ -98,7 +98,7 @@ class InputSceneTest : public GameSceneTest {
  protected:
   // The kills these tests send must not complete the level (which would move the pivots).
   void KeepTheLevelRunning() {
-    for (auto* counter : manager->curLevel->gameObject()->GetComponentsInChildren<Managers::PuppetCountManager>(true))
+    for (auto* counter : manager->curLevel->sceneObject()->GetComponentsInChildren<Managers::PuppetCountManager>(true))
       counter->totalPuppetsInThisLevel = 1000;
   }
 };
@@ -110,7 +110,7 @@ TEST_F(InputSceneTest, EveryWeaponHasOneControllerAndOnlyTheStoredOneIsOn) {
   for (auto& c : input->allControllers) {
     ASSERT_TRUE(c);
     EXPECT_TRUE(types.insert(static_cast<int>(c->controllerType)).second) << "two controllers for one weapon";
-    EXPECT_EQ(c->gameObject()->activeSelf(), c->controllerType == PunchType::Knife) << c->gameObject()->name();
+    EXPECT_EQ(c->sceneObject()->activeSelf(), c->controllerType == PunchType::Knife) << c->sceneObject()->name();
   }
   EXPECT_EQ(types.size(), 10u);
   ASSERT_TRUE(input->GetActiveController());

@@ -52,7 +52,7 @@ class InputRigTest : public ::testing::Test {
 
   void BuildUi() {
     engine::RectTransform* canvasRt = engine::CreateUIObject("Canvas");
-    auto* canvas = canvasRt->gameObject()->AddComponent<engine::Canvas>();
+    auto* canvas = canvasRt->sceneObject()->AddComponent<engine::Canvas>();
     canvas->scaleMode = engine::CanvasScaleMode::ConstantPixelSize;
     canvas->scaleFactor = 1;
 
@@ -60,17 +60,17 @@ class InputRigTest : public ::testing::Test {
     area->SetAnchors({0, 0}, {1, 1});
     area->SetSizeDelta({0, 0});
     area->SetAnchoredPosition({0, 0});
-    area->gameObject()->AddComponent<engine::Image>()->color = engine::Color::Clear();
-    playArea = area->gameObject()->AddComponent<InputHandling>();
+    area->sceneObject()->AddComponent<engine::Image>()->color = engine::Color::Clear();
+    playArea = area->sceneObject()->AddComponent<InputHandling>();
 
     engine::RectTransform* marker = engine::CreateUIObject("AimTarget", canvasRt);
     marker->SetSizeDelta({40, 40});
-    marker->gameObject()->AddComponent<engine::Image>()->raycastTarget = false;
+    marker->sceneObject()->AddComponent<engine::Image>()->raycastTarget = false;
     target = marker;
 
     engine::RectTransform* hand = engine::CreateUIObject("HintHand", canvasRt);
-    hand->gameObject()->AddComponent<engine::Image>()->raycastTarget = false;
-    hintHand = hand->gameObject();
+    hand->sceneObject()->AddComponent<engine::Image>()->raycastTarget = false;
+    hintHand = hand->sceneObject();
 
     // A button over the top-left corner: x 0..100, y 860..960.
     engine::RectTransform* button = engine::CreateUIObject("Button", canvasRt);
@@ -78,8 +78,8 @@ class InputRigTest : public ::testing::Test {
     button->SetPivot({0, 1});
     button->SetSizeDelta({100, 100});
     button->SetAnchoredPosition({0, 0});
-    button->gameObject()->AddComponent<engine::Image>();
-    button->gameObject()->AddComponent<engine::Button>();
+    button->sceneObject()->AddComponent<engine::Image>();
+    button->sceneObject()->AddComponent<engine::Button>();
     engine::Canvas::ForceUpdateCanvases();
   }
 

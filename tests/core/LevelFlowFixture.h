@@ -93,11 +93,11 @@ class LevelFlowTest : public ::testing::Test {
 
   std::string LevelName() const {
     auto* level = manager->curLevel.get();
-    return level ? level->gameObject()->name() : std::string();
+    return level ? level->sceneObject()->name() : std::string();
   }
   StateProbe* Probe() const {
     auto* level = manager->curLevel.get();
-    return level ? level->gameObject()->GetComponentInChildren<StateProbe>() : nullptr;
+    return level ? level->sceneObject()->GetComponentInChildren<StateProbe>() : nullptr;
   }
 
   std::unique_ptr<DataSO> levels_, matureList_;

@@ -48,7 +48,7 @@ TEST_F(LevelFlowTest, CompletingTheLastLevelStartsTheSequenceAgain) {
   PrefsData::GetLevelCount = 9;
   StartGame({"A", "B", "C"});
   ASSERT_EQ(LevelName(), "C");
-  engine::Ref<engine::SceneObject> old = manager->curLevel->gameObject();
+  engine::Ref<engine::SceneObject> old = manager->curLevel->sceneObject();
 
   GameEvents::GameActionEvent.Send(GameState::LevelComplete);
   EXPECT_EQ(LevelName(), "A");
@@ -174,7 +174,7 @@ TEST_F(LevelFlowTest, PivotAndCamerasFollowTheLevelAndTheSelectedWeapon) {
   EXPECT_EQ(controllers[0]->mainCam.get(), levelCamera->GetComponent<engine::Camera>());
   EXPECT_FLOAT_EQ(controllers[0]->distanceOffset, 0.5f);
   EXPECT_NEAR(engine::Quat::Angle(controllers[0]->PivotRotation, pivot->rotation()), 0, 1e-3f);
-  EXPECT_TRUE(overlay->gameObject()->activeSelf());
+  EXPECT_TRUE(overlay->sceneObject()->activeSelf());
 
   // Equipping the bow: the input manager switches first (it registered first), so the level
   // flow places the bow's pivot, not the old one.
@@ -215,12 +215,12 @@ TEST_F(LevelFlowTest, DesignerModePlaysThePlacedLevelAndNeverRebuilds) {
   obj->SetActive(true);
   Frame();  // first frame: LevelStart, which this mode does not handle
 
-  EXPECT_EQ(manager->curLevel->gameObject(), placed);
+  EXPECT_EQ(manager->curLevel->sceneObject(), placed);
   EXPECT_EQ(manager->_curLevelIndex, 4);
   EXPECT_EQ(PrefsData::GetLevelCount, 5);
   EXPECT_EQ(Probe()->heard, (std::vector<GameState>{GameState::LevelStart}));
   GameEvents::GameActionEvent.Send(GameState::LevelComplete);
-  EXPECT_EQ(manager->curLevel->gameObject(), placed);
+  EXPECT_EQ(manager->curLevel->sceneObject(), placed);
   EXPECT_EQ(PrefsData::GetLevelCount, 5);
 }
 
@@ -245,7 +245,7 @@ TEST_F(LevelFlowTest, DesignerModeFindsALevelPlacedLaterInTheSameScene) {
       EXPECT_EQ(manager->curLevel.get(), nullptr);
     } else {
       ASSERT_NE(manager->curLevel.get(), nullptr);
-      EXPECT_EQ(manager->curLevel->gameObject(), placed);
+      EXPECT_EQ(manager->curLevel->sceneObject(), placed);
     }
   }
 }

@@ -47,7 +47,7 @@ class PunchControllerTest : public InputRigTest {
     punch->scaleFrontCurve = engine::AnimationCurve({{0, 0, 0, 2.5f}, {1, 1, 0, 0}});
     punch->scaleBackCurve = engine::AnimationCurve::EaseInOut(0, 0, 1, 1);
     punch->distanceOffset = 0.5f;
-    punch->gameObject()->SetActive(true);
+    punch->sceneObject()->SetActive(true);
     Frame();  // first frame: rest values recorded
 
     g_punchHits = 0;
@@ -93,12 +93,12 @@ class PunchControllerTest : public InputRigTest {
 };
 
 TEST_F(PunchControllerTest, AHoldShowsTheMarkerHidesTheHintAndTrembles) {
-  ASSERT_FALSE(target->gameObject()->activeSelf());
+  ASSERT_FALSE(target->sceneObject()->activeSelf());
   ASSERT_TRUE(hintHand->activeSelf());
   Press({270, 480});
   Frame();
   EXPECT_TRUE(punch->IsMouseDown);
-  EXPECT_TRUE(target->gameObject()->activeSelf());
+  EXPECT_TRUE(target->sceneObject()->activeSelf());
   EXPECT_FALSE(hintHand->activeSelf());
 
   std::vector<engine::Vec3> angles;
@@ -121,7 +121,7 @@ TEST_F(PunchControllerTest, AHoldShowsTheMarkerHidesTheHintAndTrembles) {
   Release({270, 480});
   Frame();
   EXPECT_NEAR(engine::Quat::Dot(punch->rotationalPivot->localRotation(), punch->_startRotOfPivot), 1.0f, 1e-6f);
-  EXPECT_FALSE(target->gameObject()->activeSelf());
+  EXPECT_FALSE(target->sceneObject()->activeSelf());
 }
 
 TEST_F(PunchControllerTest, AReleasePunchesToTheAimedPointAndComesBack) {
@@ -168,7 +168,7 @@ TEST_F(PunchControllerTest, APressDuringThePunchSnapsTheArmBack) {
 }
 
 TEST_F(PunchControllerTest, WithNothingToHitThePunchReachesItsFixedLength) {
-  wall->gameObject()->SetActive(false);
+  wall->sceneObject()->SetActive(false);
   Press({270, 480});
   Frames(2);
   Release({270, 480});

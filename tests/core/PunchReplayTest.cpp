@@ -47,8 +47,8 @@ class PunchReplayTest : public GameSceneTest {
   // the level's characters step aside so that the wall is what the arm reaches.
   float PlaceAimWall(float ahead) {
     using Pooling::CharacterSpawn;
-    for (auto* spawn : manager->curLevel->gameObject()->GetComponentsInChildren<CharacterSpawn>())
-      spawn->gameObject()->SetActive(false);
+    for (auto* spawn : manager->curLevel->sceneObject()->GetComponentsInChildren<CharacterSpawn>())
+      spawn->sceneObject()->SetActive(false);
     engine::Transform* cam = manager->curLevel->GetLevelCamera();
     const float z = cam->position().z + ahead;
     engine::SceneObject* wall = engine::SceneObject::Create("AimWall", manager->curLevel->transform());
@@ -74,7 +74,7 @@ TEST_F(PunchReplayTest, TheArmFollowsItsTweensAndASecondPressSnapsItBack) {
   ASSERT_TRUE(engine::Input::StartReplay(file_.string()));
 
   const float rest = punch->_startingScale;
-  auto* glove = punch->gameObject()->GetComponentInChildren<Components::KeepGlobalScale>();
+  auto* glove = punch->sceneObject()->GetComponentInChildren<Components::KeepGlobalScale>();
   ASSERT_NE(glove, nullptr);
   std::vector<float> lengths;  // one per frame from `start`
   float gloveSize = 0;          // the glove's largest world scale over the run

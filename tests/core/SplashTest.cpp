@@ -95,7 +95,7 @@ TEST_F(SplashTest, FillsTheListsAndHandsOverAfterTheSplashTime) {
     if (!manager) manager = root->GetComponentInChildren<LevelsManager>();
   ASSERT_NE(manager, nullptr);
   ASSERT_TRUE(manager->curLevel);
-  EXPECT_EQ(manager->curLevel->gameObject()->name(), "Level_02");
+  EXPECT_EQ(manager->curLevel->sceneObject()->name(), "Level_02");
   EXPECT_TRUE(Ads::Instance) << "the facade survives the scene change";
   EXPECT_TRUE(ProgressionHandler::Instance);
 }
@@ -183,7 +183,7 @@ TEST_F(SplashTest, RestartRebuildsTheStoredLevel) {
   };
   engine::Ref<LevelsManager> before = find(static_cast<LevelsManager*>(nullptr));
   ASSERT_TRUE(before);
-  ASSERT_EQ(before->curLevel->gameObject()->name(), "Level_03");
+  ASSERT_EQ(before->curLevel->sceneObject()->name(), "Level_03");
 
   Ui::Restart* restart = find(static_cast<Ui::Restart*>(nullptr));
   ASSERT_NE(restart, nullptr);
@@ -195,7 +195,7 @@ TEST_F(SplashTest, RestartRebuildsTheStoredLevel) {
   LevelsManager* after = find(static_cast<LevelsManager*>(nullptr));
   ASSERT_NE(after, nullptr);
   ASSERT_TRUE(after->curLevel);
-  EXPECT_EQ(after->curLevel->gameObject()->name(), "Level_03");
+  EXPECT_EQ(after->curLevel->sceneObject()->name(), "Level_03");
   EXPECT_EQ(PrefsData::GetLevelCount, 7);
   EXPECT_EQ(PrefsData::GetLevelIndex, 2);
 }

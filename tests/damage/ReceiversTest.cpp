@@ -32,14 +32,14 @@ DamageReceiverRagDoll* SpawnFigure(Vec3 pos, Transform* parent) {
 }
 
 RagDoll* FindRagDoll(Transform* under) {
-  return under->gameObject()->GetComponentInChildren<RagDoll>(true);
+  return under->sceneObject()->GetComponentInChildren<RagDoll>(true);
 }
 
 TEST_F(ReceiversTest, APlaceholderFigureTurnsIntoOneCountedRagdoll) {
   Ground();
   SceneObject* level = SceneObject::Create("Level");
   DamageReceiverRagDoll* figure = SpawnFigure({0, 0, 0}, level->transform());
-  auto* probe = figure->gameObject()->AddComponent<ActionProbe>();
+  auto* probe = figure->sceneObject()->AddComponent<ActionProbe>();
   Seconds(0.5f);
   EXPECT_TRUE(record.hits.empty()) << "standing on the ground does not hit it";
 
@@ -50,7 +50,7 @@ TEST_F(ReceiversTest, APlaceholderFigureTurnsIntoOneCountedRagdoll) {
   ASSERT_NE(ragdoll, nullptr) << "the copy hangs where the figure did";
   ASSERT_EQ(record.hits.size(), 1u);
   EXPECT_EQ(record.hits[0].get(), ragdoll->_rigidbody->transform());
-  EXPECT_FALSE(figure->gameObject()->activeSelf());
+  EXPECT_FALSE(figure->sceneObject()->activeSelf());
   EXPECT_FALSE(figure->myCollider->enabled());
   EXPECT_EQ(probe->actions, 1);
   EXPECT_NEAR(ragdoll->_rigidbody->velocity().z, 0.5f * 100 / ragdoll->_rigidbody->mass, 1e-3f);

@@ -66,7 +66,7 @@ TEST(AuthoredLevels, EachBakesAndBuildsBackIntoItself) {
     // the committed template is what the baker makes now
     std::string stem = file.filename().string();
     stem = stem.substr(0, stem.size() - std::string(".level.json").size());
-    fs::path committed = fs::path(SMK_ASSETS_DIR) / "Resources/NewLevels" / (stem + ".prefab.json");
+    fs::path committed = fs::path(SMK_ASSETS_DIR) / "Resources/NewLevels" / (stem + ".template.json");
     std::ifstream in(committed);
     ASSERT_TRUE(in) << "no baked template " << committed << " (run tools/level_author/make_levels.sh)";
     nlohmann::json onDisk = nlohmann::json::parse(in);

@@ -140,7 +140,7 @@ TEST_F(LevelBakerTest, BakedLevelBuildsBackIntoTheAuthoredLevel) {
   {
     SceneObject* t = MakeTemplate();
     DocumentWriter w(nullptr);
-    WriteJson(dir / "Resources/Characters/Alien.prefab.json", w.Write({t}));
+    WriteJson(dir / "Resources/Characters/Alien.template.json", w.Write({t}));
     ASSERT_TRUE(w.warnings.empty()) << w.warnings[0];
     DestroyImmediate(t);
   }
@@ -186,14 +186,14 @@ TEST_F(LevelBakerTest, BakedLevelBuildsBackIntoTheAuthoredLevel) {
 
     Transform* aSpine = a->transform()->Find("Hips/Spine");
     aSpine->Find("ArmL")->SetLocalScale({1, 2, 1});  // transform override
-    aSpine->Find("ArmL")->gameObject()->SetLayer(4); // object overrides
-    aSpine->Find("ArmL")->gameObject()->SetTag("Player");
-    aTail->gameObject()->SetActive(false);
-    SceneObject* armR = aSpine->Find("ArmR")->gameObject();
+    aSpine->Find("ArmL")->sceneObject()->SetLayer(4); // object overrides
+    aSpine->Find("ArmL")->sceneObject()->SetTag("Player");
+    aTail->sceneObject()->SetActive(false);
+    SceneObject* armR = aSpine->Find("ArmR")->sceneObject();
     DestroyImmediate(armR->GetComponents<Part>()[1]);  // removed component
-    DestroyImmediate(a->transform()->Find("Hips/Spine/Head")->gameObject());  // removed object
+    DestroyImmediate(a->transform()->Find("Hips/Spine/Head")->sceneObject());  // removed object
     body->bones[1] = nullptr;         // ...whose reference is gone with it
-    auto* added = aSpine->Find("ArmL")->gameObject()->AddComponent<Part>();  // added component
+    auto* added = aSpine->Find("ArmL")->sceneObject()->AddComponent<Part>();  // added component
     added->value = 11;
     added->owner = b->GetComponent<Body>();  // with a reference into the other character
     hat->transform()->SetParent(aSpine, false);  // attachment of a level object
@@ -204,7 +204,7 @@ TEST_F(LevelBakerTest, BakedLevelBuildsBackIntoTheAuthoredLevel) {
     bBody->SetEnabled(true);          // ...with an enabled flag the state does not carry
     bBody->tint = {1, 0, 0, 1};
     bBody->bones[0] = b->transform()->Find("Hips/Tail");
-    b->transform()->Find("Hips/Spine/ArmL")->gameObject()->GetComponent<Part>()->SetEnabled(false);
+    b->transform()->Find("Hips/Spine/ArmL")->sceneObject()->GetComponent<Part>()->SetEnabled(false);
 
     DocumentWriter w([&](const SceneObject* o) { return names.NameOf(o); });
     WriteJson(dir / "authored.level.json", w.Write({level}));
@@ -220,10 +220,10 @@ TEST_F(LevelBakerTest, BakedLevelBuildsBackIntoTheAuthoredLevel) {
   EXPECT_TRUE(report.warnings.empty()) << report.warnings[0];
   {
     DocumentWriter w([&](const SceneObject* o) { return names.NameOf(o); });
-    WriteJson(dir / "Resources/Level_Test.prefab.json", w.Write({toBake}));
+    WriteJson(dir / "Resources/Level_Test.template.json", w.Write({toBake}));
     ASSERT_TRUE(w.warnings.empty()) << w.warnings[0];
   }
-  auto* spawnA = toBake->transform()->Find("Bob")->gameObject()->GetComponent<CharacterSpawn>();
+  auto* spawnA = toBake->transform()->Find("Bob")->sceneObject()->GetComponent<CharacterSpawn>();
   ASSERT_NE(spawnA, nullptr);
   EXPECT_FALSE(spawnA->overrides.empty());
   EXPECT_FALSE(spawnA->removedComponents.empty());
@@ -232,7 +232,7 @@ TEST_F(LevelBakerTest, BakedLevelBuildsBackIntoTheAuthoredLevel) {
   EXPECT_FALSE(spawnA->attachments.empty());
   EXPECT_FALSE(spawnA->arraySizes.empty());
   EXPECT_FALSE(spawnA->backReferences.empty());
-  auto* spawnB = toBake->transform()->Find("Alien")->gameObject()->GetComponent<CharacterSpawn>();
+  auto* spawnB = toBake->transform()->Find("Alien")->sceneObject()->GetComponent<CharacterSpawn>();
   ASSERT_NE(spawnB, nullptr);
   EXPECT_FALSE(spawnB->componentStates.empty());
   std::set<OverrideKind> kinds;
@@ -242,7 +242,7 @@ TEST_F(LevelBakerTest, BakedLevelBuildsBackIntoTheAuthoredLevel) {
   // 4. read the baked template back, build it and compare with a fresh copy of the authored level
   SceneObject* authored = Parse(dir / "authored.level.json", &authoring);
   Scene game("game", -1, false);
-  SceneObject* built = Parse(dir / "Resources/Level_Test.prefab.json", &game);
+  SceneObject* built = Parse(dir / "Resources/Level_Test.template.json", &game);
   ASSERT_NE(built, nullptr);
   LogCapture log;
   CharacterPool::BuildLevel(built);

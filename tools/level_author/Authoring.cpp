@@ -64,7 +64,7 @@ void Set(Component* c, const json& fields) {
   if (fields.empty()) return;
   std::string error;
   if (!FromJsonOverwrite(fields.dump(), c, &error))
-    throw AuthoringError(Where(c->gameObject()) + ": " + c->GetClass().name + ": " + error);
+    throw AuthoringError(Where(c->sceneObject()) + ": " + c->GetClass().name + ": " + error);
 }
 
 Component* Get(SceneObject* o, const std::string& cls) {
@@ -89,7 +89,7 @@ std::vector<Component*> AllUnder(SceneObject* o, const std::string& cls) {
 SceneObject* Child(SceneObject* o, const std::string& path) {
   Transform* t = o->transform()->Find(path);
   if (!t) throw AuthoringError(Where(o) + ": no child \"" + path + "\"");
-  return t->gameObject();
+  return t->sceneObject();
 }
 
 LevelBuilder::LevelBuilder(Scene* scene, const std::string& levelName, const std::string& characterTemplate)

@@ -29,12 +29,12 @@ bool Near(Quat a, Quat b) { return std::fabs(Quat::Dot(a, b)) > 1.0f - 1e-6f; }
 // Path of every object that owns its path, by object.
 std::unordered_map<const SceneObject*, std::string> Paths(const PathMap& m) {
   std::unordered_map<const SceneObject*, std::string> out;
-  for (auto& [p, t] : m) out[t->gameObject()] = p;
+  for (auto& [p, t] : m) out[t->sceneObject()] = p;
   return out;
 }
 
 int IndexAmongClass(const Component* c) {
-  SceneObject* o = c->gameObject();
+  SceneObject* o = c->sceneObject();
   int k = 0;
   for (size_t i = 0; i < o->componentCount(); ++i) {
     Component* x = o->componentAt(i);
@@ -82,18 +82,18 @@ class LevelBaker {
     std::vector<AuthoredCharacter*> found = level_->GetComponentsInChildren<AuthoredCharacter>(true);
     for (AuthoredCharacter* a : found) {
       if (!a->source) {
-        report_.warnings.push_back(a->gameObject()->name() + ": authored character without a template, left as it is");
+        report_.warnings.push_back(a->sceneObject()->name() + ": authored character without a template, left as it is");
         continue;
       }
       bool nested = false;
       for (Transform* p = a->transform()->parent(); p; p = p->parent())
-        if (p->gameObject()->GetComponent<AuthoredCharacter>()) nested = true;
+        if (p->sceneObject()->GetComponent<AuthoredCharacter>()) nested = true;
       if (nested) {
-        report_.warnings.push_back(a->gameObject()->name() + ": a character inside another is not baked");
+        report_.warnings.push_back(a->sceneObject()->name() + ": a character inside another is not baked");
         continue;
       }
       Character c;
-      c.authored = a->gameObject();
+      c.authored = a->sceneObject();
       c.templ = a->source.get();
       CharacterPool::BuildMapInto(c.tmap, c.templ);
       CharacterPool::BuildMapInto(c.cmap, c.authored);
@@ -102,7 +102,7 @@ class LevelBaker {
       chars_.push_back(std::move(c));
     }
     if (chars_.empty()) return report_;
-    bakedRoot_ = level_->transform()->Find("~Baked") ? level_->transform()->Find("~Baked")->gameObject()
+    bakedRoot_ = level_->transform()->Find("~Baked") ? level_->transform()->Find("~Baked")->sceneObject()
                                                       : SceneObject::Create("~Baked", level_->transform());
     bakedRoot_->SetActive(false);
     for (size_t i = 0; i < chars_.size(); ++i) MakeMarker(chars_[i], static_cast<int>(i));
@@ -135,7 +135,7 @@ class LevelBaker {
     if (!target) return m;
     SceneObject* o = dynamic_cast<SceneObject*>(target);
     if (!o)
-      if (auto* comp = dynamic_cast<Component*>(target)) o = comp->gameObject();
+      if (auto* comp = dynamic_cast<Component*>(target)) o = comp->sceneObject();
     m.object = target;
     if (!o) {
       m.k = Meaning::K::External;
@@ -481,7 +481,7 @@ class LevelBaker {
       const std::string& path = it->second;
       auto tt = c.tmap.find(path);
       if (tt == c.tmap.end()) continue;
-      SceneObject* to = tt->second->gameObject();
+      SceneObject* to = tt->second->sceneObject();
       DiffObject(c, ci, path, to, co);
     }
   }

@@ -146,7 +146,7 @@ json DocumentWriter::WriteRef(const Object* target, const std::string& where) {
   }
   const SceneObject* root = dynamic_cast<const SceneObject*>(target);
   if (!root)
-    if (auto* c = dynamic_cast<const Component*>(target)) root = c->gameObject();
+    if (auto* c = dynamic_cast<const Component*>(target)) root = c->sceneObject();
   if (root && namer_) {
     std::string name = namer_(root);
     if (!name.empty()) return json{{"template", name}};

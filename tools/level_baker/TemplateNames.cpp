@@ -14,7 +14,7 @@ void TemplateNames::Scan() {
   for (auto it = fs::recursive_directory_iterator(root, ec); it != fs::recursive_directory_iterator(); it.increment(ec)) {
     if (ec) break;
     std::string file = it->path().generic_string();
-    const std::string ext = ".prefab.json";
+    const std::string ext = ".template.json";
     if (file.size() < ext.size() || file.compare(file.size() - ext.size(), ext.size(), ext) != 0) continue;
     std::string rel = fs::relative(it->path(), root, ec).generic_string();
     std::string name = rel.substr(0, rel.size() - ext.size());

@@ -9,7 +9,7 @@ namespace smk::tools {
 
 class TemplateNames {
  public:
-  // Loads every *.prefab.json below the resources root (they are cached by the resources).
+  // Loads every *.template.json below the resources root (they are cached by the resources).
   void Scan();
   std::string NameOf(const engine::SceneObject* root) const;
 

@@ -1,6 +1,6 @@
 // level_baker: bakes authored levels into level templates with character markers.
 //
-//   level_baker [--assets DIR] AUTHORED.level.json OUT.prefab.json
+//   level_baker [--assets DIR] AUTHORED.level.json OUT.template.json
 //
 // The authored level is a document in which every character stands as a full copy of its
 // character template, marked with an AuthoredCharacter component naming the template.
@@ -26,12 +26,12 @@ int main(int argc, char** argv) {
     std::string a = argv[i];
     if (a == "--assets" && i + 1 < argc) assets = argv[++i];
     else if (a == "--help" || a == "-h") {
-      std::printf("usage: level_baker [--assets DIR] AUTHORED.level.json OUT.prefab.json\n");
+      std::printf("usage: level_baker [--assets DIR] AUTHORED.level.json OUT.template.json\n");
       return 0;
     } else files.push_back(a);
   }
   if (files.size() != 2) {
-    std::fprintf(stderr, "usage: level_baker [--assets DIR] AUTHORED.level.json OUT.prefab.json\n");
+    std::fprintf(stderr, "usage: level_baker [--assets DIR] AUTHORED.level.json OUT.template.json\n");
     return 2;
   }
   std::string err;

@@ -38,7 +38,7 @@ using Torvik::Smackaroo::Scripts::Components::ReceiverRagdoll;
 namespace {
 
 ReceiverRagdoll* PartOf(AlienProfile* alien, const std::string& name) {
-  for (ReceiverRagdoll* r : alien->gameObject()->GetComponentsInChildren<ReceiverRagdoll>(true))
+  for (ReceiverRagdoll* r : alien->sceneObject()->GetComponentsInChildren<ReceiverRagdoll>(true))
     if (r->name() == name) return r;
   return nullptr;
 }

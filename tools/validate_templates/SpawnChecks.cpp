@@ -102,7 +102,7 @@ void CheckMarker(CharacterSpawn* s, const std::string& where, std::vector<std::s
       }
       CharacterPool::BuildMapInto(CharacterPool::TargetMap, other->sourcePrefab.get());
       if (!CharacterPool::ResolveIn(CharacterPool::TargetMap, r.targetPath, r.targetType, r.targetTypeIndex))
-        report("back reference " + r.field + " -> '" + r.targetPath + "' finds nothing in " + other->gameObject()->name());
+        report("back reference " + r.field + " -> '" + r.targetPath + "' finds nothing in " + other->sceneObject()->name());
     } else if (!CharacterPool::ResolveIn(CharacterPool::PathMap, r.targetPath, r.targetType, r.targetTypeIndex)) {
       report("back reference " + r.field + " -> '" + r.targetPath + "' finds nothing");
     }
@@ -120,7 +120,7 @@ void CheckSpawns(const std::string&, const SceneObject& root, std::vector<std::s
   for (CharacterSpawn* s : level->GetComponentsInChildren<CharacterSpawn>(true)) {
     std::string path;
     for (Transform* t = s->transform(); t && t != level->transform(); t = t->parent())
-      path = t->gameObject()->name() + (path.empty() ? "" : "/" + path);
+      path = t->sceneObject()->name() + (path.empty() ? "" : "/" + path);
     CheckMarker(s, path, problems);
   }
   // A full build of the copy, reporting what the pool itself warns about.

@@ -40,7 +40,7 @@ bool EndsWith(const std::string& s, const std::string& suffix) {
   return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
-// "NewLevels/Level_01.prefab.json" -> "NewLevels/Level_01"
+// "NewLevels/Level_01.template.json" -> "NewLevels/Level_01"
 std::string ResourceName(const fs::path& root, const fs::path& file, const std::string& ext) {
   std::string rel = fs::relative(file, root).generic_string();
   return rel.substr(0, rel.size() - ext.size());
@@ -76,9 +76,9 @@ int main(int argc, char** argv) {
   const fs::path root = Resources::Root();
 
   int templates = 0, scenes = 0, dataAssets = 0;
-  for (const fs::path& f : FilesEndingIn(root, ".prefab.json")) {
+  for (const fs::path& f : FilesEndingIn(root, ".template.json")) {
     ++templates;
-    std::string name = ResourceName(root, f, ".prefab.json");
+    std::string name = ResourceName(root, f, ".template.json");
     std::string why;
     SceneObject* t = detail::LoadTemplateQuiet(name, &why);
     if (!t) {

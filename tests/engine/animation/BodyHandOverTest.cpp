@@ -17,10 +17,10 @@ TEST_F(BodyHandOverTest, KinematicPartsFollowTheBonesUntilTheRagdollTakesOver) {
   AnimatorController* c = NewController();
   c->AddState(0, "Sway", clip);
   player->controller = c;
-  auto* body = spine->gameObject()->AddComponent<RigidBody>();
+  auto* body = spine->sceneObject()->AddComponent<RigidBody>();
   body->SetKinematic(true);
   body->SetUseGravity(true);
-  spine->gameObject()->AddComponent<SphereCollider>();
+  spine->sceneObject()->AddComponent<SphereCollider>();
 
   Frame(0.1f, 6);  // the pose is at 0.5 s: spine x = 1
   EXPECT_NEAR(spine->position().x, 1.0f, 1e-4f);

@@ -212,7 +212,7 @@ TEST_F(LoaderTest, ResourcesLoadByNameAndTemplatesReferToControllers) {
   Write("Animators/Wave.controller.json", R"({
     "layers": [{"states": [{"name": "Wave", "clip": "Animations/Wave"}]}]})");
   Write("Avatars/Rig.avatar.json", R"({"humanBones": {"Head": "Hips/Spine/Head"}})");
-  Write("Characters/Waver.prefab.json", R"({"objects": [{"name": "Waver", "components": [
+  Write("Characters/Waver.template.json", R"({"objects": [{"name": "Waver", "components": [
       {"class": "AnimationPlayer", "fields": {"controller": {"asset": "Animators/Wave"}, "avatar": {"asset": "Avatars/Rig"}}},
       {"class": "WaveProbe"}],
     "children": [{"name": "Hips", "children": [{"name": "Spine", "children": [{"name": "Head"}]}]}]}]})");

@@ -19,7 +19,7 @@ class EventProbe : public Behaviour {
   void Say(const std::string& s) { calls.push_back("Say:" + s); }
   void Flag(bool b) { calls.push_back(b ? "Flag:on" : "Flag:off"); }
   void Take(AnimationClip* c) { calls.push_back("Take:" + (c ? c->name() : std::string("none"))); }
-  void SwitchOff() { gameObject()->GetComponent<AnimationPlayer>()->SetEnabled(false); }
+  void SwitchOff() { sceneObject()->GetComponent<AnimationPlayer>()->SetEnabled(false); }
 };
 
 }  // namespace animtest
@@ -82,7 +82,7 @@ TEST_F(PlayerTest, PosesTheRigAtKnownTimes) {
     EXPECT_NEAR(HipsX(), c.hipsX, 1e-4f);
     EXPECT_NEAR(Quat::Angle(spine->localRotation(), Quat::Euler(0, c.spineYaw, 0)), 0.0f, 0.05f);
     ExpectNear(head->localScale(), Vec3{c.headScale, c.headScale, c.headScale});
-    EXPECT_EQ(head->gameObject()->activeSelf(), c.headActive);
+    EXPECT_EQ(head->sceneObject()->activeSelf(), c.headActive);
   }
 }
 

@@ -133,7 +133,7 @@ TEST_F(AudioTest, PlayRestartsAndDisablingStops) {
   EXPECT_EQ(FramesPlaying(s), 4);
 
   s->Play();
-  s->gameObject()->SetActive(false);
+  s->sceneObject()->SetActive(false);
   EXPECT_FALSE(s->isPlaying());
   LogCapture log;
   s->Play();  // not active: refused
@@ -142,7 +142,7 @@ TEST_F(AudioTest, PlayRestartsAndDisablingStops) {
 
   // playOnAwake starts the clip when the source is enabled again.
   s->playOnAwake = true;
-  s->gameObject()->SetActive(true);
+  s->sceneObject()->SetActive(true);
   EXPECT_TRUE(s->isPlaying());
 }
 

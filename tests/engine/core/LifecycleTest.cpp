@@ -124,7 +124,7 @@ TEST_F(LifecycleTest, CopyRemapsInsideReferencesAndKeepsOutsideOnes) {
   SceneObject* copy = Instantiate(tmpl);
   EXPECT_FALSE(copy->activeSelf()) << "own active flags are copied";
   auto* cRoot = copy->GetComponent<Recorder>();
-  SceneObject* cChild = copy->transform()->GetChild(0)->gameObject();
+  SceneObject* cChild = copy->transform()->GetChild(0)->sceneObject();
   auto* cChildRec = cChild->GetComponent<Recorder>();
   ASSERT_NE(cRoot, rootRec);
   EXPECT_EQ(cRoot->target.get(), cChild);
@@ -138,7 +138,7 @@ TEST_F(LifecycleTest, CopyRemapsInsideReferencesAndKeepsOutsideOnes) {
 
   // typed copy returns the counterpart component
   Recorder* typed = Instantiate(childRec, copy->transform());
-  EXPECT_EQ(typed->gameObject()->transform()->parent(), copy->transform());
+  EXPECT_EQ(typed->sceneObject()->transform()->parent(), copy->transform());
   EXPECT_EQ(typed->target.get(), outside);
 }
 
@@ -180,12 +180,12 @@ class SelfDestroyer : public Behaviour {
   static inline When when = Never;
   void OnCreated() override {
     g_calls.push_back("killer.created");
-    if (when == CreatedObject) DestroyImmediate(gameObject());
+    if (when == CreatedObject) DestroyImmediate(sceneObject());
     if (when == CreatedComponent) DestroyImmediate(this);
   }
   void OnEnabled() override {
     g_calls.push_back("killer.enabled");
-    if (when == EnabledObject) DestroyImmediate(gameObject());
+    if (when == EnabledObject) DestroyImmediate(sceneObject());
   }
 };
 }  // namespace

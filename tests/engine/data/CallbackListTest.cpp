@@ -16,7 +16,7 @@ namespace {
 class Closer : public Behaviour {
   SMK_CLASS(Closer, Behaviour)
  public:
-  void Close() { DestroyImmediate(gameObject()); }
+  void Close() { DestroyImmediate(sceneObject()); }
 };
 
 }  // namespace
@@ -80,7 +80,7 @@ TEST_F(CallbackListTest, DeadTargetAndUnknownMethodAreSkippedWithOneWarningEach)
   list.AddPersistentCall(PersistentCall::Make(doomed, "Ping"));
   list.AddPersistentCall(PersistentCall::Make(alive, "NoSuchMethod"));
   list.AddPersistentCall(PersistentCall::Make(alive, "Ping"));
-  DestroyImmediate(doomed->gameObject());
+  DestroyImmediate(doomed->sceneObject());
 
   LogCapture log;
   list.Invoke();
@@ -160,7 +160,7 @@ TEST_F(CallbackListTest, CopiesRemapTargetsAndLeaveRunTimeListenersBehind) {
   EXPECT_EQ(copy->onHit.listenerCount(), 0u);
   Object* copiedTarget = copy->onHit.calls[0].target.get();
   EXPECT_NE(copiedTarget, handler);
-  EXPECT_EQ(copiedTarget, copy->gameObject()->transform()->GetChild(0)->gameObject()->GetComponent<Probe>());
+  EXPECT_EQ(copiedTarget, copy->sceneObject()->transform()->GetChild(0)->sceneObject()->GetComponent<Probe>());
   EXPECT_EQ(copy->onHit.calls[1].target.get(), outside);  // outside the copied hierarchy: kept
 
   copy->onHit.Invoke();

@@ -97,7 +97,7 @@ TEST_F(JsonStateTest, BadInputIsRefusedWithAReason) {
       {R"({"nosuch": 1})", "nosuch"},
       {R"({"offset": [1, 2]})", "offset"},
       {R"({"route": [{"wait": "x"}]})", "route[0].wait"},
-      {R"({"buddy": {"instanceId": )" + std::to_string(p->gameObject()->InstanceId()) + "}}", "buddy"},
+      {R"({"buddy": {"instanceId": )" + std::to_string(p->sceneObject()->InstanceId()) + "}}", "buddy"},
   };
   for (auto& c : cases) {
     std::string error;

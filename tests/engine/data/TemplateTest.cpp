@@ -47,8 +47,8 @@ TEST_F(TemplateTest, TemplateLoadsInactiveIntoTheAssetSceneWithEveryValueSet) {
   EXPECT_EQ(brain->route[0].wait, 0.5f);
   EXPECT_EQ(brain->route[1].pos, (Vec3{0, 0, 1}));
 
-  SceneObject* hips = t->transform()->Find("Hips")->gameObject();
-  SceneObject* head = t->transform()->Find("Hips/Head")->gameObject();
+  SceneObject* hips = t->transform()->Find("Hips")->sceneObject();
+  SceneObject* head = t->transform()->Find("Hips/Head")->sceneObject();
   EXPECT_FALSE(head->activeSelf());
   EXPECT_EQ(head->layer(), 11);
   Probe* headProbe = head->GetComponent<Probe>();
@@ -61,7 +61,7 @@ TEST_F(TemplateTest, TemplateLoadsInactiveIntoTheAssetSceneWithEveryValueSet) {
   Note* note = brain->note.get();
   ASSERT_NE(note, nullptr);
   EXPECT_EQ(note, Resources::Load<Note>("Data/Hero"));
-  SceneObject* crate = brain->prefab.get();
+  SceneObject* crate = brain->crateTemplate.get();
   ASSERT_NE(crate, nullptr);
   EXPECT_EQ(crate, Resources::LoadTemplate("Props/Crate"));
 }
@@ -75,7 +75,7 @@ TEST_F(TemplateTest, CopiesPointIntoThemselvesAndShareAssets) {
   EXPECT_TRUE(copy->activeInHierarchy());
 
   Probe* brain = copy->GetComponent<Probe>();
-  SceneObject* head = copy->transform()->Find("Hips/Head")->gameObject();
+  SceneObject* head = copy->transform()->Find("Hips/Head")->sceneObject();
   Probe* headProbe = head->GetComponent<Probe>();
   EXPECT_FALSE(head->activeSelf());
   EXPECT_EQ(brain->target.get(), copy->transform()->Find("Hips"));
@@ -86,11 +86,11 @@ TEST_F(TemplateTest, CopiesPointIntoThemselvesAndShareAssets) {
   EXPECT_EQ(brain->onHit.calls[0].target.get(), headProbe);
   // Assets and other templates are shared, not copied.
   EXPECT_EQ(brain->note.get(), t->GetComponent<Probe>()->note.get());
-  EXPECT_EQ(brain->prefab.get(), Resources::LoadTemplate("Props/Crate"));
+  EXPECT_EQ(brain->crateTemplate.get(), Resources::LoadTemplate("Props/Crate"));
 
   brain->onHit.Invoke();
   EXPECT_EQ(headProbe->calls, std::vector<std::string>{"Head.PingInt(7)"});
-  EXPECT_TRUE(t->transform()->Find("Hips/Head")->gameObject()->GetComponent<Probe>()->calls.empty());
+  EXPECT_TRUE(t->transform()->Find("Hips/Head")->sceneObject()->GetComponent<Probe>()->calls.empty());
 }
 
 TEST_F(TemplateTest, EveryBrokenTemplateGivesOneErrorNamingFilePathAndField) {
@@ -106,7 +106,7 @@ TEST_F(TemplateTest, EveryBrokenTemplateGivesOneErrorNamingFilePathAndField) {
       {"Broken/UnknownField", "Root/Arm", "Probe.sped", "unknown field"},
       {"Broken/WrongType", "Root/Arm", "Probe.count", "wrong value type"},
       {"Broken/UnknownClass", "Root/Arm", "components[0]", "unknown class Rocket"},
-      {"Broken/CycleA", "Root", "Probe.prefab", "cycle"},
+      {"Broken/CycleA", "Root", "Probe.crateTemplate", "cycle"},
       {"Broken/MissingAsset", "Root", "Probe.note", "Data/Nobody"},
       {"Broken/WrongRefKind", "Root/Arm", "Probe.buddy", "no Probe"},
       {"Broken/BadLayer", "Root/Arm", "layer", "Nowhere"},
@@ -119,7 +119,7 @@ TEST_F(TemplateTest, EveryBrokenTemplateGivesOneErrorNamingFilePathAndField) {
     ASSERT_EQ(entries.size(), 1u) << c.name;
     const std::string& msg = entries[0].message;
     EXPECT_EQ(entries[0].level, LogLevel::Error) << msg;
-    std::string file = std::string(c.name) + ".prefab.json";
+    std::string file = std::string(c.name) + ".template.json";
     EXPECT_NE(msg.find(file), std::string::npos) << msg;
     if (*c.path) {
       EXPECT_NE(msg.find(std::string(": ") + c.path + ": "), std::string::npos) << msg;
@@ -209,7 +209,7 @@ TEST_F(TemplateTest, InstancedTemplatesInsideDocumentsBecomeCopies) {
   ASSERT_NE(table, nullptr) << err.ToString();
   auto roots = table->Instantiate(World::Get().assetScene());
   ASSERT_EQ(roots.size(), 1u);
-  SceneObject* crate = roots[0]->transform()->GetChild(0)->gameObject();
+  SceneObject* crate = roots[0]->transform()->GetChild(0)->sceneObject();
   EXPECT_EQ(crate->name(), "Crate");
   EXPECT_NE(crate, Resources::LoadTemplate("Props/Crate"));
   EXPECT_EQ(crate->GetComponent<Probe>()->label, "crate");

@@ -37,7 +37,7 @@ SMK_REGISTER(Probe, "Test.Data.Probe") {
   SMK_FIELD(buddy);
   SMK_FIELD(other);
   SMK_FIELD(note);
-  SMK_FIELD(prefab);
+  SMK_FIELD(crateTemplate);
   SMK_FIELD(route);
   SMK_ARRAY(numbers);
   SMK_FIELD(switches);

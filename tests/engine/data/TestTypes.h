@@ -49,7 +49,7 @@ class Probe : public engine::Behaviour {
   engine::Ref<Probe> buddy;
   engine::Ref<engine::SceneObject> other;
   engine::Ref<Note> note;
-  engine::Ref<engine::SceneObject> prefab;
+  engine::Ref<engine::SceneObject> crateTemplate;
   std::vector<Waypoint> route;
   std::vector<int> numbers;
   std::vector<bool> switches;

@@ -13,7 +13,7 @@ TEST_F(BodyTest, FreeFallLandsWhenAndWhereExpected) {
   Ground();
   const float h = 5.0f, r = 0.5f;
   RigidBody* ball = DynamicSphere("Ball", {2, h + r, -3}, r);
-  auto* rec = ball->gameObject()->AddComponent<ContactRecorder>();
+  auto* rec = ball->sceneObject()->AddComponent<ContactRecorder>();
   int steps = 0;
   while (rec->contacts.empty() && steps < 200) {
     Step();

@@ -9,9 +9,9 @@ class ContactTest : public PhysicsTest {};
 
 TEST_F(ContactTest, BeginsOncePerTouchAndAgainAfterSeparation) {
   BoxCollider* ground = Ground();
-  auto* groundRec = ground->gameObject()->AddComponent<ContactRecorder>();
+  auto* groundRec = ground->sceneObject()->AddComponent<ContactRecorder>();
   RigidBody* ball = DynamicSphere("Ball", {0, 2, 0});
-  auto* rec = ball->gameObject()->AddComponent<ContactRecorder>();
+  auto* rec = ball->sceneObject()->AddComponent<ContactRecorder>();
   Step(120);  // falls, bounces a little, rests (and may fall asleep)
   ASSERT_EQ(rec->contacts.size(), 1u);
   ASSERT_EQ(groundRec->contacts.size(), 1u);
@@ -38,9 +38,9 @@ TEST_F(ContactTest, BeginsOncePerTouchAndAgainAfterSeparation) {
 TEST_F(ContactTest, TriggerBeginsOnBothSidesOnce) {
   BoxCollider* zone = StaticBox("Zone", {0, 0, 0}, {2, 2, 2});
   zone->isTrigger = true;
-  auto* zoneRec = zone->gameObject()->AddComponent<ContactRecorder>();
+  auto* zoneRec = zone->sceneObject()->AddComponent<ContactRecorder>();
   RigidBody* ball = DynamicSphere("Ball", {0, 3, 0}, 0.25f);
-  auto* ballRec = ball->gameObject()->AddComponent<ContactRecorder>();
+  auto* ballRec = ball->sceneObject()->AddComponent<ContactRecorder>();
   Step(60);  // falls through the trigger
   ASSERT_EQ(zoneRec->triggers.size(), 1u);
   EXPECT_EQ(zoneRec->triggers[0].get(), ball->GetComponent<Collider>());
@@ -101,7 +101,7 @@ TEST_F(ContactTest, MaterialsSetFrictionAndBounce) {
 
 TEST_F(ContactTest, ColliderTurnedIntoATriggerAtRunTime) {
   BoxCollider* floor = StaticBox("Floor", {0, 0, 0}, {4, 0.2f, 4});
-  auto* floorRec = floor->gameObject()->AddComponent<ContactRecorder>();
+  auto* floorRec = floor->sceneObject()->AddComponent<ContactRecorder>();
   RigidBody* ball = DynamicSphere("Ball", {0, 1, 0}, 0.25f);
   Step(60);
   EXPECT_NEAR(ball->transform()->position().y, 0.35f, 0.03f) << "rests on the floor";
@@ -116,9 +116,9 @@ TEST_F(ContactTest, ColliderTurnedIntoATriggerAtRunTime) {
 TEST_F(ContactTest, KinematicPairsAndKinematicVersusStaticAreReported) {
   // A standing character's kinematic body part and a kinematic punch arm.
   RigidBody* part = KinematicBox("Part", {0, 1, 0});
-  auto* partRec = part->gameObject()->AddComponent<ContactRecorder>();
+  auto* partRec = part->sceneObject()->AddComponent<ContactRecorder>();
   RigidBody* arm = KinematicBox("Arm", {0, 1, -3}, {0.3f, 0.3f, 1});
-  auto* armRec = arm->gameObject()->AddComponent<ContactRecorder>();
+  auto* armRec = arm->sceneObject()->AddComponent<ContactRecorder>();
   BoxCollider* wall = StaticBox("Wall", {0, 1, 3}, {4, 4, 0.2f});
   Step();
   EXPECT_TRUE(armRec->contacts.empty());
@@ -126,9 +126,9 @@ TEST_F(ContactTest, KinematicPairsAndKinematicVersusStaticAreReported) {
     arm->transform()->SetPosition({0, 1, -3 + 0.15f * i});
     Step();
   }
-  ASSERT_EQ(armRec->ContactsWith(part->gameObject()), 1);
-  EXPECT_EQ(partRec->ContactsWith(arm->gameObject()), 1);
-  EXPECT_EQ(armRec->ContactsWith(wall->gameObject()), 1);
+  ASSERT_EQ(armRec->ContactsWith(part->sceneObject()), 1);
+  EXPECT_EQ(partRec->ContactsWith(arm->sceneObject()), 1);
+  EXPECT_EQ(armRec->ContactsWith(wall->sceneObject()), 1);
   EXPECT_NEAR(part->transform()->position().z, 0, 1e-6f) << "kinematic bodies are not pushed";
 }
 
@@ -156,7 +156,7 @@ TEST_F(ContactTest, ColliderOnChildBelongsToTheParentBodyAndReachesBothObjects) 
   EXPECT_EQ(hit.collider.get(), foot);
   EXPECT_EQ(hit.rigidbody.get(), rb);
   EXPECT_EQ(hit.transform.get(), root->transform());
-  EXPECT_EQ(hit.collider->gameObject(), child);
+  EXPECT_EQ(hit.collider->sceneObject(), child);
 }
 
 TEST_F(ContactTest, CollisionMatrixAndLayersFilterContacts) {
@@ -165,10 +165,10 @@ TEST_F(ContactTest, CollisionMatrixAndLayersFilterContacts) {
   ps.layers[9] = "Props";
   ps.SetCollision(8, 9, false);
   BoxCollider* ground = Ground();
-  ground->gameObject()->SetLayer(9);
+  ground->sceneObject()->SetLayer(9);
   RigidBody* ball = DynamicSphere("Ball", {0, 2, 0});
-  ball->gameObject()->SetLayer(8);
-  auto* rec = ball->gameObject()->AddComponent<ContactRecorder>();
+  ball->sceneObject()->SetLayer(8);
+  auto* rec = ball->sceneObject()->AddComponent<ContactRecorder>();
   Step(60);
   EXPECT_TRUE(rec->contacts.empty());
   EXPECT_LT(ball->transform()->position().y, -2) << "passes through a layer it does not collide with";
@@ -176,7 +176,7 @@ TEST_F(ContactTest, CollisionMatrixAndLayersFilterContacts) {
   // Moving it to a colliding layer takes effect at the next step.
   ball->transform()->SetPosition({0, 2, 0});
   ball->SetVelocity({});
-  ball->gameObject()->SetLayer(0);
+  ball->sceneObject()->SetLayer(0);
   Step(60);
   EXPECT_EQ(rec->contacts.size(), 1u);
   EXPECT_NEAR(ball->transform()->position().y, 0.5f, 0.05f);
@@ -193,11 +193,11 @@ TEST_F(ContactTest, DestroyingBodiesInsideTheirOwnHandlerIsSafe) {
   std::vector<RigidBody*> balls;
   for (int i = 0; i < 4; ++i) balls.push_back(DynamicSphere("Ball" + std::to_string(i), {i * 1.2f, 1, 0}));
   for (int i = 0; i < 4; ++i) {
-    auto* rec = balls[i]->gameObject()->AddComponent<ContactRecorder>();
-    Ref<SceneObject> next = balls[(i + 1) % 4]->gameObject();
+    auto* rec = balls[i]->sceneObject()->AddComponent<ContactRecorder>();
+    Ref<SceneObject> next = balls[(i + 1) % 4]->sceneObject();
     rec->onContact = [next](ContactRecorder* self, const Collision&) {
       Ref<SceneObject> other = next;  // this handler dies with its object below
-      DestroyImmediate(self->gameObject());
+      DestroyImmediate(self->sceneObject());
       if (other) DestroyImmediate(other.get());
     };
   }
@@ -206,7 +206,7 @@ TEST_F(ContactTest, DestroyingBodiesInsideTheirOwnHandlerIsSafe) {
   std::vector<std::string> heard;
   // Whatever the ground hears must be alive while it is told (a sanitizer build checks this).
   groundRec->onContact = [&heard](ContactRecorder*, const Collision& c) {
-    heard.push_back(c.gameObject->name() + "/" + c.collider->gameObject()->name());
+    heard.push_back(c.sceneObject->name() + "/" + c.collider->sceneObject()->name());
   };
   Step(60);
   EXPECT_EQ(World::Get().activeScene()->rootCount(), 1u) << "every ball is gone, the ground stays";
@@ -215,23 +215,23 @@ TEST_F(ContactTest, DestroyingBodiesInsideTheirOwnHandlerIsSafe) {
   Step(5);
   RaycastHit hit;
   EXPECT_TRUE(Physics::Raycast(Ray({0, 5, 0}, {0, -1, 0}), 10, Physics::AllLayers, hit));
-  EXPECT_EQ(hit.collider->gameObject()->name(), "Ground");
+  EXPECT_EQ(hit.collider->sceneObject()->name(), "Ground");
 }
 
 TEST_F(ContactTest, DisabledColliderStopsReportingAtOnce) {
   Ground();
   RigidBody* a = DynamicSphere("A", {0, 1.0f, 0});
   RigidBody* b = DynamicSphere("B", {0.9f, 1.0f, 0});
-  auto* recA = a->gameObject()->AddComponent<ContactRecorder>();
-  auto* recB = b->gameObject()->AddComponent<ContactRecorder>();
+  auto* recA = a->sceneObject()->AddComponent<ContactRecorder>();
+  auto* recB = b->sceneObject()->AddComponent<ContactRecorder>();
   Collider* colB = b->GetComponent<Collider>();
   // A's handler switches B's collider off: B hears nothing of the contact with A.
   recA->onContact = [colB](ContactRecorder*, const Collision& c) {
     if (c.collider == colB) colB->SetEnabled(false);
   };
   Step(2);
-  EXPECT_EQ(recA->ContactsWith(b->gameObject()), 1);
-  EXPECT_EQ(recB->ContactsWith(a->gameObject()), 0);
+  EXPECT_EQ(recA->ContactsWith(b->sceneObject()), 1);
+  EXPECT_EQ(recB->ContactsWith(a->sceneObject()), 0);
   RaycastHit hit;
   EXPECT_FALSE(Physics::Raycast(Ray({0.9f, 0.5f, -5}, {0, 0, 1}), 4.5f, Physics::AllLayers, hit));
 }
@@ -239,7 +239,7 @@ TEST_F(ContactTest, DisabledColliderStopsReportingAtOnce) {
 TEST_F(ContactTest, InactiveBehavioursHearNothing) {
   Ground();
   RigidBody* ball = DynamicSphere("Ball", {0, 1, 0});
-  auto* rec = ball->gameObject()->AddComponent<ContactRecorder>();
+  auto* rec = ball->sceneObject()->AddComponent<ContactRecorder>();
   rec->SetEnabled(false);
   Step(60);
   EXPECT_TRUE(rec->contacts.empty());

@@ -136,7 +136,7 @@ TEST_F(JointTest, CharacterJointLimitsEachAxis) {
 
 TEST_F(JointTest, JointBreaksAboveItsBreakForce) {
   RigidBody* weight = DynamicBox("Weight", {0, -1, 0}, {0.5f, 0.5f, 0.5f}, 10);
-  auto* j = weight->gameObject()->AddComponent<FixedJoint>();
+  auto* j = weight->sceneObject()->AddComponent<FixedJoint>();
   j->breakForce = 1000;  // holds 98 N
   Step(20);
   EXPECT_TRUE(j->isConnected());

@@ -38,7 +38,7 @@ class ContactRecorder : public Behaviour {
   std::function<void(ContactRecorder*, Collider*)> onTrigger;
 
   void OnContactBegin(const Collision& c) override {
-    contacts.push_back({c.collider, c.contact.thisCollider, c.rigidBody, c.gameObject, c.contact.point,
+    contacts.push_back({c.collider, c.contact.thisCollider, c.rigidBody, c.sceneObject, c.contact.point,
                         c.contact.normal, c.relativeVelocity});
     if (onContact) onContact(this, c);
   }

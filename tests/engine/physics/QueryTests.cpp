@@ -59,7 +59,7 @@ TEST_F(QueryTest, MissLeavesTheHitRecordUntouched) {
 TEST_F(QueryTest, LayerMaskAndTriggersFilterRays) {
   ProjectSettings::Get().layers[8] = "AimLayer";
   BoxCollider* aim = StaticBox("Aim", {0, 0, 3}, {1, 1, 1});
-  aim->gameObject()->SetLayer(8);
+  aim->sceneObject()->SetLayer(8);
   BoxCollider* zone = StaticBox("Zone", {0, 0, 5}, {1, 1, 1});
   zone->isTrigger = true;
   BoxCollider* wall = StaticBox("Wall", {0, 0, 7}, {1, 1, 1});
@@ -82,7 +82,7 @@ TEST_F(QueryTest, LayerMaskAndTriggersFilterRays) {
     EXPECT_EQ(hit.collider.get(), c.expected) << c.mask;
   }
   // Moving an object to another layer applies to the next query.
-  aim->gameObject()->SetLayer(0);
+  aim->sceneObject()->SetLayer(0);
   RaycastHit hit;
   ASSERT_TRUE(Physics::Raycast(ray, 100, ~(1u << 8), hit));
   EXPECT_EQ(hit.collider.get(), aim);
@@ -104,7 +104,7 @@ TEST_F(QueryTest, QueriesSeeTheCurrentState) {
   box->SetEnabled(false);
   EXPECT_FALSE(Physics::Raycast(Ray({0, 3, 0}, {0, 0, 1}), 100, Physics::AllLayers, hit)) << "disabled";
   box->SetEnabled(true);
-  box->gameObject()->SetActive(false);
+  box->sceneObject()->SetActive(false);
   EXPECT_FALSE(Physics::Raycast(Ray({0, 3, 0}, {0, 0, 1}), 100, Physics::AllLayers, hit)) << "inactive";
 }
 

@@ -85,7 +85,7 @@ std::vector<Ray> RaysFor(int w, int h) {
   std::vector<Ray> out;
   for (Vec2 px : {Vec2{0, 0}, Vec2{270, 480}, Vec2{539, 959}, Vec2{100, 300}, Vec2{w * 0.25f, h * 0.75f}})
     out.push_back(cam->ScreenPointToRay(px));
-  DestroyImmediate(cam->gameObject());
+  DestroyImmediate(cam->sceneObject());
   return out;
 }
 

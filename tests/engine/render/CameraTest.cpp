@@ -131,16 +131,16 @@ TEST_F(CameraTest, MainCameraIsTheEnabledOneTaggedMainCamera) {
   EXPECT_EQ(Camera::main(), nullptr);
   Camera* plain = MakeCamera("Plain");
   Camera* tagged = MakeCamera("Tagged");
-  ASSERT_TRUE(tagged->gameObject()->SetTag("MainCamera"));
+  ASSERT_TRUE(tagged->sceneObject()->SetTag("MainCamera"));
   EXPECT_EQ(Camera::main(), tagged);
   tagged->SetEnabled(false);
   EXPECT_EQ(Camera::main(), nullptr);
   tagged->SetEnabled(true);
-  tagged->gameObject()->SetActive(false);
+  tagged->sceneObject()->SetActive(false);
   EXPECT_EQ(Camera::main(), nullptr);
-  tagged->gameObject()->SetActive(true);
+  tagged->sceneObject()->SetActive(true);
   EXPECT_EQ(Camera::main(), tagged);
-  DestroyImmediate(tagged->gameObject());
+  DestroyImmediate(tagged->sceneObject());
   EXPECT_EQ(Camera::main(), nullptr);
   (void)plain;
 }
@@ -194,7 +194,7 @@ TEST_F(RenderListTest, HiddenAndEmptyRenderersAreLeftOut) {
   Camera* cam = MakeCamera();
   Box("Shown", 0, {0, 0, 3});
   Box("Disabled", 0, {0, 0, 3})->SetEnabled(false);
-  Box("Inactive", 0, {0, 0, 3})->gameObject()->SetActive(false);
+  Box("Inactive", 0, {0, 0, 3})->sceneObject()->SetActive(false);
   Box("ShadowsOnly", 0, {0, 0, 3})->shadowCastingMode = ShadowCastingMode::ShadowsOnly;
   auto* noMesh = SceneObject::Create("NoMesh");
   noMesh->AddComponent<MeshRenderer>();

@@ -140,7 +140,7 @@ TEST_F(MeshMaterialTest, RendererInstanceChangesOnlyThatRenderer) {
 
   // The copy goes with its renderer.
   Ref<Material> keep(own2);
-  DestroyImmediate(a->gameObject());
+  DestroyImmediate(a->sceneObject());
   EXPECT_FALSE(keep);
 }
 

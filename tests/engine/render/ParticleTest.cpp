@@ -146,7 +146,7 @@ TEST_F(ParticleTest, SimulationIsRepeatableAndCopiesKeepTheirSettings) {
   p->shapeType = ParticleShape::Circle;
   p->maxParticles = 7;
   p->bursts = {{0.25f, 3}};
-  SceneObject* copy = Instantiate(p->gameObject());
+  SceneObject* copy = Instantiate(p->sceneObject());
   auto* cp = copy->GetComponent<ParticleSystem>();
   EXPECT_EQ(cp->shapeType, ParticleShape::Circle);
   EXPECT_EQ(cp->maxParticles, 7);

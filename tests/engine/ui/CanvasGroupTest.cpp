@@ -45,7 +45,7 @@ TEST_F(CanvasGroupTest, AlphaAndInteractivityMultiplyDownTheTree) {
     RectTransform* outer = Fill("Outer", canvas);
     RectTransform* inner = Fill("Inner", outer);
     auto set = [](RectTransform* rt, const GroupSpec& s) {
-      auto* g = rt->gameObject()->AddComponent<CanvasGroup>();
+      auto* g = rt->sceneObject()->AddComponent<CanvasGroup>();
       g->alpha = s.alpha;
       g->interactable = s.interactable;
       g->blocksRaycasts = s.blocks;
@@ -55,11 +55,11 @@ TEST_F(CanvasGroupTest, AlphaAndInteractivityMultiplyDownTheTree) {
     set(outer, c.outer);
     set(inner, c.inner);
     Image* img = ImageBox("Button", inner, {0, 0}, {100, 60});
-    auto* button = img->gameObject()->AddComponent<Button>();
+    auto* button = img->sceneObject()->AddComponent<Button>();
     int clicks = 0;
     button->onClick.AddListener([&] { ++clicks; });
 
-    CanvasGroup::State s = CanvasGroup::Resolve(img->gameObject());
+    CanvasGroup::State s = CanvasGroup::Resolve(img->sceneObject());
     EXPECT_FLOAT_EQ(s.alpha, c.alpha) << c.name;
     EXPECT_EQ(s.interactable, c.interactable) << c.name;
     EXPECT_EQ(s.blocksRaycasts, c.blocks) << c.name;
@@ -73,7 +73,7 @@ TEST_F(CanvasGroupTest, AlphaAndInteractivityMultiplyDownTheTree) {
     EXPECT_FLOAT_EQ(list.vertices()[0].color.a, c.alpha * tint) << c.name;
 
     // a tap clicks only an interactable button, and is taken only where the groups block
-    EXPECT_EQ(EventSystem::Get().Raycast({270, 480}) == img->gameObject(), c.blocks) << c.name;
+    EXPECT_EQ(EventSystem::Get().Raycast({270, 480}) == img->sceneObject(), c.blocks) << c.name;
     Tap({270, 480});
     EXPECT_EQ(clicks, c.interactable && c.blocks ? 1 : 0) << c.name;
   }
@@ -82,10 +82,10 @@ TEST_F(CanvasGroupTest, AlphaAndInteractivityMultiplyDownTheTree) {
 TEST_F(CanvasGroupTest, HiddenPanelStopsTakingTouchesOnlyWhenItStopsBlocking) {
   RectTransform* canvas = MakeCanvas();
   RectTransform* panel = Fill("Panel", canvas);
-  auto* group = panel->gameObject()->AddComponent<CanvasGroup>();
-  Image* back = panel->gameObject()->AddComponent<Image>();
+  auto* group = panel->sceneObject()->AddComponent<CanvasGroup>();
+  Image* back = panel->sceneObject()->AddComponent<Image>();
   group->alpha = 0;  // transparent, but still in front
-  EXPECT_EQ(EventSystem::Get().Raycast({10, 10}), back->gameObject());
+  EXPECT_EQ(EventSystem::Get().Raycast({10, 10}), back->sceneObject());
   group->blocksRaycasts = false;
   EXPECT_EQ(EventSystem::Get().Raycast({10, 10}), nullptr);
 }

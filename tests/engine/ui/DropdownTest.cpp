@@ -70,7 +70,7 @@ TEST_F(DropdownTest, AChoiceDuringTheAnimationIsIgnoredAndAppliedAfter) {
   EXPECT_FALSE(dd->Select(1));
   Step(0.6f);
   EXPECT_FALSE(dd->IsExpanded());
-  EXPECT_FALSE(dd->listTemplate->gameObject()->activeSelf());
+  EXPECT_FALSE(dd->listTemplate->sceneObject()->activeSelf());
   EXPECT_EQ(dd->listTemplate->parent(), home) << "closed, the list is back where it lives";
   EXPECT_TRUE(dd->rows().empty());
   EXPECT_EQ(reported, (std::vector<int>{2}));
@@ -115,8 +115,8 @@ TEST_F(DropdownTest, DestroyingAnOpenDropDownTakesItsListAlong) {
   Step(0);
   dd->Show();
   Step(1.1f);
-  Ref<SceneObject> list(dd->listTemplate->gameObject());
-  World::Get().DestroyImmediate(dd->gameObject());
+  Ref<SceneObject> list(dd->listTemplate->sceneObject());
+  World::Get().DestroyImmediate(dd->sceneObject());
   Step(0);
   EXPECT_FALSE(list) << "no list left floating on the canvas";
   EXPECT_EQ(EventSystem::Get().Raycast({30, 900}), nullptr);
@@ -124,7 +124,7 @@ TEST_F(DropdownTest, DestroyingAnOpenDropDownTakesItsListAlong) {
 
 TEST_F(DropdownTest, AChoiceThatClosesThePanelEndsTheTapCleanly) {
   // The change listener removes the drop-down at once (a panel that closes on a choice).
-  SceneObject* self = dd->gameObject();
+  SceneObject* self = dd->sceneObject();
   dd->onValueChanged.AddListener([self](int) { World::Get().DestroyImmediate(self); });
   Ref<Dropdown> ref(dd);
   Step(0);

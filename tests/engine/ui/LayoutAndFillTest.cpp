@@ -18,7 +18,7 @@ class LayoutAndFillTest : public uitest::UITest {};
 TEST_F(LayoutAndFillTest, GridPlacesActiveChildrenBySiblingOrder) {
   RectTransform* canvas = MakeCanvas();
   RectTransform* gridRt = Box("Grid", canvas, {0, 0}, {340, 400});  // x 100..440, y 280..680
-  auto* grid = gridRt->gameObject()->AddComponent<GridLayoutGroup>();
+  auto* grid = gridRt->sceneObject()->AddComponent<GridLayoutGroup>();
   grid->cellSize = {100, 80};
   grid->spacing = {20, 10};
   grid->padding = {10, 0, 5, 0};
@@ -32,12 +32,12 @@ TEST_F(LayoutAndFillTest, GridPlacesActiveChildrenBySiblingOrder) {
   // a card taken out and an inactive placeholder at its index: the others close up...
   cards[1]->SetParent(canvas, true);
   RectTransform* placeholder = Box("Placeholder", gridRt, {0, 0}, {10, 10});
-  placeholder->gameObject()->SetActive(false);
+  placeholder->sceneObject()->SetActive(false);
   placeholder->SetSiblingIndex(1);
   Canvas::ForceUpdateCanvases();
   ExpectRect(cards[2]->WorldRect(), cell(1, 0), "closed up");
   // ...and the active placeholder keeps the card's cell
-  placeholder->gameObject()->SetActive(true);
+  placeholder->sceneObject()->SetActive(true);
   Canvas::ForceUpdateCanvases();
   ExpectRect(placeholder->WorldRect(), cell(1, 0), "placeholder");
   ExpectRect(cards[2]->WorldRect(), cell(0, 1), "card 2 back in place");

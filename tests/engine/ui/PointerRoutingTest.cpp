@@ -52,7 +52,7 @@ class SelfDestroyer : public Behaviour, public IPointerDownHandler, public IPoin
   void OnPointerClick(const PointerEventData&) override { Step("click"); }
   void Step(const std::string& step) {
     g_log.push_back(name() + "." + step);
-    if (step == when) World::Get().DestroyImmediate(gameObject());
+    if (step == when) World::Get().DestroyImmediate(sceneObject());
   }
 };
 
@@ -73,13 +73,13 @@ class PointerRoutingTest : public uitest::UITest {
     canvas = MakeCanvas();
     // an invisible full-screen surface behind everything, as the game's play area
     Image* surface = ImageBox("Surface", canvas, {0, 0}, {540, 960}, Color::Clear());
-    area = surface->gameObject()->AddComponent<PlayArea>();
-    surface->gameObject()->AddComponent<Recorder>();
+    area = surface->sceneObject()->AddComponent<PlayArea>();
+    surface->sceneObject()->AddComponent<Recorder>();
   }
   Button* MakeButton(const char* name, Transform* parent, Vec2 pos) {
     Image* img = ImageBox(name, parent, pos, {100, 60});
-    img->gameObject()->AddComponent<Recorder>();
-    Button* b = img->gameObject()->AddComponent<Button>();
+    img->sceneObject()->AddComponent<Recorder>();
+    Button* b = img->sceneObject()->AddComponent<Button>();
     b->onClick.AddListener([n = std::string(name)] { g_log.push_back(n + ".onClick"); });
     return b;
   }
@@ -131,14 +131,14 @@ TEST_F(PointerRoutingTest, WhatTakesThePressWhenElementsOverlap) {
       {"a group that does not block touches lets the press through",
        [](PointerRoutingTest& t) {
          Button* b = t.MakeButton("Button", t.canvas, {0, 0});
-         b->gameObject()->AddComponent<CanvasGroup>()->blocksRaycasts = false;
+         b->sceneObject()->AddComponent<CanvasGroup>()->blocksRaycasts = false;
        },
        {"Surface.down", "Surface.up", "Surface.click"}},
       {"an image that is not a touch target lets the press through",
-       [](PointerRoutingTest& t) { t.MakeButton("Button", t.canvas, {0, 0})->gameObject()->GetComponent<Image>()->raycastTarget = false; },
+       [](PointerRoutingTest& t) { t.MakeButton("Button", t.canvas, {0, 0})->sceneObject()->GetComponent<Image>()->raycastTarget = false; },
        {"Surface.down", "Surface.up", "Surface.click"}},
       {"an inactive button lets the press through",
-       [](PointerRoutingTest& t) { t.MakeButton("Button", t.canvas, {0, 0})->gameObject()->SetActive(false); },
+       [](PointerRoutingTest& t) { t.MakeButton("Button", t.canvas, {0, 0})->sceneObject()->SetActive(false); },
        {"Surface.down", "Surface.up", "Surface.click"}},
       {"the later sibling is on top",
        [](PointerRoutingTest& t) {
@@ -182,7 +182,7 @@ TEST_F(PointerRoutingTest, TheReleaseGoesToTheElementThatTookThePress) {
   g_log.clear();
   Button* c = MakeButton("C", canvas, {0, -200});
   Pointer({270, 280}, true, false, true);
-  World::Get().DestroyImmediate(c->gameObject());
+  World::Get().DestroyImmediate(c->sceneObject());
   Pointer({270, 280}, false, true, false);
   EXPECT_EQ(Log(), (std::vector<std::string>{"C.down"}));
   EXPECT_FALSE(area->IsHeldDown);
@@ -201,7 +201,7 @@ TEST_F(PointerRoutingTest, AnElementThatDestroysItselfEndsItsPressQuietly) {
   for (const Case& c : cases) {
     SetUp();
     Image* img = ImageBox("K", canvas, {0, 0}, {100, 60});
-    img->gameObject()->AddComponent<SelfDestroyer>()->when = c.when;
+    img->sceneObject()->AddComponent<SelfDestroyer>()->when = c.when;
     Tap(kCentre);
     EXPECT_EQ(Log(), c.log) << c.when;
     g_log.clear();
@@ -213,8 +213,8 @@ TEST_F(PointerRoutingTest, AnElementThatDestroysItselfEndsItsPressQuietly) {
 
 TEST_F(PointerRoutingTest, DraggingInAScrollViewScrollsInsteadOfClicking) {
   RectTransform* view = Box("View", canvas, {0, 0}, {300, 300});
-  view->gameObject()->AddComponent<Image>()->color = Color::Clear();
-  auto* scroll = view->gameObject()->AddComponent<ScrollRect>();
+  view->sceneObject()->AddComponent<Image>()->color = Color::Clear();
+  auto* scroll = view->sceneObject()->AddComponent<ScrollRect>();
   RectTransform* content = CreateUIObject("Content", view);
   content->SetAnchors({0, 1}, {1, 1});
   content->SetPivot({0.5f, 1});
@@ -247,7 +247,7 @@ TEST_F(PointerRoutingTest, DraggingInAScrollViewScrollsInsteadOfClicking) {
 }
 
 TEST_F(PointerRoutingTest, UIEventsOfAFrameComeBeforeTheFrameSteps) {
-  auto* reader = CreateUIObject("Reader")->gameObject()->AddComponent<FrameReader>();
+  auto* reader = CreateUIObject("Reader")->sceneObject()->AddComponent<FrameReader>();
   reader->area = area;
   World::Get().Frame(1.0f / 60);
   Input::InjectPointer(kElsewhere, true);

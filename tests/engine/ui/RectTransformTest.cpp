@@ -66,7 +66,7 @@ TEST_F(RectTransformTest, CanvasScalesWithTheScreen) {
       {540, 960, CanvasScaleMode::ConstantPixelSize, {1080, 1920}, 0, 2, 2.0f},
   };
   RectTransform* rt = CreateUIObject("Canvas");
-  auto* canvas = rt->gameObject()->AddComponent<Canvas>();
+  auto* canvas = rt->sceneObject()->AddComponent<Canvas>();
   RectTransform* fill = Fill("Fill", rt);
   RectTransform* box = Box("Box", rt, {0, 0}, {100, 100});
   for (const ScaleCase& c : cases) {
@@ -117,7 +117,7 @@ TEST_F(RectTransformTest, CopiesAndReparentedElementsAreLaidOutByTheirAnchors) {
   ExpectRect(badge->WorldRect(), {300, 510, 20, 20}, "in the small box");
 
   // a copy made under the full canvas without keeping world placement sits in its top-right corner
-  SceneObject* copy = Instantiate(badge->gameObject(), canvas, false);
+  SceneObject* copy = Instantiate(badge->sceneObject(), canvas, false);
   Canvas::ForceUpdateCanvases();
   ExpectRect(GetRectTransform(copy)->WorldRect(), {520, 940, 20, 20}, "copy under the canvas");
 
@@ -155,7 +155,7 @@ TEST_F(RectTransformTest, DocumentsPlaceElementsByTheirAnchors) {
   RectTransform* counter = GetRectTransform(roots[0]->child(0));
   ASSERT_TRUE(counter);
   ExpectRect(counter->WorldRect(), {540 - 10 - 120, 960 - 20 - 40, 120, 40}, "counter in the top-right corner");
-  EXPECT_EQ(EventSystem::Get().Raycast({500, 920}), counter->gameObject());
+  EXPECT_EQ(EventSystem::Get().Raycast({500, 920}), counter->sceneObject());
 }
 
 TEST_F(RectTransformTest, ScreenResizeLaysEverythingOutAgain) {

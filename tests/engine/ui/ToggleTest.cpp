@@ -17,7 +17,7 @@ class ToggleTest : public uitest::UITest {
     Image* box = ImageBox(name, parent, pos, {80, 80});
     Image* mark = ImageBox("Mark", box->transform(), {0, 0}, {40, 40}, Color(0, 1, 0));
     mark->raycastTarget = false;
-    auto* t = box->gameObject()->AddComponent<Toggle>();
+    auto* t = box->sceneObject()->AddComponent<Toggle>();
     t->graphic = mark;
     t->SetIsOnWithoutNotify(on);
     if (group) t->SetGroup(group);
@@ -46,7 +46,7 @@ TEST_F(ToggleTest, SettingTheValueFromCodeFiresTheListenersAtOnce) {
 
 TEST_F(ToggleTest, AGroupKeepsOneToggleOn) {
   RectTransform* canvas = MakeCanvas();
-  auto* group = CreateUIObject("Group", canvas)->gameObject()->AddComponent<ToggleGroup>();
+  auto* group = CreateUIObject("Group", canvas)->sceneObject()->AddComponent<ToggleGroup>();
   Toggle* a = MakeToggle("A", canvas, {-100, 0}, group, true);
   Toggle* b = MakeToggle("B", canvas, {0, 0}, group, true);
   Toggle* c = MakeToggle("C", canvas, {100, 0}, group, false);
@@ -78,7 +78,7 @@ TEST_F(ToggleTest, AGroupKeepsOneToggleOn) {
   World::Get().Reset();
   log.clear();
   canvas = MakeCanvas();
-  group = CreateUIObject("Group", canvas)->gameObject()->AddComponent<ToggleGroup>();
+  group = CreateUIObject("Group", canvas)->sceneObject()->AddComponent<ToggleGroup>();
   a = MakeToggle("A", canvas, {-100, 0}, group, false);
   b = MakeToggle("B", canvas, {0, 0}, group, false);
   World::Get().Frame(1.0f / 60);
@@ -102,11 +102,11 @@ TEST_F(ToggleTest, AListenerThatClosesThePanelEndsTheSwitchCleanly) {
   // toggles, the one being switched on) from its listener.
   RectTransform* canvas = MakeCanvas();
   RectTransform* panel = CreateUIObject("Panel", canvas);
-  auto* group = CreateUIObject("Group", panel)->gameObject()->AddComponent<ToggleGroup>();
+  auto* group = CreateUIObject("Group", panel)->sceneObject()->AddComponent<ToggleGroup>();
   Toggle* a = MakeToggle("A", panel, {-100, 0}, group, true);
   Toggle* b = MakeToggle("B", panel, {0, 0}, group, false);
   World::Get().Frame(1.0f / 60);
-  SceneObject* panelObject = panel->gameObject();
+  SceneObject* panelObject = panel->sceneObject();
   a->onValueChanged.AddListener([panelObject](bool on) {
     if (!on) World::Get().DestroyImmediate(panelObject);
   });
@@ -118,11 +118,11 @@ TEST_F(ToggleTest, AListenerThatClosesThePanelEndsTheSwitchCleanly) {
   // the same when the group switches every toggle off
   log.clear();
   panel = CreateUIObject("Panel", canvas);
-  group = CreateUIObject("Group", panel)->gameObject()->AddComponent<ToggleGroup>();
+  group = CreateUIObject("Group", panel)->sceneObject()->AddComponent<ToggleGroup>();
   a = MakeToggle("A", panel, {-100, 0}, group, true);
   MakeToggle("B", panel, {0, 0}, group, false);
   World::Get().Frame(1.0f / 60);
-  panelObject = panel->gameObject();
+  panelObject = panel->sceneObject();
   a->onValueChanged.AddListener([panelObject](bool) { World::Get().DestroyImmediate(panelObject); });
   Ref<ToggleGroup> groupRef(group);
   group->SetAllTogglesOff(true);
@@ -132,11 +132,11 @@ TEST_F(ToggleTest, AListenerThatClosesThePanelEndsTheSwitchCleanly) {
   // and when the group, starting with three on, switches the extra ones off
   log.clear();
   panel = CreateUIObject("Panel", canvas);
-  group = CreateUIObject("Group", panel)->gameObject()->AddComponent<ToggleGroup>();
+  group = CreateUIObject("Group", panel)->sceneObject()->AddComponent<ToggleGroup>();
   MakeToggle("A", panel, {-100, 0}, group, true);
   Toggle* second = MakeToggle("B", panel, {0, 0}, group, true);
   MakeToggle("C", panel, {100, 0}, group, true);
-  panelObject = panel->gameObject();
+  panelObject = panel->sceneObject();
   second->onValueChanged.AddListener([panelObject](bool) { World::Get().DestroyImmediate(panelObject); });
   groupRef = group;
   World::Get().Frame(1.0f / 60);

@@ -26,7 +26,7 @@ class UITest : public ::testing::Test {
   // A 540x960 canvas with one canvas unit per pixel.
   static RectTransform* MakeCanvas(int sortingOrder = 0, const char* name = "Canvas") {
     RectTransform* rt = CreateUIObject(name);
-    auto* c = rt->gameObject()->AddComponent<Canvas>();
+    auto* c = rt->sceneObject()->AddComponent<Canvas>();
     c->scaleMode = CanvasScaleMode::ConstantPixelSize;
     c->scaleFactor = 1;
     c->sortingOrder = sortingOrder;
@@ -43,7 +43,7 @@ class UITest : public ::testing::Test {
   }
   // The same with an image that takes touches.
   static Image* ImageBox(const char* name, Transform* parent, Vec2 pos, Vec2 size, Color c = Color::White()) {
-    Image* img = Box(name, parent, pos, size)->gameObject()->AddComponent<Image>();
+    Image* img = Box(name, parent, pos, size)->sceneObject()->AddComponent<Image>();
     img->color = c;
     return img;
   }

@@ -18,7 +18,7 @@ class UITweensTest : public uitest::UITest {
 TEST_F(UITweensTest, FadesFillsAndAnchorsReachTheirEndsAndStopWithTheirTarget) {
   RectTransform* canvas = MakeCanvas();
   RectTransform* card = Box("Card", canvas, {100, 100}, {100, 100});
-  auto* group = card->gameObject()->AddComponent<CanvasGroup>();
+  auto* group = card->sceneObject()->AddComponent<CanvasGroup>();
   Image* bar = ImageBox("Bar", canvas, {0, -200}, {200, 20});
   bar->type = ImageType::Filled;
 
