@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/AutoPlayer.h"
+#include "weapons/StartingWeapon.h"
 #include "app/TestKills.h"
 #include "core/GameEvents.h"
 #include "core/LevelsManager.h"
@@ -38,6 +39,7 @@ using namespace Torvik::Smackaroo::Scripts;
 using Helpers::PrefsData;
 using Managers::GameEvents;
 using Managers::LevelsManager;
+using Systems::Controllers::StartingWeapon;
 
 namespace {
 std::atomic<bool> g_stop{false};
@@ -164,6 +166,7 @@ int RunGame(const Options& options) {
     else engine::Log::Warning("--autoplay is ignored with --replay: the recording plays");
   }
   if (options.testKills) TestKills::Enable();
+  StartingWeapon::forcedIndex = options.weapon;
 
   GameEvents::GameActionEvent.Listen(&CountCompletion);
 

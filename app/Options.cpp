@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "core/PunchType.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 
@@ -30,6 +31,11 @@ ParseResult ParseOptions(int argc, char** argv, Options& o, int& exitCode) {
       });
   app.add_option("--level", o.level, "Level-designer mode: play this level template (a NewLevels/ name)")
       ->type_name("NAME");
+  std::string weaponName;
+  auto* weapon = app.add_option("--weapon", weaponName,
+                                "Equip this weapon at start instead of the stored one (a PunchType name: Simple, "
+                                "SpiderMan, Arrow, Canon, Knife, WhipLash, MagicWand, Slingshot, Freezer, AcidHand)")
+                     ->type_name("NAME");
   app.add_option("--log-level", o.logLevel, "Lowest log level printed: info, warning, error or off")
       ->type_name("LEVEL");
   app.add_flag("--test-kills", o.testKills,
@@ -56,6 +62,12 @@ ParseResult ParseOptions(int argc, char** argv, Options& o, int& exitCode) {
     return usageError(e.what());
   }
   // Checked here rather than by the parser so that --help keeps one line per option.
+  if (weapon->count()) {
+    int64_t value = -1;
+    if (!engine::EnumInfoOf<Torvik::Smackaroo::Scripts::Enums::PunchType>().ValueOf(weaponName, value))
+      return usageError("--weapon: no weapon named \"" + weaponName + "\"");
+    o.weapon = static_cast<int>(value);
+  }
   if (frames->count() && o.frames < 0) return usageError("--frames must not be negative");
   if (seconds->count() && !(o.seconds >= 0)) return usageError("--seconds must not be negative");
   // a year of frames at 60 per second is the most a run counts; more would overflow the count

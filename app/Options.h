@@ -15,6 +15,7 @@ struct Options {
   uint64_t seed = 0;
   int screenWidth = 540, screenHeight = 960;
   std::string level;      // level-designer mode on this template
+  int weapon = -1;        // --weapon: the PunchType to equip at start (-1: the stored one)
   std::string logLevel = "info";
   bool testKills = false;
   bool autoplay = false;
