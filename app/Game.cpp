@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/AutoPlayer.h"
+#include "app/HitTrace.h"
 #include "weapons/StartingWeapon.h"
 #include "app/TestKills.h"
 #include "core/GameEvents.h"
@@ -166,6 +167,8 @@ int RunGame(const Options& options) {
     else engine::Log::Warning("--autoplay is ignored with --replay: the recording plays");
   }
   if (options.testKills) TestKills::Enable();
+  if (options.hitTrace || options.stallAtReleaseMs > 0)
+    HitTrace::Enable(platform.get(), static_cast<float>(options.stallAtReleaseMs / 1000.0));
   StartingWeapon::forcedIndex = options.weapon;
 
   GameEvents::GameActionEvent.Listen(&CountCompletion);

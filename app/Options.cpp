@@ -40,6 +40,13 @@ ParseResult ParseOptions(int argc, char** argv, Options& o, int& exitCode) {
       ->type_name("LEVEL");
   app.add_flag("--test-kills", o.testKills,
                "Test hook: take the current level's characters down one by one (every 0.25 s)");
+  app.add_flag("--hit-trace", o.hitTrace,
+               "Test hook: print each release, the first body part the glove touches, the kill and the "
+               "part's first movement (JSON lines), and the screen points of all body parts at frame 45");
+  app.add_option("--stall-at-release", o.stallAtReleaseMs,
+                 "Test hook: make the frame after each release MS milliseconds longer, as a device stall")
+      ->type_name("MS")
+      ->check(CLI::Range(0.0, 1000.0));
   app.add_flag("--autoplay", o.autoplay, "Let the automatic player aim at standing characters");
   auto* record = app.add_option("--record", o.record, "Record the input to FILE")->type_name("FILE");
   auto* replay = app.add_option("--replay", o.replay, "Replay the input recorded in FILE")->type_name("FILE");

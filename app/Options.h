@@ -19,6 +19,8 @@ struct Options {
   std::string logLevel = "info";
   bool testKills = false;
   bool autoplay = false;
+  bool hitTrace = false;  // --hit-trace: report presses, touches and kills as JSON lines
+  double stallAtReleaseMs = 0;  // --stall-at-release: the frame after a release is this much longer
   std::string record, replay, screenshot;
   int64_t screenshotFrame = -1;
 };
