@@ -14,6 +14,7 @@
 #include "core/PunchController.h"
 #include "core/PuppetCountManager.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProjectSettings.h"
 #include "engine/core/Random.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
@@ -178,7 +179,10 @@ struct Player {
     if (n == 0) return false;
     size_t first = static_cast<size_t>(engine::Random::Range(0, static_cast<int>(n)));
     engine::Rect view = cam->pixelRect();
-    const uint32_t sight = engine::Physics::DefaultRaycastLayers & ~(1u << kWeaponLayer);
+    // What a finger sees: not the weapon, nor the stage's invisible walls.
+    const int walls = engine::ProjectSettings::Get().NameToLayer("Boundry");
+    const uint32_t sight =
+        engine::Physics::DefaultRaycastLayers & ~(1u << kWeaponLayer) & (walls >= 0 ? ~(1u << walls) : ~0u);
     for (size_t k = 0; k < n; ++k) {
       const Spot& spot = spots[(first + k) % n];
       engine::Vec3 s = cam->WorldToScreenPoint(spot.World());
