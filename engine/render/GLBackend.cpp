@@ -55,7 +55,7 @@ struct GpuTexture {
   GLuint id = 0;
 };
 
-constexpr int kShadowSize = 2048;
+constexpr int kShadowSize = 1024;
 constexpr float kShadowReach = 9.5f;  // half the side of the square the shadow map covers
 
 struct Context {

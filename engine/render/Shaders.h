@@ -70,10 +70,11 @@ float shadowAt(vec3 wp, vec3 n) {
   vec3 c = ls.xyz / ls.w * 0.5 + 0.5;
   if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
   float sum = 0.0;
-  for (int y = -2; y <= 2; ++y)
-    for (int x = -2; x <= 2; ++x)
-      sum += texture(uShadowMap, vec3(c.xy + vec2(x, y) * uShadowTexel * 1.2, c.z - 0.002));
-  return sum / 25.0;
+  // 3x3 taps of the filtered comparison: a soft edge about four texels wide
+  for (int y = -1; y <= 1; ++y)
+    for (int x = -1; x <= 1; ++x)
+      sum += texture(uShadowMap, vec3(c.xy + vec2(x, y) * uShadowTexel * 1.5, c.z - 0.002));
+  return sum / 9.0;
 }
 
 float hash(vec3 p) {
@@ -106,7 +107,7 @@ void main() {
   vec3 l = -normalize(uLightDir);
   float ndl = max(dot(n, l), 0.0);
   if (uGrain > 0.0) {
-    float g = valueNoise(vWorldPos * 1.3) * 0.55 + valueNoise(vWorldPos * 7.0) * 0.3 + valueNoise(vWorldPos * 23.0) * 0.15;
+    float g = valueNoise(vWorldPos * 1.3) * 0.6 + valueNoise(vWorldPos * 9.0) * 0.4;
     base.rgb *= 1.0 + uGrain * (g - 0.5) * 2.0;
   }
   if (uMode != 0) ndl *= shadowAt(vWorldPos, n);
