@@ -4,6 +4,8 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -45,10 +47,25 @@ using Systems::Controllers::StartingWeapon;
 namespace {
 std::atomic<bool> g_stop{false};
 int g_levelsCompleted = 0;
+int g_memoryEvery = 0;
 
 void OnSignal(int) { g_stop = true; }
+
+// Resident memory in MB, from /proc (0 where there is none).
+double ResidentMegabytes() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0, resident = 0;
+  if (!(statm >> pages >> resident)) return 0;
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
 void CountCompletion(Enums::GameState state) {
-  if (state == Enums::GameState::LevelComplete) ++g_levelsCompleted;
+  if (state != Enums::GameState::LevelComplete) return;
+  ++g_levelsCompleted;
+  if (g_memoryEvery > 0 && g_levelsCompleted % g_memoryEvery == 0) {
+    std::printf("{\"levels\":%d,\"residentMB\":%.1f}\n", g_levelsCompleted, ResidentMegabytes());
+    std::fflush(stdout);
+  }
 }
 
 LevelsManager* FindLevelsManager(engine::Scene* scene) {
@@ -169,6 +186,7 @@ int RunGame(const Options& options) {
   if (options.testKills) TestKills::Enable();
   StartingWeapon::forcedIndex = options.weapon;
 
+  g_memoryEvery = options.memoryEvery;
   GameEvents::GameActionEvent.Listen(&CountCompletion);
 
   bool started = options.level.empty() ? engine::SceneLoader::LoadSceneNow(0) : StartLevelDesignerMode(options.level);

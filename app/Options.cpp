@@ -53,6 +53,11 @@ ParseResult ParseOptions(int argc, char** argv, Options& o, int& exitCode) {
   app.add_option("--screenshot-frame", o.screenshotFrame, "Frame at which --screenshot is taken (default: the last, else the first)")
       ->type_name("N");
 
+  app.add_option("--memory-every", o.memoryEvery,
+                 "Soak report: print a JSON line with the resident memory every N completed levels")
+      ->type_name("N")
+      ->check(CLI::PositiveNumber);
+
   auto usageError = [&](const std::string& message) {
     std::cerr << "smackaroo: " << message << "\nUsage: smackaroo [OPTIONS]   (smackaroo --help lists them)\n";
     exitCode = 2;
