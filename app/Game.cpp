@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/AutoPlayer.h"
+#include "engine/core/Application.h"
 #include "weapons/StartingWeapon.h"
 #include "app/TestKills.h"
 #include "core/GameEvents.h"
@@ -189,12 +190,17 @@ int RunGame(const Options& options) {
     if (!options.headless && options.seconds >= 0 && engine::Time::unscaledTime >= options.seconds) break;
     if (!platform->RunFrame()) break;
     ++frames;
+    if (engine::Application::startupFailed()) break;
   }
 
   engine::Input::StopRecording();
   engine::Store::Save();
   PrintSummary(frames);
   engine::Store::Close();
+  if (engine::Application::startupFailed()) {
+    std::fprintf(stderr, "smackaroo: the game could not start: %s\n", engine::Application::startupFailure().c_str());
+    return 1;
+  }
   // A screenshot that was asked for and not written fails the run (scripts rely on the file).
   if (!options.screenshot.empty() && !platform->screenshotTaken()) {
     if (platform->screenshotError().empty())

@@ -6,6 +6,8 @@
 #include <unordered_map>
 #include <nlohmann/json.hpp>
 
+#include "engine/data/JsonText.h"
+
 #include "engine/core/Clone.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/core/Transform.h"
@@ -101,14 +103,10 @@ int DocumentTable::objectParent(size_t i) const { return impl_->objects[i].paren
 namespace {
 
 // The parser's message names the line and column where it gave up.
-bool ParseJsonText(const std::string& text, json& out, std::string& message) {
-  try {
-    out = json::parse(text);
-    return true;
-  } catch (const json::exception& e) {
-    message = std::string("bad JSON: ") + e.what();
-    return false;
-  }
+bool ParseJsonForDocument(const std::string& text, json& out, std::string& message) {
+  if (engine::ParseJsonText(text, out, &message)) return true;
+  message = "bad JSON: " + message;
+  return false;
 }
 
 constexpr int kMaxDepth = 64;
@@ -880,7 +878,7 @@ std::unique_ptr<Object> ParseDataAsset(const std::string& text, const std::strin
   err = DocumentError{};
   err.file = fileLabel;
   json doc;
-  if (!ParseJsonText(text, doc, err.message)) return nullptr;
+  if (!ParseJsonForDocument(text, doc, err.message)) return nullptr;
   if (!doc.is_object()) {
     err.message = "a data asset must be a JSON object";
     return nullptr;
@@ -942,7 +940,7 @@ std::shared_ptr<const DocumentTable> ParseDocumentText(const std::string& text, 
   err = DocumentError{};
   err.file = fileLabel;
   json doc;
-  if (!ParseJsonText(text, doc, err.message)) return nullptr;
+  if (!ParseJsonForDocument(text, doc, err.message)) return nullptr;
   Parser p(fileLabel);
   ParseError pe;
   auto impl = p.Run(doc, pe);
