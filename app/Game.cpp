@@ -148,8 +148,13 @@ int RunGame(const Options& options) {
     return 1;
   }
 
-  if (!engine::Store::Open(options.dataDir.empty() ? engine::Store::DefaultDirectory() : options.dataDir))
+  if (!options.level.empty() && options.dataDir.empty()) {
+    // Trying a level must not touch the player's progress: the store stays a scratch one in memory.
+    engine::Log::Info(
+        "Level-designer mode: progress goes to a scratch store that is not kept (--data-dir DIR keeps it)");
+  } else if (!engine::Store::Open(options.dataDir.empty() ? engine::Store::DefaultDirectory() : options.dataDir)) {
     engine::Log::Warning("Progress will not be saved: the store could not be opened");
+  }
 
   if (options.hasSeed) engine::Random::InitState(options.seed);
   engine::Audio::Init(options.headless);

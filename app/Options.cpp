@@ -19,7 +19,8 @@ ParseResult ParseOptions(int argc, char** argv, Options& o, int& exitCode) {
   app.set_help_flag("-h,--help", "Show this help and exit");
   app.get_formatter()->column_width(34);
   app.add_flag("--headless", o.headless, "Run without a window: fixed 1/60 s frames, silent audio");
-  app.add_option("--data-dir", o.dataDir, "Folder of the saved progress (default: the user's data folder)")
+  app.add_option("--data-dir", o.dataDir,
+                 "Folder of the saved progress (default: the user's data folder; with --level a scratch store)")
       ->type_name("DIR");
   app.add_option("--assets", o.assetsDir, "Assets folder to load scenes and resources from")->type_name("DIR");
   // Numbers are read here rather than by the parser, which clamps values out of range silently.
@@ -35,7 +36,9 @@ ParseResult ParseOptions(int argc, char** argv, Options& o, int& exitCode) {
         std::string error;
         return engine::Platform::ParseScreenSize(s, w, h, &error) ? std::string() : error;
       });
-  app.add_option("--level", o.level, "Level-designer mode: play this level template (a NewLevels/ name)")
+  app.add_option("--level", o.level,
+                 "Level-designer mode: play this level template (a NewLevels/ name); progress goes to a scratch "
+                 "store that is not kept, the player's own store is left alone, unless --data-dir is given")
       ->type_name("NAME");
   std::string weaponName;
   auto* weapon = app.add_option("--weapon", weaponName,
