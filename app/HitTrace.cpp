@@ -37,6 +37,8 @@ struct State {
   engine::Ref<engine::Transform> touched;
   engine::Vec3 lastPos;
   bool moved = false;
+  long steps = 0;      // physics steps run so far
+  long touchStep = 0;  // steps run when the touch was drawn
 };
 State g;
 
@@ -153,6 +155,7 @@ void Watch() {
         g.touched = r->transform();
         g.lastPos = r->transform()->position();
         g.moved = false;
+        g.touchStep = g.steps;
         Print({{"hitTrace", "touch"}, {"character", CharacterOf(r)}, {"part", r->sceneObject()->name()}});
         break;
       }
@@ -163,7 +166,7 @@ void Watch() {
     engine::Vec3 p = t->position();
     if (rb && !rb->isKinematic && (p - g.lastPos).Length() > 0.005f) {
       g.moved = true;
-      Print({{"hitTrace", "moved"}, {"part", t->sceneObject()->name()}});
+      Print({{"hitTrace", "moved"}, {"part", t->sceneObject()->name()}, {"steps", g.steps - g.touchStep}});
     }
     g.lastPos = p;
   }
@@ -195,6 +198,8 @@ void HitTrace::Enable(engine::Platform* platform, float stallSeconds, long targe
   g.targetsFrame = targetsFrame;
   engine::World::Get().AddSystem(engine::Phase::Input, OnInput);
   engine::World::Get().AddSystem(engine::Phase::EndOfFrame, Watch);
+  // Runs after the physics step of each fixed step (systems of a phase run in order).
+  engine::World::Get().AddSystem(engine::Phase::Fixed, [] { ++g.steps; });
   GameEvents::HitReceive.Listen(&OnDown);
 }
 

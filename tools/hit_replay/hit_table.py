@@ -78,17 +78,18 @@ def judge(args, path):
         "counted": counted, "touched": touch["part"] if touch else "-",
         "toTouch": touch["frame"] - release["frame"] if touch and release else None,
         "toMove": moved["frame"] - touch["frame"] if moved and touch else None,
+        "steps": moved.get("steps") if moved else None,
     }
 
 
 def run(args):
     rows = [judge(args, p) for p in sorted(glob.glob(os.path.join(OUT, "*.input.jsonl")))]
-    print("| recording | pressed part | counted | glove touched | release->touch | touch->move |")
-    print("|---|---|---|---|---|---|")
+    print("| recording | pressed part | counted | glove touched | release->touch (frames) | touch->move (frames) | touch->move (physics steps) |")
+    print("|---|---|---|---|---|---|---|")
     for r in rows:
         fmt = lambda v: "-" if v is None else str(v)
-        print("| %s | %s | %s | %s | %s | %s |" % (r["name"], r["part"], "yes" if r["counted"] else "NO",
-                                                   r["touched"], fmt(r["toTouch"]), fmt(r["toMove"])))
+        print("| %s | %s | %s | %s | %s | %s | %s |" % (r["name"], r["part"], "yes" if r["counted"] else "NO",
+                                                        r["touched"], fmt(r["toTouch"]), fmt(r["toMove"]), fmt(r["steps"])))
     plain = [r for r in rows if not r["stalled"]]
     stall = [r for r in rows if r["stalled"]]
     moves = [r["toMove"] for r in rows if r["toMove"] is not None]
@@ -103,6 +104,9 @@ def run(args):
     print("torso punch with a 100 ms stall at release: %d of %d counted" % (sum(r["counted"] for r in stall), len(stall)))
     if moves:
         print("frames from glove touch to first movement: min %d, max %d" % (min(moves), max(moves)))
+    steps = [r["steps"] for r in rows if r["steps"] is not None]
+    if steps:
+        print("physics steps from glove touch to first movement: min %d, max %d" % (min(steps), max(steps)))
     return 0 if all(r["counted"] for r in rows) else 1
 
 
