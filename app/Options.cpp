@@ -45,7 +45,7 @@ ParseResult ParseOptions(int argc, char** argv, Options& o, int& exitCode) {
                                 "Equip this weapon at start instead of the stored one (a PunchType name: Simple, "
                                 "SpiderMan, Arrow, Canon, Knife, WhipLash, MagicWand, Slingshot, Freezer, AcidHand)")
                      ->type_name("NAME");
-  app.add_option("--log-level", o.logLevel, "Lowest log level printed: info, warning, error or off")
+  app.add_option("--log-level", o.logLevel, "Lowest log level printed: debug, info, warning, error or off")
       ->type_name("LEVEL");
   app.add_flag("--test-kills", o.testKills,
                "Test hook: take the current level's characters down one by one (every 0.25 s)");
@@ -113,7 +113,7 @@ ParseResult ParseOptions(int argc, char** argv, Options& o, int& exitCode) {
   if (o.screenshotFrame < -1) return usageError("--screenshot-frame must not be negative");
   for (char& c : o.logLevel) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   engine::LogLevel parsedLevel;
-  if (!engine::Log::ParseLevel(o.logLevel, parsedLevel)) return usageError("--log-level: use info, warning, error or off");
+  if (!engine::Log::ParseLevel(o.logLevel, parsedLevel)) return usageError("--log-level: use debug, info, warning, error or off");
   o.hasSeed = seed->count() > 0;
   if (!screen.empty()) engine::Platform::ParseScreenSize(screen, o.screenWidth, o.screenHeight);
   return ParseResult::Run;
