@@ -66,6 +66,17 @@ PARTS = [
       ("Cube", [0, -0.43, 0.04], [0, 0, 0], [0.12, 0.08, 0.22], "Shoes")], (0, 130, 5, 5)),
 ]
 
+# Balls at the joints, in the child part at its joint (so they look the same at any bend):
+# shoulders, elbows, hips and knees stay closed when a limb bends.
+JOINT_BALLS = {
+    "UpperArm_L": ("Shirt", 0.12), "UpperArm_R": ("Shirt", 0.12),
+    "LowerArm_L": ("Skin", 0.102), "LowerArm_R": ("Skin", 0.102),
+    "UpperLeg_L": ("Pants", 0.155), "UpperLeg_R": ("Pants", 0.155),
+    "LowerLeg_L": ("Pants", 0.135), "LowerLeg_R": ("Pants", 0.135),
+}
+PARTS = [p[:5] + (p[5] + [("Sphere", [0, 0, 0], [0, 0, 0], [JOINT_BALLS[p[0]][1]] * 3, JOINT_BALLS[p[0]][0])],) + p[6:]
+         if p[0] in JOINT_BALLS else p for p in PARTS]
+
 COLOURS = {
     "Skin": [0.55, 0.85, 0.42, 1],
     "Shirt": [0.96, 0.55, 0.18, 1],
@@ -322,10 +333,30 @@ MANNEQUIN = [
 ]
 
 
-def mannequin_mesh(name, shape, pos, scale):
-    return {"name": name + "Mesh", "transform": {"localPosition": pos, "localScale": scale},
+# Joints of the mannequin, in the child piece at its joint: shoulders, hips and a neck, so the
+# pieces read as one figure standing and as a ragdoll.
+MANNEQUIN_JOINTS = {
+    "Head": ("Capsule", [0, -0.03, 0], [0.1, 0.07, 0.1]),
+    "Arm_L": ("Sphere", [0, -0.02, 0], [0.13, 0.13, 0.13]), "Arm_R": ("Sphere", [0, -0.02, 0], [0.13, 0.13, 0.13]),
+    "Leg_L": ("Sphere", [0, 0, 0], [0.17, 0.17, 0.17]), "Leg_R": ("Sphere", [0, 0, 0], [0.17, 0.17, 0.17]),
+}
+
+
+def mannequin_piece(name, suffix, shape, pos, scale):
+    return {"name": name + suffix, "transform": {"localPosition": pos, "localScale": scale},
             "components": [{"class": "MeshFilter", "fields": {"sharedMesh": {"asset": "Meshes/" + shape}}},
                            {"class": "MeshRenderer", "fields": {"sharedMaterials": [mat("Mannequin")]}}]}
+
+
+def mannequin_mesh(name, shape, pos, scale):
+    return mannequin_piece(name, "Mesh", shape, pos, scale)
+
+
+def mannequin_meshes(name, shape, pos, scale):
+    out = [mannequin_mesh(name, shape, pos, scale)]
+    if name in MANNEQUIN_JOINTS:
+        out.append(mannequin_piece(name, "Joint", *MANNEQUIN_JOINTS[name]))
+    return out
 
 
 def placeholder_figure():
@@ -333,7 +364,7 @@ def placeholder_figure():
     visuals = []
     for name, pos, mass, col, (shape, mpos, mscale), parent, limits in MANNEQUIN:
         visuals.append({"name": name, "transform": {"localPosition": pos},
-                        "children": [mannequin_mesh(name, shape, mpos, mscale)]})
+                        "children": mannequin_meshes(name, shape, mpos, mscale)})
     root = {"name": "PlaceholderFigure",
             "components": [
                 {"class": "RigidBody", "fields": {"isKinematic": True, "useGravity": False}},
@@ -357,7 +388,7 @@ def placeholder_ragdoll():
         if parent:
             comps.append({"class": "CharacterJoint", "fields": joint_fields(parent.lower() + "_rb", limits)})
         parts.append({"name": name, "layer": "ActiveRagdoll", "transform": {"localPosition": pos},
-                      "components": comps, "children": [mannequin_mesh(name, shape, mpos, mscale)]})
+                      "components": comps, "children": mannequin_meshes(name, shape, mpos, mscale)})
     root = {"name": "PlaceholderRagdoll",
             "components": [{"class": "RagDoll",
                             "fields": {"data": {"asset": "Data/RagdollData"}, "_rigidbody": ref("torso_rb")}}],
