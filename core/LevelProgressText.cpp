@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/LevelComponent.h"
+#include "core/LevelsManager.h"
 #include "core/PuppetCountManager.h"
 #include "engine/core/World.h"
 
@@ -10,18 +12,23 @@ namespace Torvik::Smackaroo::Scripts::Ui {
 using Managers::PuppetCountManager;
 
 PuppetCountManager* LevelProgressText::CurrentCounter() {
-  engine::Scene* scene = engine::World::Get().activeScene();
-  if (!scene) return nullptr;
-  PuppetCountManager* done = nullptr;
-  for (engine::SceneObject* root : scene->GetRootObjects()) {
-    if (!root->activeInHierarchy()) continue;
-    for (PuppetCountManager* c : root->GetComponentsInChildren<PuppetCountManager>()) {
-      if (!c->isActiveAndEnabled()) continue;
-      if (!c->_hasCompleted) return c;
-      done = c;
-    }
+  // The level flow knows the level being played; its counter sits on the level's root. Both are
+  // kept while they live, so no frame walks the scene (only the first one after a scene load).
+  static engine::Ref<Managers::LevelsManager> flow;
+  Managers::LevelsManager* levels = flow.get();
+  if (!levels) {
+    engine::Scene* scene = engine::World::Get().activeScene();
+    if (!scene) return nullptr;
+    for (engine::SceneObject* root : scene->GetRootObjects())
+      if ((levels = root->GetComponentInChildren<Managers::LevelsManager>(true))) break;
+    flow = levels;
+    if (!levels) return nullptr;
   }
-  return done;
+  Components::LevelComponent* level = levels->curLevel.get();
+  if (!level) return nullptr;
+  PuppetCountManager* c = level->GetComponent<PuppetCountManager>();
+  if (!c) c = level->sceneObject()->GetComponentInChildren<PuppetCountManager>();
+  return c && c->isActiveAndEnabled() ? c : nullptr;
 }
 
 void LevelProgressText::OnFrame() {

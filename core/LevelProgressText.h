@@ -17,8 +17,8 @@ class LevelProgressText : public engine::Behaviour {
 
   void OnFrame() override;
 
-  // The counter of the level being played: the enabled one that has not completed yet, else
-  // the last one that did. None when no level is shown.
+  // The counter of the level the level flow is playing (on the level's root), when enabled;
+  // none when no level is shown.
   static Managers::PuppetCountManager* CurrentCounter();
 
  private:

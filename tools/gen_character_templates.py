@@ -24,6 +24,8 @@ RES = os.path.join(ASSETS, "Resources")
 
 # Body parts of the standing figure: name, parent, local position of the joint (the part's
 # origin), mass, collider, mesh pieces and joint limits (twist about x, swing about y, about z).
+# At elbows and knees both limbs' capsules end in a cap centred on the joint, so the joint stays
+# closed at any bend.
 # Limbs hang along -y from their joint. Positive twist about x turns a hanging limb backwards.
 PARTS = [
     # name, parent, pos, mass, collider, meshes, joint (low, high, swing1, swing2)
@@ -38,44 +40,33 @@ PARTS = [
      [("Sphere", [0, 0.13, 0], [0, 0, 0], [0.3, 0.3, 0.3], "Skin")], (-30, 40, 30, 20)),
     ("UpperArm_L", "Spine", [-0.22, 0.36, 0], 1.0,
      {"kind": "CapsuleCollider", "center": [0, -0.14, 0], "radius": 0.055, "height": 0.3, "direction": 1},
-     [("Capsule", [0, -0.14, 0], [0, 0, 0], [0.11, 0.15, 0.11], "Shirt")], (-110, 40, 30, 70)),
+     [("Capsule", [0, -0.1625, 0], [0, 0, 0], [0.11, 0.1725, 0.11], "Shirt")], (-110, 40, 30, 70)),
     ("LowerArm_L", "UpperArm_L", [0, -0.28, 0], 0.8,
      {"kind": "CapsuleCollider", "center": [0, -0.15, 0], "radius": 0.05, "height": 0.32, "direction": 1},
-     [("Capsule", [0, -0.13, 0], [0, 0, 0], [0.1, 0.14, 0.1], "Skin"),
+     [("Capsule", [0, -0.11, 0], [0, 0, 0], [0.1, 0.16, 0.1], "Skin"),
       ("Sphere", [0, -0.29, 0], [0, 0, 0], [0.11, 0.11, 0.11], "Skin")], (-130, 0, 5, 5)),
     ("UpperArm_R", "Spine", [0.22, 0.36, 0], 1.0,
      {"kind": "CapsuleCollider", "center": [0, -0.14, 0], "radius": 0.055, "height": 0.3, "direction": 1},
-     [("Capsule", [0, -0.14, 0], [0, 0, 0], [0.11, 0.15, 0.11], "Shirt")], (-110, 40, 30, 70)),
+     [("Capsule", [0, -0.1625, 0], [0, 0, 0], [0.11, 0.1725, 0.11], "Shirt")], (-110, 40, 30, 70)),
     ("LowerArm_R", "UpperArm_R", [0, -0.28, 0], 0.8,
      {"kind": "CapsuleCollider", "center": [0, -0.15, 0], "radius": 0.05, "height": 0.32, "direction": 1},
-     [("Capsule", [0, -0.13, 0], [0, 0, 0], [0.1, 0.14, 0.1], "Skin"),
+     [("Capsule", [0, -0.11, 0], [0, 0, 0], [0.1, 0.16, 0.1], "Skin"),
       ("Sphere", [0, -0.29, 0], [0, 0, 0], [0.11, 0.11, 0.11], "Skin")], (-130, 0, 5, 5)),
     ("UpperLeg_L", "Hips", [-0.1, -0.05, 0], 2.0,
      {"kind": "CapsuleCollider", "center": [0, -0.21, 0], "radius": 0.075, "height": 0.44, "direction": 1},
-     [("Capsule", [0, -0.21, 0], [0, 0, 0], [0.15, 0.22, 0.15], "Pants")], (-100, 30, 20, 30)),
+     [("Capsule", [0, -0.2425, 0], [0, 0, 0], [0.15, 0.2525, 0.15], "Pants")], (-100, 30, 20, 30)),
     ("LowerLeg_L", "UpperLeg_L", [0, -0.42, 0], 1.5,
      {"kind": "CapsuleCollider", "center": [0, -0.215, 0], "radius": 0.065, "height": 0.45, "direction": 1},
-     [("Capsule", [0, -0.2, 0], [0, 0, 0], [0.13, 0.2, 0.13], "Pants"),
+     [("Capsule", [0, -0.1675, 0], [0, 0, 0], [0.13, 0.2325, 0.13], "Pants"),
       ("Cube", [0, -0.43, 0.04], [0, 0, 0], [0.12, 0.08, 0.22], "Shoes")], (0, 130, 5, 5)),
     ("UpperLeg_R", "Hips", [0.1, -0.05, 0], 2.0,
      {"kind": "CapsuleCollider", "center": [0, -0.21, 0], "radius": 0.075, "height": 0.44, "direction": 1},
-     [("Capsule", [0, -0.21, 0], [0, 0, 0], [0.15, 0.22, 0.15], "Pants")], (-100, 30, 20, 30)),
+     [("Capsule", [0, -0.2425, 0], [0, 0, 0], [0.15, 0.2525, 0.15], "Pants")], (-100, 30, 20, 30)),
     ("LowerLeg_R", "UpperLeg_R", [0, -0.42, 0], 1.5,
      {"kind": "CapsuleCollider", "center": [0, -0.215, 0], "radius": 0.065, "height": 0.45, "direction": 1},
-     [("Capsule", [0, -0.2, 0], [0, 0, 0], [0.13, 0.2, 0.13], "Pants"),
+     [("Capsule", [0, -0.1675, 0], [0, 0, 0], [0.13, 0.2325, 0.13], "Pants"),
       ("Cube", [0, -0.43, 0.04], [0, 0, 0], [0.12, 0.08, 0.22], "Shoes")], (0, 130, 5, 5)),
 ]
-
-# Balls at the joints, in the child part at its joint (so they look the same at any bend):
-# shoulders, elbows, hips and knees stay closed when a limb bends.
-JOINT_BALLS = {
-    "UpperArm_L": ("Shirt", 0.12), "UpperArm_R": ("Shirt", 0.12),
-    "LowerArm_L": ("Skin", 0.102), "LowerArm_R": ("Skin", 0.102),
-    "UpperLeg_L": ("Pants", 0.155), "UpperLeg_R": ("Pants", 0.155),
-    "LowerLeg_L": ("Pants", 0.135), "LowerLeg_R": ("Pants", 0.135),
-}
-PARTS = [p[:5] + (p[5] + [("Sphere", [0, 0, 0], [0, 0, 0], [JOINT_BALLS[p[0]][1]] * 3, JOINT_BALLS[p[0]][0])],) + p[6:]
-         if p[0] in JOINT_BALLS else p for p in PARTS]
 
 COLOURS = {
     "Skin": [0.55, 0.85, 0.42, 1],
