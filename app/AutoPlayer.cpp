@@ -1,5 +1,7 @@
 #include "app/AutoPlayer.h"
 
+#include "app/AutoPlayRope.h"
+
 #include <algorithm>
 #include <string>
 #include <unordered_map>
@@ -116,6 +118,7 @@ struct Player {
 
   Target target;
   Spot aim;                    // followed by the finger while holding
+  RopeDrag rope;               // the drag of a seizing weapon, when one holds
   engine::Vec2 pointer;
   std::unordered_map<int64_t, int> misses;  // by target root
   std::unordered_map<int64_t, bool> reported;
@@ -218,6 +221,14 @@ struct Player {
     return false;
   }
 
+  // Where the other standing characters are (a seizing weapon swings its body into them).
+  std::vector<engine::Vec3> OthersThan(const Target& held) const {
+    std::vector<engine::Vec3> out;
+    for (const Target& t : StandingTargets())
+      if (t.root != held.root) out.push_back(t.root->transform()->position() + engine::Vec3{0, 1, 0});
+    return out;
+  }
+
   // Whether the weapon is back at rest after a release.
   bool WeaponBack(ControllerBase* c) const {
     if (!c) return true;
@@ -249,6 +260,7 @@ struct Player {
         // the press is applied at the start of the next frame; the weapon takes it in its step
         if (controller && controller->IsMouseDown) {
           ++presses;
+          rope = RopeDrag::Handles(controller) ? RopeDrag::Plan(cam, pointer, OthersThan(target), kAimFloor) : RopeDrag{};
           Go(Step::Holding);
           return;
         }
@@ -259,6 +271,16 @@ struct Player {
         }
         return;
       case Step::Holding: {
+        if (rope.active) {
+          const float t = static_cast<float>(Now() - stepStart);
+          pointer = rope.At(t);
+          engine::Input::InjectPointerMove(pointer);
+          if (rope.Done(t)) {
+            engine::Input::InjectPointer(pointer, false);
+            Go(Step::Releasing);
+          }
+          return;
+        }
         // follow the part with the finger while aiming
         if (cam && target.Standing() && aim.Alive()) {
           engine::Vec3 s = cam->WorldToScreenPoint(aim.World());
