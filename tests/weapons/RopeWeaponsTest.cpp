@@ -13,6 +13,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RendererComponent.h"
 #include "weapons/MagicHandController.h"
+#include "weapons/MeshRenderUpdater.h"
 #include "weapons/WebShooterController.h"
 #include "weapons/WhipLashController.h"
 
@@ -297,6 +298,22 @@ TEST_F(WandTest, FlingsByItselfAfterTheHoldLimitAndGrabsNothingForAFifthOfASecon
   Frames(12);  // past 0.2 s since the fling
   EXPECT_FALSE(weapon->_isAutoThrowing);
   EXPECT_EQ(box->attaches, 2);
+}
+
+TEST_F(WandTest, TheGlowLetsGoOfTheBodyAtLevelComplete) {
+  auto* glowObject = engine::SceneObject::Create("Glow", weapon->transform());
+  auto* emitter = glowObject->AddComponent<engine::ParticleSystem>();
+  emitter->playOnAwake = false;
+  weapon->meshRenderUpdaterPrefab = glowObject->AddComponent<Components::MeshRenderUpdater>();
+  box->meshes.emplace_back(engine::SceneObject::Create("Body", box->transform())->AddComponent<engine::SkinnedMeshRenderer>());
+  Grab();
+  ASSERT_EQ(emitter->shapeType, engine::ParticleShape::MeshRenderer);
+  GameEvents::GameActionEvent.Send(GameState::LevelDone);
+  EXPECT_EQ(emitter->shapeMeshRenderer.get(), box->meshes[0].get());
+  GameEvents::GameActionEvent.Send(GameState::LevelComplete);
+  EXPECT_EQ(emitter->shapeType, engine::ParticleShape::Circle);
+  EXPECT_EQ(emitter->shapeMeshRenderer.get(), nullptr);
+  EXPECT_FALSE(weapon->meshRenderUpdaterPrefab->IsActive());
 }
 
 }  // namespace rope_test
