@@ -1,5 +1,7 @@
 #include "tools/level_author/LevelsRope.h"
 
+#include "engine/physics/RigidBody.h"
+
 namespace smk::tools::authoring {
 
 using namespace engine;
@@ -19,6 +21,41 @@ SceneObject* Table(LevelBuilder& l, const std::string& name, Vec3 at, Vec3 size)
       l.Block("TableLeg", nullptr, at + Vec3{sx * legX, (size.y - 0.08f) / 2, sz * legZ}, {0.06f, size.y - 0.08f, 0.06f},
               {"Meshes/Cube", "Stage/Wood"}, false);
   return top;
+}
+
+// A sack hanging from a beam on a rope of `links` bodies. The rope hangs stiff (every body
+// kinematic) until the sack is seized: the grab lets the rope loose below its top two links
+// (RopeProfile.EnableRope(1)), so the sack can be dragged and flung on its rope.
+SceneObject* HangingSack(LevelBuilder& l, const std::string& name, Vec3 top, int links) {
+  constexpr float kLink = 0.24f;
+  l.Block("Beam", nullptr, top + Vec3{0, 0.06f, 0}, {1.4f, 0.12f, 0.16f}, {"Meshes/Cube", "Stage/Wood"});
+  for (float sx : {-0.65f, 0.65f})
+    l.Block("Post", nullptr, Vec3{top.x + sx, top.y / 2, top.z}, {0.1f, top.y, 0.1f}, {"Meshes/Cube", "Stage/Wood"});
+  SceneObject* rope = SceneObject::Create(name, l.root()->transform());
+  rope->transform()->SetPosition(top);
+  json bodies = json::array();
+  SceneObject* previous = nullptr;
+  for (int i = 0; i < links; ++i) {
+    SceneObject* link = l.Block("Link", nullptr, top - Vec3{0, kLink * (i + 0.5f), 0}, {0.05f, kLink / 2, 0.05f},
+                                {"Meshes/Cylinder", "Stage/Wood"});
+    Add(link, "RigidBody", {{"mass", 0.6f}, {"isKinematic", true}});
+    if (previous)
+      Add(link, "CharacterJoint",
+          {{"connectedBody", RefTo(previous->GetComponent<RigidBody>())}, {"anchor", Vec({0, 1, 0})}});
+    bodies.push_back(RefTo(link->GetComponent<RigidBody>()));
+    previous = link;
+  }
+  const float sack = 0.35f;
+  SceneObject* bag = l.Crate(name + "Sack", top - Vec3{0, kLink * links + sack + 0.02f, 0}, sack);
+  Add(bag, "CharacterJoint",
+      {{"connectedBody", RefTo(previous->GetComponent<RigidBody>())}, {"anchor", Vec({0, 0.55f, 0})}});
+  bodies.push_back(RefTo(bag->GetComponent<RigidBody>()));
+  Component* profile = Add(rope, "RopeProfile", {{"rigidbodies", bodies}});
+  Set(Get(bag, "DamageReceiverObjects"),
+      {{"actionToUseAfterGrab",
+        {{"calls", json::array({{{"target", RefTo(profile)}, {"methodName", "EnableRope"}, {"argKind", "Int"},
+                                  {"intArg", 1}}})}}}});
+  return bag;
 }
 
 }  // namespace
@@ -44,9 +81,9 @@ void RopeProps(LevelBuilder& l) {
   l.Crate("Crate", {0.4f, 0.8f, 2.4f}, 0.35f, -15);
   l.Bottle("Bottle", {-1.9f, 0, 1.2f}, "Stage/BottleGreen");
   l.Bottle("Bottle", {1.9f, 0, 1.4f}, "Stage/BottleBrown");
-  l.Crate("Crate", {1.6f, 0, 3.6f}, 0.6f, 20);
+  HangingSack(l, "Rope", {1.8f, 2.6f, 3.2f}, 5);
   l.Character({{-1.2f, 0, 0.6f}, kFacing + 20}, "Waiter");
-  l.Character({{1.2f, 0, 0.7f}, kFacing - 20});
+  l.Character({{0.8f, 0, 0.7f}, kFacing - 20});
   l.Character({{-0.9f, 0, 3.6f}, kFacing + 5}, "Cook");
 }
 
