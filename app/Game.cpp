@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/AutoPlayer.h"
+#include "app/Services.h"
 #include "weapons/StartingWeapon.h"
 #include "app/TestKills.h"
 #include "core/GameEvents.h"
@@ -130,8 +131,10 @@ int RunGame(const Options& options) {
     return 1;
   }
 
-  if (!engine::Store::Open(options.dataDir.empty() ? engine::Store::DefaultDirectory() : options.dataDir))
+  const std::string dataDir = options.dataDir.empty() ? engine::Store::DefaultDirectory() : options.dataDir;
+  if (!engine::Store::Open(dataDir))
     engine::Log::Warning("Progress will not be saved: the store could not be opened");
+  OpenServices(dataDir);
 
   if (options.hasSeed) engine::Random::InitState(options.seed);
   engine::Audio::Init(options.headless);
@@ -189,6 +192,7 @@ int RunGame(const Options& options) {
   engine::Input::StopRecording();
   engine::Store::Save();
   PrintSummary(frames);
+  CloseServices();
   engine::Store::Close();
   // A screenshot that was asked for and not written fails the run (scripts rely on the file).
   if (!options.screenshot.empty() && !platform->screenshotTaken()) {

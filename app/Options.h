@@ -21,6 +21,10 @@ struct Options {
   bool autoplay = false;
   std::string record, replay, screenshot;
   int64_t screenshotFrame = -1;
+  // --journal: print the services' event journal of the data folder instead of playing.
+  bool journal = false;
+  std::string journalService, journalCall, journalName;
+  bool journalJson = false;
 };
 
 enum class ParseResult { Run, Exit };
