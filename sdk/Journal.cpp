@@ -76,6 +76,7 @@ class JournalImpl {
   void Record(Journal::Row row) {
     if (std::this_thread::get_id() == mainThread_) Hook();
     std::lock_guard<std::mutex> lock(mutex_);
+    row.id = ++lastId_;
     pending_.push_back(std::move(row));
     pendingBytes_ += Journal::RowBytes(pending_.back());
   }
@@ -105,7 +106,6 @@ class JournalImpl {
     }
     if (!db_) {
       for (Journal::Row& r : rows) {
-        r.id = ++lastId_;
         keptBytes_ += Journal::RowBytes(r);
         memory_.push_back(std::move(r));
       }
@@ -143,6 +143,11 @@ class JournalImpl {
     Hook();
     Commit();
     CloseFile();
+    // What was journaled in memory before the file was opened goes into it, in order.
+    std::vector<Journal::Row> earlier(memory_.begin(), memory_.end());
+    const int64_t earlierBytes = keptBytes_;
+    memory_.clear();
+    keptBytes_ = 0;
     std::error_code ec;
     fs::create_directories(dir, ec);
     std::string path = (fs::path(dir) / Journal::kFileName).string();
@@ -156,17 +161,17 @@ class JournalImpl {
       engine::Log::Error("Journal: cannot open " + path + " (" + (ec ? ec.message() : lastError_) +
                          "); keeping the journal in memory");
       path_.clear();
+      memory_.assign(earlier.begin(), earlier.end());
+      keptBytes_ = earlierBytes;
       return false;
     }
-    // What was journaled in memory before the file was opened goes into it, in order.
-    std::vector<Journal::Row> earlier(memory_.begin(), memory_.end());
-    memory_.clear();
-    keptBytes_ = 0;
-    if (!earlier.empty()) {
-      for (Journal::Row& r : earlier) r.id = 0;
+    {
+      // Rows not in the file yet follow the file's own, numbered on from its last.
       std::lock_guard<std::mutex> lock(mutex_);
       earlier.insert(earlier.end(), pending_.begin(), pending_.end());
       pending_.swap(earlier);
+      lastId_ = fileLastId_;
+      for (Journal::Row& r : pending_) r.id = ++lastId_;
     }
     return Commit();
   }
@@ -189,7 +194,7 @@ class JournalImpl {
     path_.clear();
     memory_.clear();
     keptBytes_ = 0;
-    lastId_ = 0;
+    lastId_ = fileLastId_ = 0;
     dropped_ = 0;
     maxBytes_ = Journal::kDefaultMaxBytes;
   }
@@ -251,9 +256,17 @@ class JournalImpl {
     keptBytes_ = rc == SQLITE_ROW ? sqlite3_column_int64(st, 0) : 0;
     sqlite3_finalize(st);
     if (rc != SQLITE_ROW) return Fail(rc);
+    // The highest id ever given, dropped rows included, so ids never repeat.
+    rc = sqlite3_prepare_v2(db_, "SELECT MAX(COALESCE((SELECT seq FROM sqlite_sequence WHERE name = 'journal'), 0), "
+                                 "COALESCE((SELECT MAX(id) FROM journal), 0))", -1, &st, nullptr);
+    if (rc != SQLITE_OK) return Fail(rc);
+    rc = sqlite3_step(st);
+    fileLastId_ = rc == SQLITE_ROW ? sqlite3_column_int64(st, 0) : 0;
+    sqlite3_finalize(st);
+    if (rc != SQLITE_ROW) return Fail(rc);
     rc = sqlite3_prepare_v2(db_,
-                            "INSERT INTO journal (frame, time, service, call, name, args, bytes) "
-                            "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)",
+                            "INSERT INTO journal (id, frame, time, service, call, name, args, bytes) "
+                            "VALUES (?8, ?1, ?2, ?3, ?4, ?5, ?6, ?7)",
                             -1, &insert_, nullptr);
     return rc == SQLITE_OK ? rc : Fail(rc);
   }
@@ -267,6 +280,7 @@ class JournalImpl {
     sqlite3_bind_text(insert_, 5, r.name.data(), static_cast<int>(r.name.size()), SQLITE_STATIC);
     sqlite3_bind_text(insert_, 6, r.args.data(), static_cast<int>(r.args.size()), SQLITE_STATIC);
     sqlite3_bind_int64(insert_, 7, Journal::RowBytes(r));
+    sqlite3_bind_int64(insert_, 8, r.id);
     int rc = sqlite3_step(insert_);
     sqlite3_reset(insert_);
     sqlite3_clear_bindings(insert_);
@@ -307,7 +321,7 @@ class JournalImpl {
     }
     keptBytes_ = kept;
     dropped_ += dropped;
-    lastId_ = sqlite3_last_insert_rowid(db_);
+    if (!rows.empty()) fileLastId_ = rows.back().id;
     return SQLITE_OK;
   }
 
@@ -346,7 +360,8 @@ class JournalImpl {
   int64_t pendingBytes_ = 0;
   std::deque<Journal::Row> memory_;  // the rows of a volatile journal
   int64_t keptBytes_ = 0;            // payload of the written (or volatile) rows
-  int64_t lastId_ = 0;
+  int64_t lastId_ = 0;      // the last id given (guarded by mutex_)
+  int64_t fileLastId_ = 0;  // the last id in the file
   int64_t dropped_ = 0;
   int64_t maxBytes_ = Journal::kDefaultMaxBytes;
   sqlite3* db_ = nullptr;

@@ -29,7 +29,7 @@
 class Journal {
  public:
   struct Row {
-    int64_t id = 0;  // rises with every row; 0 for a row not yet written
+    int64_t id = 0;  // given when recorded, rising with every row, never reused
     int64_t frame = 0;
     double time = 0;  // real seconds since start-up
     std::string service, call, name;
