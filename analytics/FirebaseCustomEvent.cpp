@@ -38,29 +38,35 @@ void CountImpression(double revenue, const char* countKey, const char* totalKey,
 }
 }  // namespace
 
+double FirebaseCustomEvent::revenue_maxValue() { return PlayerPrefsHandler::ZeridiTargetRev; }
+int FirebaseCustomEvent::ImpressionCountForInterAndRewarded() {
+  return static_cast<int>(PlayerPrefsHandler::InterRewardedImpressionCount);
+}
+int FirebaseCustomEvent::TargetAllImpressionCount() { return static_cast<int>(PlayerPrefsHandler::AllImpressionCount); }
+
 void FirebaseCustomEvent::CheckTheRevenue(double revenue) {
   AnalyticsManager::ShowLogs("RevenueAds:" + T(revenue));
-  double total = LevelRevenueEvent::GetDouble(custom_revenue) + revenue;
-  const double target = PlayerPrefsHandler::ZeridiTargetRev;
+  double total = LevelRevenueEvent::GetDouble(RevenueAddKey) + revenue;
+  const double target = revenue_maxValue();
   AnalyticsManager::ShowLogs("RevenueAds!:" + T(total) + ":" + T(target));
   if (total >= target) {
     SendRevenueEvent("custom_ad_impression", total);
     AnalyticsManager::ShowLogs("RevenueAds!:" + T(total) + ":" + T(target));
-    engine::Store::SetString(custom_revenue, "0");
+    engine::Store::SetString(RevenueAddKey, "0");
   } else {
-    LevelRevenueEvent::SetDouble(custom_revenue, total);
+    LevelRevenueEvent::SetDouble(RevenueAddKey, total);
   }
 }
 
 void FirebaseCustomEvent::CheckInterRewardedImpressionForRevenue(double revenue) {
   AnalyticsManager::ShowLogs("InterRewardedImpression:" + T(revenue));
-  CountImpression(revenue, impressionCount, custom_revenue_forImpressrion,
-                  static_cast<int>(PlayerPrefsHandler::InterRewardedImpressionCount), "count_ad_impression",
+  CountImpression(revenue, ImpressionCountKey, RevenueAddOnImpressionKey, ImpressionCountForInterAndRewarded(),
+                  "count_ad_impression",
                   "RevenueAds InterRewardedImpression!:");
 }
 
 void FirebaseCustomEvent::CheckAllImpressionForRevenue(double revenue) {
-  CountImpression(revenue, AllImpressionCount, revenue_add_OnAllImpression,
-                  static_cast<int>(PlayerPrefsHandler::AllImpressionCount), "count_ad_impression_all",
+  CountImpression(revenue, AllImpressionCount, revenue_add_OnAllImpression, TargetAllImpressionCount(),
+                  "count_ad_impression_all",
                   "All RevenueAds!:");
 }

@@ -13,9 +13,15 @@ class FirebaseCustomEvent {
   static void CheckInterRewardedImpressionForRevenue(double revenue);
   static void CheckAllImpressionForRevenue(double revenue);
 
-  static constexpr const char* custom_revenue = "revenue_add";
-  static constexpr const char* custom_revenue_forImpressrion = "revenue_add_OnImpression";
-  static constexpr const char* impressionCount = "ImpressionCount";
+  // Store keys.
+  static constexpr const char* RevenueAddKey = "revenue_add";
+  static constexpr const char* RevenueAddOnImpressionKey = "revenue_add_OnImpression";
+  static constexpr const char* ImpressionCountKey = "ImpressionCount";
   static constexpr const char* revenue_add_OnAllImpression = "revenue_add_OnAllImpression";
   static constexpr const char* AllImpressionCount = "AllImpressionCount";
+
+  // Thresholds, read live from the tunables.
+  static double revenue_maxValue();
+  static int ImpressionCountForInterAndRewarded();
+  static int TargetAllImpressionCount();
 };
