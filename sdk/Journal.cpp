@@ -171,7 +171,11 @@ class JournalImpl {
       earlier.insert(earlier.end(), pending_.begin(), pending_.end());
       pending_.swap(earlier);
       lastId_ = fileLastId_;
-      for (Journal::Row& r : pending_) r.id = ++lastId_;
+      pendingBytes_ = 0;
+      for (Journal::Row& r : pending_) {
+        r.id = ++lastId_;
+        pendingBytes_ += Journal::RowBytes(r);
+      }
     }
     return Commit();
   }
