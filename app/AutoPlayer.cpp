@@ -1,12 +1,11 @@
 #include "app/AutoPlayer.h"
 
-#include "app/AutoPlayRope.h"
-
 #include <algorithm>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "app/AutoPlayRope.h"
 #include "characters/AlienProfile.h"
 #include "characters/ReceiverRagdoll.h"
 #include "damage/DamageReceiverRagDoll.h"
