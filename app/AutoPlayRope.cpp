@@ -24,8 +24,8 @@ bool RopeDrag::Handles(ControllerBase* c) {
                engine::SceneObject::Cast<MagicHandController>(c));
 }
 
-RopeDrag RopeDrag::Plan(const engine::Camera* cam, engine::Vec2 pressed, const std::vector<engine::Vec3>& others,
-                        float floor) {
+RopeDrag RopeDrag::Plan(const engine::Camera* cam, engine::Vec2 pressed, engine::Vec3 held,
+                        const std::vector<engine::Vec3>& others, float floor) {
   RopeDrag d;
   d.active = true;
   d.from = pressed;
@@ -36,7 +36,7 @@ RopeDrag RopeDrag::Plan(const engine::Camera* cam, engine::Vec2 pressed, const s
   for (const engine::Vec3& w : others) {
     const engine::Vec3 s = cam->WorldToScreenPoint(w);
     if (s.z <= cam->nearClipPlane) continue;
-    const float dist = (engine::Vec2{s.x, s.y} - pressed).Length();
+    const float dist = (w - held).Length();
     if (dist < best) {
       best = dist;
       d.to = {s.x, s.y};

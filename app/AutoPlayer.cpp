@@ -259,7 +259,9 @@ struct Player {
         // the press is applied at the start of the next frame; the weapon takes it in its step
         if (controller && controller->IsMouseDown) {
           ++presses;
-          rope = RopeDrag::Handles(controller) ? RopeDrag::Plan(cam, pointer, OthersThan(target), kAimFloor) : RopeDrag{};
+          rope = RopeDrag::Handles(controller)
+                     ? RopeDrag::Plan(cam, pointer, aim.World(), OthersThan(target), kAimFloor)
+                     : RopeDrag{};
           Go(Step::Holding);
           return;
         }
