@@ -29,7 +29,11 @@ bool ProjectileSupport::IsOnLayer(const engine::SceneObject* node, const char* l
 
 void ProjectileSupport::SetLayer(engine::SceneObject* node, const char* layer) {
   const int n = engine::ProjectSettings::Get().NameToLayer(layer);
-  if (node && n >= 0) node->SetLayer(n);
+  if (!node || n < 0) return;
+  node->VisitDepthFirst(true, [n](const engine::SceneObject* o) {
+    const_cast<engine::SceneObject*>(o)->SetLayer(n);
+    return true;
+  });
 }
 
 engine::ParticleSystem* ProjectileSupport::SpawnParticles(const engine::ParticleSystem* effect, engine::Vec3 position) {

@@ -15,6 +15,7 @@ struct ProjectileSupport {
   static void ShrinkAndRemove(engine::Component* projectile);
   // Whether the node is on the named layer (false when the project has no such layer).
   static bool IsOnLayer(const engine::SceneObject* node, const char* layer);
+  // Puts the node and everything below it (a visual model of several parts) on the layer.
   static void SetLayer(engine::SceneObject* node, const char* layer);
   // A copy of a particle-effect template at `position` with no rotation. It plays and removes
   // itself once its last particle can have died.
