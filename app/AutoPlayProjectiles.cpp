@@ -4,6 +4,7 @@
 
 #include "characters/AlienProfile.h"
 #include "characters/RagDoll.h"
+#include "damage/DamageReceiverRagDoll.h"
 #include "core/GameEvents.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -57,9 +58,17 @@ T* As(ControllerBase* c) {
   return c ? engine::SceneObject::Cast<T>(c) : nullptr;
 }
 
-// Characters and the ragdolls that placeholder figures turn into.
+// Characters, placeholder figures and the ragdolls those turn into.
 bool InCharacter(const engine::SceneObject* o) {
-  return o->GetComponentInParent<AlienProfile>() || o->GetComponentInParent<Components::RagDoll>();
+  return o->GetComponentInParent<AlienProfile>() || o->GetComponentInParent<Components::RagDoll>() ||
+         o->GetComponentInParent<Components::DamageReceiverRagDoll>();
+}
+
+// On its way out with the level it belongs to (removed at the end of this frame).
+bool Leaving(const engine::SceneObject* o) {
+  for (; o; o = o->parent())
+    if (o->isDestroyPending()) return true;
+  return false;
 }
 
 struct Census {
@@ -73,6 +82,7 @@ Census Count() {
   engine::Scene* scene = engine::World::Get().activeScene();
   if (!scene) return c;
   auto place = [&c](engine::Component* p, bool launched, bool flying) {
+    if (Leaving(p->sceneObject())) return;
     if (!launched) {
       ++c.loaded;
     } else if (flying) {
