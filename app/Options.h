@@ -8,7 +8,7 @@ namespace smackaroo {
 
 struct Options {
   bool headless = false;
-  std::string dataDir;    // store folder; empty: the user's data folder
+  std::string dataDir;    // store folder; empty: the user's data folder (with --level: a scratch store)
   std::string assetsDir;  // empty: the compiled-in assets folder
   int64_t frames = -1;    // stop after this many frames (-1: no limit)
   double seconds = -1;    // stop after this much game time (-1: no limit)
@@ -23,6 +23,7 @@ struct Options {
   std::vector<int> autoplayWeapons;  // --autoplay-weapons: PunchTypes to change to level by level
   std::string record, replay, screenshot;
   int64_t screenshotFrame = -1;
+  int memoryEvery = 0;    // --memory-every: print resident memory every N completed levels
 };
 
 enum class ParseResult { Run, Exit };
