@@ -4,7 +4,10 @@
 
 #include "../core/InputTestRig.h"
 #include "core/GameEvents.h"
+#include "engine/animation/AnimationPlayer.h"
+#include "engine/data/Resources.h"
 #include "weapons/ArrowThrowController.h"
+#include "weapons/KnifeThrower.h"
 #include "weapons/CanonController.h"
 #include "weapons/KnifeThrowController.h"
 #include "weapons/SlingShotController.h"
@@ -160,6 +163,32 @@ TEST_F(FiredWeaponsTest, AKnifeTapDuringTheThrowDoesNothingUntilTheKnifeHasLeft)
   EXPECT_TRUE(knife->_canThrow);
   Tap({270, 600});
   EXPECT_EQ(g_shots, 2);
+}
+
+// The knife leaves the hand only when the throwing animation says so: the hand's own animation
+// (the game's asset) calls KnifeThrower, which calls the controller.
+TEST_F(FiredWeaponsTest, TheThrowingAnimationLetsGoOfTheKnifeThroughTheRelay) {
+  engine::Resources::SetRoot(std::string(SMK_ASSETS_DIR) + "/Resources");
+  KnifeThrowController* knife = Weapon<KnifeThrowController>(Enums::PunchType::Knife);
+  knife->damagingPrefab = KnifeTemplate();
+  engine::SceneObject* hand = engine::SceneObject::Create("Hand", knife->transform());
+  auto* anim = hand->AddComponent<engine::AnimationPlayer>();
+  anim->controller = engine::Resources::Load<engine::AnimatorController>("Weapons/Animations/KnifeHand");
+  ASSERT_TRUE(anim->controller);
+  auto* relay = hand->AddComponent<Components::KnifeThrower>();
+  relay->knifeThrowAction.calls.push_back(engine::PersistentCall::Make(knife, "ThrowThisKnife"));
+  knife->knifeThrowAnimator = anim;
+  knife->sceneObject()->SetActive(true);
+  Frame();
+  KnifeProjectile* first = knife->_curProjectile.get();
+  Tap({270, 600});
+  int frames = 0;
+  for (; frames < 60 && !first->_thrown; ++frames) Frame();
+  EXPECT_TRUE(first->_thrown);
+  EXPECT_TRUE(knife->_canThrow);
+  // the release comes part way through the swing, not at once
+  EXPECT_GE(frames, 5);
+  EXPECT_LE(frames, 20);
 }
 
 TEST_F(FiredWeaponsTest, AKnifeFliesAtTheAimedPointOrWithoutOneFortyUnitsAhead) {
