@@ -65,7 +65,6 @@ void DamagingProjectile::OnContactBegin(const engine::Collision& collision) {
   NodeCapabilities caps = NodeCapabilities::Of(other);
 
   StopArc();
-  bool hit = false;
   if (Interfaces::IHitAble* hitAble = caps.hitAble()) {
     if (_canDamage && (!checkForSingle || !_hasHit)) {
       if (checkForSingle) _hasHit = true;
@@ -75,10 +74,9 @@ void DamagingProjectile::OnContactBegin(const engine::Collision& collision) {
       engine::CancelInvoke(this, "Destruction");
       SceneServices::PlaySound("HitPerson");
       _hitEnemy = true;
-      hit = true;
     }
   }
-  if (!hit && !caps.hitAble() && other->CompareTag("Ground") && !_groundCollisionIsDone) {
+  if (!caps.hitAble() && other->CompareTag("Ground") && !_groundCollisionIsDone) {
     _groundCollisionIsDone = true;
     GameEvents::HitPointReceive.Send(point, false);
     _canDamage = false;
