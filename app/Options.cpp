@@ -66,6 +66,15 @@ ParseResult ParseOptions(int argc, char** argv, Options& o, int& exitCode) {
       ->type_name("N")
       ->check(CLI::PositiveNumber);
 
+  app.add_flag("--journal", o.journal,
+               "Print the event journal of the stand-in services (of --data-dir) and exit");
+  auto* service = app.add_option("--service", o.journalService, "--journal: only rows of this service (glob)")
+                      ->type_name("NAME");
+  auto* call = app.add_option("--call", o.journalCall, "--journal: only rows of this call (glob)")->type_name("NAME");
+  auto* name = app.add_option("--name", o.journalName, "--journal: only rows with this event name (glob)")
+                   ->type_name("NAME");
+  auto* json = app.add_flag("--json", o.journalJson, "--journal: one JSON object per row instead of a table");
+
   auto usageError = [&](const std::string& message) {
     std::cerr << "smackaroo: " << message << "\nUsage: smackaroo [OPTIONS]   (smackaroo --help lists them)\n";
     exitCode = 2;
@@ -88,20 +97,22 @@ ParseResult ParseOptions(int argc, char** argv, Options& o, int& exitCode) {
     o.weapon = static_cast<int>(value);
   }
   if (rotation->count()) {
-    std::string name;
+    std::string listed;
     for (size_t i = 0; i <= autoplayWeapons.size(); ++i) {
       if (i < autoplayWeapons.size() && autoplayWeapons[i] != ',') {
-        name += autoplayWeapons[i];
+        listed += autoplayWeapons[i];
         continue;
       }
       int64_t value = -1;
-      if (!engine::EnumInfoOf<Torvik::Smackaroo::Scripts::Enums::PunchType>().ValueOf(name, value))
-        return usageError("--autoplay-weapons: no weapon named \"" + name + "\"");
+      if (!engine::EnumInfoOf<Torvik::Smackaroo::Scripts::Enums::PunchType>().ValueOf(listed, value))
+        return usageError("--autoplay-weapons: no weapon named \"" + listed + "\"");
       o.autoplayWeapons.push_back(static_cast<int>(value));
-      name.clear();
+      listed.clear();
     }
     if (!o.autoplay) return usageError("--autoplay-weapons needs --autoplay");
   }
+  if (!o.journal && (service->count() || call->count() || name->count() || json->count()))
+    return usageError("--service, --call, --name and --json go with --journal");
   if (frames->count()) {
     int64_t n = 0;
     const char* end = framesText.data() + framesText.size();
