@@ -1,5 +1,7 @@
 #include "app/AutoPlayer.h"
 
+#include "app/AutoPlayHands.h"
+
 #include <algorithm>
 #include <string>
 #include <unordered_map>
@@ -234,6 +236,10 @@ struct Player {
     ControllerBase* controller = Controller();
     engine::Camera* cam = LevelCamera();
     LevelComponentSeen();
+    if (step == Step::Waiting &&
+        AutoPlayHands::Frame({controller, cam, levels->curLevel ? levels->curLevel->sceneObject() : nullptr, LevelDone(),
+                              Now() - levelShownAt >= settings.settleSeconds, &presses}))
+      return;
     switch (step) {
       case Step::Waiting: {
         if (!controller || !cam || !controller->mainCam) return;
@@ -312,6 +318,7 @@ struct Player {
                         (refused ? ", " + std::to_string(refused) + " refused" : std::string()));
     levelId = id;
     levelShownAt = Now();
+    AutoPlayHands::Reset();
     presses = refused = 0;
     misses.clear();
     reported.clear();
@@ -341,6 +348,7 @@ void AutoPlayer::Enable(const Settings& settings) {
     AutoPlayer::Settings keep = q.settings;
     bool on = q.enabled;
     q = Player{};
+    AutoPlayHands::Reset(false);
     q.settings = keep;
     q.enabled = on;
   });
