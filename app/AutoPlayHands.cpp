@@ -40,6 +40,7 @@ constexpr float kEdgeMargin = 8;
 // a character's own aiming capsule is not among them.
 constexpr uint32_t kBeamLayers = (1u << 0) | (1u << 6) | (1u << 7) | (1u << 10);
 constexpr int kAimLayer = 8;
+constexpr int kWeaponLayer = 11;
 constexpr int kTravelFrames = 8;   // pointer travel from one beam stop to the next
 constexpr int kDwellFrames = 6;    // frames the beam rests on each stop
 constexpr float kPunchHold = 0.12f;
@@ -60,29 +61,43 @@ engine::Vec3 MiddleOf(const engine::Collider* c) {
 }
 
 // Where a finger can put the beam on `root`: a collider of it that shows above the aim floor
-// with nothing in front and no button over it. The beam takes the one nearest the middle of
-// those that do; `turn` >= 0 takes them in turn instead (a punch that missed tries another).
-bool ScreenSpot(engine::Camera* cam, engine::SceneObject* root, engine::Vec2& out, int turn = -1) {
+// with nothing in front (as the beam sees) and no button over it; the one nearest the middle of
+// those that do.
+//
+// Punch(): the same as the punching arm sees it, which aims at a character's own capsule and
+// at every collider of a figure; a punch that missed tries the next spot in turn.
+struct SpotRule {
+  uint32_t sight = kBeamLayers;
+  bool partsOnly = true;  // skip colliders on the aim layer (a character's own capsule)
+  int turn = -1;          // >= 0: take the spots in turn instead of the middle one
+  static SpotRule Beam() { return {}; }
+  static SpotRule Punch(const engine::SceneObject* root, int turn) {
+    return {engine::Physics::DefaultRaycastLayers & ~(1u << kWeaponLayer), root->GetComponent<AlienProfile>() != nullptr,
+            turn};
+  }
+};
+
+bool ScreenSpot(engine::Camera* cam, engine::SceneObject* root, engine::Vec2& out, SpotRule rule = SpotRule::Beam()) {
   if (!cam || !root) return false;
   const engine::Rect view = cam->pixelRect();
   std::vector<engine::Vec2> seen;
   for (engine::Collider* c : root->GetComponentsInChildren<engine::Collider>()) {
-    if (!c->enabled() || c->isTrigger || c->sceneObject()->layer() == kAimLayer) continue;
+    if (!c->enabled() || c->isTrigger || (rule.partsOnly && c->sceneObject()->layer() == kAimLayer)) continue;
     engine::Vec3 s = cam->WorldToScreenPoint(MiddleOf(c));
     if (s.z <= cam->nearClipPlane) continue;
     if (s.x < view.x + kEdgeMargin || s.x > view.x + view.width - kEdgeMargin) continue;
     if (s.y < std::max(kAimFloor, view.y + kEdgeMargin) || s.y > view.y + view.height - kEdgeMargin) continue;
     engine::Vec2 p{s.x, s.y};
     engine::RaycastHit hit;
-    if (!engine::Physics::Raycast(cam->ScreenPointToRay(p), ControllerBase::RayLength, kBeamLayers, hit)) continue;
+    if (!engine::Physics::Raycast(cam->ScreenPointToRay(p), ControllerBase::RayLength, rule.sight, hit)) continue;
     if (!hit.collider || !IsUnder(hit.collider->sceneObject(), root)) continue;
     if (engine::SceneObject* ui = engine::EventSystem::Get().Raycast(p))
       if (!ui->GetComponent<Components::InputHandling>()) continue;
     seen.push_back(p);
   }
   if (seen.empty()) return false;
-  if (turn >= 0) {
-    out = seen[static_cast<size_t>(turn) % seen.size()];
+  if (rule.turn >= 0) {
+    out = seen[static_cast<size_t>(rule.turn) % seen.size()];
     return true;
   }
   engine::Vec2 mid{0, 0};
@@ -154,6 +169,14 @@ struct Hands {
     return out;
   }
 
+  // Whether one of the punching arm's targets shows where a finger can reach it.
+  bool Punchable(engine::SceneObject* level, engine::Camera* cam, PunchType hand) const {
+    engine::Vec2 p;
+    for (engine::SceneObject* t : PunchTargets(level, hand))
+      if (ScreenSpot(cam, t, p, SpotRule::Punch(t, 0))) return true;
+    return false;
+  }
+
   // Beam stops over every standing character the beam has not reached yet and every prop.
   std::vector<engine::Vec2> SweepPath(engine::SceneObject* level, engine::Camera* cam) const {
     std::vector<engine::Vec2> out;
@@ -180,7 +203,7 @@ struct Hands {
         if (engine::Input::GetMouseButton(0)) return true;
         if (hand) {
           const PunchType type = hand->GetControllerType();
-          if (!PunchTargets(f.level, type).empty()) {
+          if (Punchable(f.level, f.camera, type)) {
             punching = true;
             returnTo = type;
             Choose(PunchType::Simple);
@@ -197,7 +220,7 @@ struct Hands {
           if (!engine::SceneObject::Cast<PunchController>(c)) return false;
           engine::Vec2 p;
           for (engine::SceneObject* t : PunchTargets(f.level, returnTo))
-            if (ScreenSpot(f.camera, t, p, punchTurn++)) {
+            if (ScreenSpot(f.camera, t, p, SpotRule::Punch(t, punchTurn++))) {
               punchTarget = t;
               Down(p);
               Go(Step::PunchPress);
