@@ -13,7 +13,7 @@ const Color kWinterSky{0.72f, 0.82f, 0.92f, 1};
 const Color kLab{0.18f, 0.22f, 0.24f, 1};
 
 // A small tank with a barrel and a fireball. FireTheTank (bound to the level's completion)
-// kicks the barrel back, shows the fireball and sends it up over the stage, and shakes the
+// kicks the barrel back, shows the fireball and sends it up over the stage towards the camera, and shakes the
 // camera. The hull takes the beam's material like any idle prop.
 SceneObject* FireTankProp(LevelBuilder& l, const std::string& name, Vec3 at, float yaw) {
   SceneObject* tank = SceneObject::Create(name, l.root()->transform());
@@ -35,7 +35,7 @@ SceneObject* FireTankProp(LevelBuilder& l, const std::string& name, Vec3 at, flo
                               {"Meshes/Sphere", "Stage/Fireball"}, false);
   ball->SetActive(false);
   Component* flight = Add(ball, "TweenAnimation", {{"kind", "LocalMove"},
-                                                    {"endValue", Vec({0, 4.5f, 7})},
+                                                    {"endValue", Vec({0, 3.4f, 4.5f})},
                                                     {"duration", 1.4f},
                                                     {"ease", "OutSine"},
                                                     {"autoplay", false}});
@@ -51,7 +51,7 @@ SceneObject* FireTankProp(LevelBuilder& l, const std::string& name, Vec3 at, flo
 void HandsFreezeYard(LevelBuilder& l) {
   l.Camera({0, 2.4f, -6.8f}, {10, 0, 0}, 50, kWinterSky, 0.2f);
   l.Fog({0.78f, 0.85f, 0.93f, 1}, 1, 9, 26);
-  l.Ground({14, 0, 14}, "Stage/Snow", {0, 0, 2});
+  l.Ground({14, 0, 14}, "Stage/Stone", {0, 0, 2});
   // two standing shoulder to shoulder: sweeping from one straight onto the other freezes only
   // the first until the beam leaves them
   l.Character({{-0.35f, 0, 0.6f}, kFacing}, "Left");
@@ -77,7 +77,7 @@ void HandsAcidLab(LevelBuilder& l) {
   l.Character({{-1.1f, 0, 0.5f}, kFacing + 15}, "Chemist");
   l.Character({{0.2f, 0, 1.4f}, kFacing}, "Assistant");
   l.Character({{1.2f, 0, 2.6f}, kFacing - 20}, "Janitor");
-  FireTankProp(l, "FireTank", {0.6f, 0, 4.2f}, 0);
+  FireTankProp(l, "FireTank", {0.6f, 0, 4.2f}, 160);
 }
 
 }  // namespace smk::tools::authoring

@@ -4,7 +4,7 @@
 
 namespace smk::tools::authoring {
 
-// A snowy yard: characters side by side and in rows, bottles to sweep the beam over.
+// A frosty yard: characters side by side and in rows, bottles to sweep the beam over.
 void HandsFreezeYard(LevelBuilder& l);
 // An acid lab: characters among crates and bottles, and a fire tank that fires when the level
 // is complete.
