@@ -7,7 +7,7 @@ namespace smackaroo {
 
 struct Options {
   bool headless = false;
-  std::string dataDir;    // store folder; empty: the user's data folder
+  std::string dataDir;    // store folder; empty: the user's data folder (with --level: a scratch store)
   std::string assetsDir;  // empty: the compiled-in assets folder
   int64_t frames = -1;    // stop after this many frames (-1: no limit)
   double seconds = -1;    // stop after this much game time (-1: no limit)
@@ -21,6 +21,7 @@ struct Options {
   bool autoplay = false;
   std::string record, replay, screenshot;
   int64_t screenshotFrame = -1;
+  int memoryEvery = 0;    // --memory-every: print resident memory every N completed levels
 };
 
 enum class ParseResult { Run, Exit };

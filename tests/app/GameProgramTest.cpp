@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -32,9 +33,10 @@ std::string ReadFile(const fs::path& p) {
   return s.str();
 }
 
-RunResult RunProgram(const std::string& args, const fs::path& scratch) {
+// `env`: variable settings put before the program ("NAME=value ...").
+RunResult RunProgram(const std::string& args, const fs::path& scratch, const std::string& env = "") {
   fs::path out = scratch / "stdout.txt", err = scratch / "stderr.txt";
-  std::string cmd = kProgram + " " + args + " >" + out.string() + " 2>" + err.string();
+  std::string cmd = env + kProgram + " " + args + " >" + out.string() + " 2>" + err.string();
   int status = std::system(cmd.c_str());
   RunResult r;
   r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -121,7 +123,7 @@ TEST_F(GameProgramTest, CommandLine) {
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
 
   for (const char* bad : {"--bogus", "--frames many", "--screen 540", "--frames 3 --seconds 2", "--log-level loud",
-                          "--seconds 1e300", "--seconds nan", "--weapon Hammer"}) {
+                          "--seconds 1e300", "--seconds nan", "--weapon Hammer", "--frames 99999999999999999999", "--frames 1x"}) {
     RunResult r = RunProgram(bad, scratch);
     EXPECT_EQ(r.exitCode, 2) << bad;
     EXPECT_NE(r.err.find("Usage"), std::string::npos) << bad << ": " << r.err;
@@ -154,4 +156,53 @@ TEST_F(GameProgramTest, LevelDesignerModePlaysTheNamedLevel) {
   RunResult missing = RunProgram("--headless --data-dir " + data.string() + " --level NoSuchLevel --frames 5", scratch);
   EXPECT_EQ(missing.exitCode, 1);
   EXPECT_NE(missing.err.find("NoSuchLevel"), std::string::npos);
+}
+
+TEST_F(GameProgramTest, LevelDesignerModeLeavesThePlayersStoreAlone) {
+  // The player's real store (the default folder) holds progress that trying a level must not touch.
+  fs::path home = scratch / "home";
+  fs::path real = home / "smackaroo";
+  ASSERT_TRUE(engine::Store::Open(real.string()));
+  engine::Store::SetInt("levelCount", 40);
+  engine::Store::SetInt("curLevelIndex", 7);
+  engine::Store::Close();
+  const std::string env = "XDG_DATA_HOME=" + home.string() + " ";
+
+  RunResult r = RunProgram("--headless --level Level_04 --test-kills --frames 200 --log-level error", scratch, env);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  ASSERT_TRUE(Summary(r).is_object()) << r.out;
+  ASSERT_TRUE(engine::Store::Open(real.string()));
+  EXPECT_EQ(engine::Store::GetInt("levelCount", 0), 40);
+  EXPECT_EQ(engine::Store::GetInt("curLevelIndex", 0), 7);
+  engine::Store::Close();
+
+  RunResult help = RunProgram("--help", scratch);
+  EXPECT_NE(help.out.find("scratch store"), std::string::npos) << help.out;
+}
+
+// A game whose game scene or level list cannot be loaded cannot start: the run ends at once
+// with status 1 and the reason instead of waiting on the splash until its time runs out.
+TEST_F(GameProgramTest, AGameThatCannotStartEndsTheRunWithTheReason) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> damage;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"broken game scene", [](const fs::path& a) { std::ofstream(a / "Scenes/Game.scene.json") << "{\"objects\": ["; },
+       "the game scene cannot be loaded"},
+      {"missing level list", [](const fs::path& a) { fs::remove(a / "Resources/LevelSequenceData0.json"); },
+       "no level list \"LevelSequenceData0\""},
+  };
+  for (const Case& c : cases) {
+    fs::path assets = scratch / "assets";
+    fs::remove_all(assets);
+    fs::copy(SMK_ASSETS_DIR, assets, fs::copy_options::recursive);
+    c.damage(assets);
+    RunResult r = RunProgram("--headless --assets " + assets.string() + " --data-dir " + data.string() + " --seconds 30",
+                             scratch);
+    EXPECT_EQ(r.exitCode, 1) << c.what;
+    EXPECT_NE(r.err.find(c.reason), std::string::npos) << c.what << ": " << r.err;
+    EXPECT_LT(Summary(r)["frames"].get<int>(), 60) << c.what << ": ended at once, not after the run's time";
+  }
 }
