@@ -1,6 +1,7 @@
 #include "app/AutoPlayHands.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 #include "characters/AlienProfile.h"
@@ -44,6 +45,9 @@ constexpr int kWeaponLayer = 11;
 constexpr int kTravelFrames = 8;   // pointer travel from one beam stop to the next
 constexpr int kDwellFrames = 6;    // frames the beam rests on each stop
 constexpr float kPunchHold = 0.12f;
+// Punches at one frozen character before the freezer's beam is given it again instead (a
+// second freeze shatters it too).
+constexpr int kPunchTries = 3;
 constexpr float kGiveUp = 3.0f;
 
 bool IsUnder(const engine::SceneObject* o, const engine::SceneObject* root) {
@@ -52,20 +56,39 @@ bool IsUnder(const engine::SceneObject* o, const engine::SceneObject* root) {
   return false;
 }
 
-engine::Vec3 MiddleOf(const engine::Collider* c) {
-  engine::Vec3 local;
-  if (auto* box = dynamic_cast<const engine::BoxCollider*>(c)) local = box->center;
-  else if (auto* capsule = dynamic_cast<const engine::CapsuleCollider*>(c)) local = capsule->center;
-  else if (auto* sphere = dynamic_cast<const engine::SphereCollider*>(c)) local = sphere->center;
-  return c->transform()->TransformPoint(local);
+// Points on a collider a finger may aim at, in world space: its middle, and with `spread` a
+// few more across it (a figure half hidden behind something still shows an edge).
+std::vector<engine::Vec3> PointsOn(const engine::Collider* c, bool spread) {
+  engine::Vec3 centre, extent;
+  if (auto* box = dynamic_cast<const engine::BoxCollider*>(c)) {
+    centre = box->center;
+    extent = box->size * 0.35f;
+  } else if (auto* capsule = dynamic_cast<const engine::CapsuleCollider*>(c)) {
+    centre = capsule->center;
+    extent = {capsule->radius * 0.6f, capsule->radius * 0.6f, capsule->radius * 0.6f};
+    const float along = capsule->height * 0.35f;
+    if (capsule->direction == 0) extent.x = along;
+    else if (capsule->direction == 2) extent.z = along;
+    else extent.y = along;
+  } else if (auto* sphere = dynamic_cast<const engine::SphereCollider*>(c)) {
+    centre = sphere->center;
+    extent = {sphere->radius * 0.6f, sphere->radius * 0.6f, 0};
+  }
+  std::vector<engine::Vec3> out{c->transform()->TransformPoint(centre)};
+  if (!spread) return out;
+  for (float dy : {-1.0f, 0.0f, 1.0f})
+    for (float dx : {-1.0f, 0.0f, 1.0f})
+      if (dx != 0 || dy != 0) out.push_back(c->transform()->TransformPoint(centre + engine::Vec3{dx * extent.x, dy * extent.y, 0}));
+  return out;
 }
 
-// Where a finger can put the beam on `root`: a collider of it that shows above the aim floor
-// with nothing in front (as the beam sees) and no button over it; the one nearest the middle of
-// those that do.
+// Where a finger can put the beam on `root`: the middle of a collider of it that shows above
+// the aim floor with nothing in front (as the beam sees) and no button over it; the one nearest
+// the middle of those that do.
 //
-// Punch(): the same as the punching arm sees it, which aims at a character's own capsule and
-// at every collider of a figure; a punch that missed tries the next spot in turn.
+// Punch(): the same as the punching arm sees it, which aims at a character's own capsule; a
+// figure is tried at several points across each collider. A punch that missed tries the next
+// spot in turn.
 struct SpotRule {
   uint32_t sight = kBeamLayers;
   bool partsOnly = true;  // skip colliders on the aim layer (a character's own capsule)
@@ -83,17 +106,19 @@ bool ScreenSpot(engine::Camera* cam, engine::SceneObject* root, engine::Vec2& ou
   std::vector<engine::Vec2> seen;
   for (engine::Collider* c : root->GetComponentsInChildren<engine::Collider>()) {
     if (!c->enabled() || c->isTrigger || (rule.partsOnly && c->sceneObject()->layer() == kAimLayer)) continue;
-    engine::Vec3 s = cam->WorldToScreenPoint(MiddleOf(c));
-    if (s.z <= cam->nearClipPlane) continue;
-    if (s.x < view.x + kEdgeMargin || s.x > view.x + view.width - kEdgeMargin) continue;
-    if (s.y < std::max(kAimFloor, view.y + kEdgeMargin) || s.y > view.y + view.height - kEdgeMargin) continue;
-    engine::Vec2 p{s.x, s.y};
-    engine::RaycastHit hit;
-    if (!engine::Physics::Raycast(cam->ScreenPointToRay(p), ControllerBase::RayLength, rule.sight, hit)) continue;
-    if (!hit.collider || !IsUnder(hit.collider->sceneObject(), root)) continue;
-    if (engine::SceneObject* ui = engine::EventSystem::Get().Raycast(p))
-      if (!ui->GetComponent<Components::InputHandling>()) continue;
-    seen.push_back(p);
+    for (const engine::Vec3& w : PointsOn(c, !rule.partsOnly)) {
+      engine::Vec3 s = cam->WorldToScreenPoint(w);
+      if (s.z <= cam->nearClipPlane) continue;
+      if (s.x < view.x + kEdgeMargin || s.x > view.x + view.width - kEdgeMargin) continue;
+      if (s.y < std::max(kAimFloor, view.y + kEdgeMargin) || s.y > view.y + view.height - kEdgeMargin) continue;
+      engine::Vec2 p{s.x, s.y};
+      engine::RaycastHit hit;
+      if (!engine::Physics::Raycast(cam->ScreenPointToRay(p), ControllerBase::RayLength, rule.sight, hit)) continue;
+      if (!hit.collider || !IsUnder(hit.collider->sceneObject(), root)) continue;
+      if (engine::SceneObject* ui = engine::EventSystem::Get().Raycast(p))
+        if (!ui->GetComponent<Components::InputHandling>()) continue;
+      seen.push_back(p);
+    }
   }
   if (seen.empty()) return false;
   if (rule.turn >= 0) {
@@ -124,6 +149,7 @@ struct Hands {
   size_t stop = 0;
   engine::Vec2 pointer;
   engine::Ref<engine::SceneObject> punchTarget;
+  std::unordered_map<int64_t, int> punchesAt;  // by frozen character, this level
   int punchTurn = 0;  // which spot of a punch target the next punch takes
 
   static double Now() { return engine::Time::realtimeSinceStartup; }
@@ -165,8 +191,14 @@ struct Hands {
     std::vector<engine::SceneObject*> out = StandingFigures(level);
     if (hand == PunchType::Freezer)
       for (AlienProfile* p : Standing(level))
-        if (p->isFrozen()) out.push_back(p->sceneObject());
+        if (p->isFrozen() && !Stubborn(p)) out.push_back(p->sceneObject());
     return out;
+  }
+
+  // A frozen character the punching arm keeps missing.
+  bool Stubborn(const AlienProfile* p) const {
+    auto it = punchesAt.find(p->sceneObject()->InstanceId());
+    return it != punchesAt.end() && it->second >= kPunchTries;
   }
 
   // Whether one of the punching arm's targets shows where a finger can reach it.
@@ -177,12 +209,13 @@ struct Hands {
     return false;
   }
 
-  // Beam stops over every standing character the beam has not reached yet and every prop.
+  // Beam stops over every standing character the beam has not reached yet (or that stays
+  // frozen whatever the punches do) and every prop.
   std::vector<engine::Vec2> SweepPath(engine::SceneObject* level, engine::Camera* cam) const {
     std::vector<engine::Vec2> out;
     engine::Vec2 p;
     for (AlienProfile* a : Standing(level))
-      if (!a->isFrozen() && ScreenSpot(cam, a->sceneObject(), p)) out.push_back(p);
+      if ((!a->isFrozen() || Stubborn(a)) && ScreenSpot(cam, a->sceneObject(), p)) out.push_back(p);
     if (out.empty()) return out;  // props alone are not worth a sweep
     for (Interfaces::IProp* prop : level->GetComponentsInChildren<Interfaces::IProp>()) {
       auto* c = dynamic_cast<engine::Component*>(prop);
@@ -222,6 +255,7 @@ struct Hands {
           for (engine::SceneObject* t : PunchTargets(f.level, returnTo))
             if (ScreenSpot(f.camera, t, p, SpotRule::Punch(t, punchTurn++))) {
               punchTarget = t;
+              if (t->GetComponent<AlienProfile>()) ++punchesAt[t->InstanceId()];
               Down(p);
               Go(Step::PunchPress);
               return true;

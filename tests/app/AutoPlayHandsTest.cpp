@@ -64,4 +64,30 @@ TEST(AutoPlayHands, EachHandCompletesTheLevelsMadeForTheHands) {
   fs::remove_all(scratch);
 }
 
+TEST(AutoPlayHands, EachHandPlaysThroughTheWholeSequence) {
+  std::ifstream listFile(fs::path(SMK_ASSETS_DIR) / "Resources/LevelSequenceData0.json");
+  const std::vector<std::string> sequence = json::parse(listFile)["levelSequenceData"];
+  char pattern[] = "/tmp/smackaroo-hands-all-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const fs::path scratch = pattern;
+  for (const char* hand : {"Freezer", "AcidHand"}) {
+    SCOPED_TRACE(hand);
+    const fs::path data = scratch / hand, out = scratch / "stdout.txt", err = scratch / "stderr.txt";
+    // Every level of the sequence, placeholder figures included (the hands punch those), in
+    // well under two minutes of game time.
+    const std::string cmd = kProgram + " --headless --autoplay --weapon " + hand + " --seconds 120 --seed 5 --data-dir " +
+                            data.string() + " >" + out.string() + " 2>" + err.string();
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << Slurp(err);
+    std::istringstream lines(Slurp(out));
+    std::string line, last;
+    while (std::getline(lines, line))
+      if (!line.empty()) last = line;
+    const json summary = json::parse(last, nullptr, false);
+    ASSERT_TRUE(summary.is_object()) << Slurp(err);
+    EXPECT_GT(summary["levelsCompleted"].get<int>(), static_cast<int>(sequence.size())) << Slurp(err);
+  }
+  fs::remove_all(scratch);
+}
+
 }  // namespace
