@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/AutoPlayer.h"
+#include "app/Services.h"
 #include "engine/core/Application.h"
 #include "weapons/StartingWeapon.h"
 #include "app/TestKills.h"
@@ -148,12 +149,14 @@ int RunGame(const Options& options) {
     return 1;
   }
 
+  const std::string dataDir = options.dataDir.empty() ? engine::Store::DefaultDirectory() : options.dataDir;
   if (!options.level.empty() && options.dataDir.empty()) {
     // Trying a level must not touch the player's progress: the store stays a scratch one in memory.
     engine::Log::Info(
         "Level-designer mode: progress goes to a scratch store that is not kept (--data-dir DIR keeps it)");
-  } else if (!engine::Store::Open(options.dataDir.empty() ? engine::Store::DefaultDirectory() : options.dataDir)) {
-    engine::Log::Warning("Progress will not be saved: the store could not be opened");
+  } else {
+    if (!engine::Store::Open(dataDir)) engine::Log::Warning("Progress will not be saved: the store could not be opened");
+    OpenServices(dataDir);
   }
 
   if (options.hasSeed) engine::Random::InitState(options.seed);
@@ -214,6 +217,7 @@ int RunGame(const Options& options) {
   engine::Input::StopRecording();
   engine::Store::Save();
   PrintSummary(frames);
+  CloseServices();
   engine::Store::Close();
   if (engine::Application::startupFailed()) {
     std::fprintf(stderr, "smackaroo: the game could not start: %s\n", engine::Application::startupFailure().c_str());

@@ -61,6 +61,15 @@ ParseResult ParseOptions(int argc, char** argv, Options& o, int& exitCode) {
       ->type_name("N")
       ->check(CLI::PositiveNumber);
 
+  app.add_flag("--journal", o.journal,
+               "Print the event journal of the stand-in services (of --data-dir) and exit");
+  auto* service = app.add_option("--service", o.journalService, "--journal: only rows of this service (glob)")
+                      ->type_name("NAME");
+  auto* call = app.add_option("--call", o.journalCall, "--journal: only rows of this call (glob)")->type_name("NAME");
+  auto* name = app.add_option("--name", o.journalName, "--journal: only rows with this event name (glob)")
+                   ->type_name("NAME");
+  auto* json = app.add_flag("--json", o.journalJson, "--journal: one JSON object per row instead of a table");
+
   auto usageError = [&](const std::string& message) {
     std::cerr << "smackaroo: " << message << "\nUsage: smackaroo [OPTIONS]   (smackaroo --help lists them)\n";
     exitCode = 2;
@@ -82,6 +91,8 @@ ParseResult ParseOptions(int argc, char** argv, Options& o, int& exitCode) {
       return usageError("--weapon: no weapon named \"" + weaponName + "\"");
     o.weapon = static_cast<int>(value);
   }
+  if (!o.journal && (service->count() || call->count() || name->count() || json->count()))
+    return usageError("--service, --call, --name and --json go with --journal");
   if (frames->count()) {
     int64_t n = 0;
     const char* end = framesText.data() + framesText.size();

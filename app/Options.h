@@ -22,6 +22,10 @@ struct Options {
   std::string record, replay, screenshot;
   int64_t screenshotFrame = -1;
   int memoryEvery = 0;    // --memory-every: print resident memory every N completed levels
+  // --journal: print the services' event journal of the data folder instead of playing.
+  bool journal = false;
+  std::string journalService, journalCall, journalName;
+  bool journalJson = false;
 };
 
 enum class ParseResult { Run, Exit };
