@@ -3,10 +3,12 @@
 //
 // With a hand equipped it presses on a standing character and, keeping the finger down, sweeps
 // the beam over every standing character and prop it can see, left to right, resting a moment
-// on each, then lifts. The acid hand then waits for the dissolves. With the freezer, once the
-// sweep froze someone, it chooses the punching arm (as a person would in the weapon choice),
-// punches each frozen character to shatter it and chooses the freezer again. Figures that a
-// hand cannot take down (placeholders) are punched the same way.
+// on each, then lifts. The acid hand then waits for the dissolves. With the freezer, once a
+// frozen character shows, it chooses the punching arm (as a person would in the weapon choice),
+// punches each frozen character to shatter it and chooses the freezer again; a frozen character
+// that three punches did not reach gets the freezer's beam again instead (a second freeze
+// shatters too). Figures that a hand cannot take down (placeholders) are punched the same way,
+// aimed at whatever part of them shows.
 //
 // The main automatic player calls Frame() first on every frame; while it returns true the
 // frame is the hands' and the main player does nothing else.
