@@ -5,6 +5,8 @@
 //   SetOgForce                     (25, 25)
 //   SetNewForceForFirstPunchOnly   (50, 25)
 //   SetNewForceForBothPunches      (50, 250)
+// The force steps share the simple name ForceAdjuster (in Systems): templates name this one by
+// its full name, Torvik.Smackaroo.Scripts.Components.ForceAdjuster.
 #include "characters/RagdollData.h"
 #include "engine/core/Component.h"
 

@@ -1,7 +1,8 @@
 #pragma once
 // Force tuning bound to scene controls: each step changes the shared push force of the
 // characters by 10, never below 0. Every character reading the same RagdollData feels it on
-// its next hit.
+// its next hit. Another class shares the simple name ForceAdjuster (the presets in Components):
+// templates name this one by its full name, Torvik.Smackaroo.Scripts.Systems.ForceAdjuster.
 #include "characters/RagdollData.h"
 #include "engine/core/Component.h"
 
