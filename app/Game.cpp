@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/AutoPlayProjectiles.h"
 #include "app/AutoPlayer.h"
 #include "app/Services.h"
 #include "engine/core/Application.h"
@@ -190,9 +191,13 @@ int RunGame(const Options& options) {
     // A replay already plays recorded presses; two fingers would only fight.
     if (options.replay.empty()) AutoPlayer::Enable();
     else engine::Log::Warning("--autoplay is ignored with --replay: the recording plays");
+    std::vector<Enums::PunchType> rotation;
+    for (int w : options.autoplayWeapons) rotation.push_back(static_cast<Enums::PunchType>(w));
+    AutoPlayProjectiles::SetWeapons(rotation);
   }
   if (options.testKills) TestKills::Enable();
-  StartingWeapon::forcedIndex = options.weapon;
+  StartingWeapon::forcedIndex =
+      options.weapon < 0 && !options.autoplayWeapons.empty() ? options.autoplayWeapons.front() : options.weapon;
 
   g_memoryEvery = options.memoryEvery;
   GameEvents::GameActionEvent.Listen(&CountCompletion);
@@ -214,6 +219,7 @@ int RunGame(const Options& options) {
     if (engine::Application::startupFailed()) break;
   }
 
+  AutoPlayer::Finish();
   engine::Input::StopRecording();
   engine::Store::Save();
   PrintSummary(frames);

@@ -50,6 +50,11 @@ ParseResult ParseOptions(int argc, char** argv, Options& o, int& exitCode) {
   app.add_flag("--test-kills", o.testKills,
                "Test hook: take the current level's characters down one by one (every 0.25 s)");
   app.add_flag("--autoplay", o.autoplay, "Let the automatic player aim at standing characters");
+  std::string autoplayWeapons;
+  auto* rotation = app.add_option("--autoplay-weapons", autoplayWeapons,
+                                  "With --autoplay: change to the next of these weapons (comma-separated PunchType "
+                                  "names) at each new level")
+                       ->type_name("LIST");
   auto* record = app.add_option("--record", o.record, "Record the input to FILE")->type_name("FILE");
   auto* replay = app.add_option("--replay", o.replay, "Replay the input recorded in FILE")->type_name("FILE");
   app.add_option("--screenshot", o.screenshot, "Write a PNG of the screen to FILE")->type_name("FILE");
@@ -90,6 +95,21 @@ ParseResult ParseOptions(int argc, char** argv, Options& o, int& exitCode) {
     if (!engine::EnumInfoOf<Torvik::Smackaroo::Scripts::Enums::PunchType>().ValueOf(weaponName, value))
       return usageError("--weapon: no weapon named \"" + weaponName + "\"");
     o.weapon = static_cast<int>(value);
+  }
+  if (rotation->count()) {
+    std::string listed;
+    for (size_t i = 0; i <= autoplayWeapons.size(); ++i) {
+      if (i < autoplayWeapons.size() && autoplayWeapons[i] != ',') {
+        listed += autoplayWeapons[i];
+        continue;
+      }
+      int64_t value = -1;
+      if (!engine::EnumInfoOf<Torvik::Smackaroo::Scripts::Enums::PunchType>().ValueOf(listed, value))
+        return usageError("--autoplay-weapons: no weapon named \"" + listed + "\"");
+      o.autoplayWeapons.push_back(static_cast<int>(value));
+      listed.clear();
+    }
+    if (!o.autoplay) return usageError("--autoplay-weapons needs --autoplay");
   }
   if (!o.journal && (service->count() || call->count() || name->count() || json->count()))
     return usageError("--service, --call, --name and --json go with --journal");
