@@ -1,5 +1,6 @@
 #include "app/AutoPlayer.h"
 
+#include "app/AutoPlayHands.h"
 #include "app/AutoPlayProjectiles.h"
 #include "app/AutoPlayRope.h"
 
@@ -250,6 +251,10 @@ struct Player {
     ControllerBase* controller = Controller();
     engine::Camera* cam = LevelCamera();
     LevelComponentSeen();
+    if (step == Step::Waiting &&
+        AutoPlayHands::Frame({controller, cam, levels->curLevel ? levels->curLevel->sceneObject() : nullptr, LevelDone(),
+                              Now() - levelShownAt >= settings.settleSeconds, &presses}))
+      return;
     switch (step) {
       case Step::Waiting: {
         if (!controller || !cam || !controller->mainCam) return;
@@ -344,6 +349,7 @@ struct Player {
                         (refused ? ", " + std::to_string(refused) + " refused" : std::string()));
     levelId = id;
     levelShownAt = Now();
+    AutoPlayHands::Reset();
     presses = refused = 0;
     misses.clear();
     reported.clear();
@@ -374,6 +380,7 @@ void AutoPlayer::Enable(const Settings& settings) {
     AutoPlayer::Settings keep = q.settings;
     bool on = q.enabled;
     q = Player{};
+    AutoPlayHands::Reset(false);
     q.settings = keep;
     q.enabled = on;
   });

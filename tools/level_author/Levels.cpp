@@ -1,4 +1,5 @@
 #include "tools/level_author/Levels.h"
+#include "tools/level_author/LevelsHands.h"
 #include "tools/level_author/LevelsProjectiles.h"
 #include "tools/level_author/LevelsRope.h"
 
@@ -290,6 +291,7 @@ const std::vector<LevelEntry>& AllLevels() {
       {"Level_09", false, Level09}, {"Level_10", false, Level10}, {"Level_11", false, Level11},
       {"Level_12", false, Level12},
       {"Range_01", false, Range01}, {"Row_01", false, Row01}, {"Yard_01", false, Yard01},
+      {"Hands_01", false, HandsFreezeYard}, {"Hands_02", false, HandsAcidLab},
       {"Rope_Swing", false, RopeSwing}, {"Rope_Props", false, RopeProps},
       {"Simple", false, Simple},
   };
