@@ -2,6 +2,7 @@
 // Command line of the game program.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace smackaroo {
 
@@ -21,9 +22,14 @@ struct Options {
   bool autoplay = false;
   bool hitTrace = false;  // --hit-trace: report presses, touches and kills as JSON lines
   double stallAtReleaseMs = 0;  // --stall-at-release: the frame after a release is this much longer
+  std::vector<int> autoplayWeapons;  // --autoplay-weapons: PunchTypes to change to level by level
   std::string record, replay, screenshot;
   int64_t screenshotFrame = -1;
   int memoryEvery = 0;    // --memory-every: print resident memory every N completed levels
+  // --journal: print the services' event journal of the data folder instead of playing.
+  bool journal = false;
+  std::string journalService, journalCall, journalName;
+  bool journalJson = false;
 };
 
 enum class ParseResult { Run, Exit };

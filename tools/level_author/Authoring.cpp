@@ -242,7 +242,8 @@ void LevelBuilder::StageBounds() {
   wall("Left", nearL, backL, -1);
   wall("Right", nearR, backR, 1);
   wall("Back", backL, backR, -1);
-  wall("Front", nearL, nearR, 1);
+  // No wall on the camera's side: shots fly in from there (a "Boundry" wall removes them), and
+  // nothing a weapon pushes goes that way.
 
   // The camera must see the whole stage: its back corners lie inside the picture.
   for (Vec3 corner : {backL, backR}) {

@@ -92,8 +92,9 @@ class LevelBuilder {
 
   // Counts the characters (placeholder figures too) into the PuppetCountManager, checks that
   // every one of them can be aimed at from the level camera and closes the stage with
-  // invisible walls on the "Boundry" layer along the picture's edges (so nothing knocked about
-  // leaves the view), checking that the camera sees the whole stage. Returns the count.
+  // invisible walls on the "Boundry" layer along the picture's sides and back (so nothing
+  // knocked about leaves the view), checking that the camera sees the whole stage. Returns the
+  // count.
   int Finish();
 
  private:
