@@ -99,13 +99,15 @@ void Text::Populate(UIDrawList& out, const UIDrawContext& ctx) const {
     }
   };
   if (outlineWidth > 0 && outlineColor.a > 0) {
-    // the glyphs stamped at the four diagonals in the rim colour (enough for a closed rim at
-    // these widths), then once more a little lower as a drop shadow, under the fill
+    // the glyphs stamped round a circle in the rim colour, then once more a little lower as a
+    // drop shadow, under the fill
     Color rim = outlineColor;
     rim.a *= fill.a;
     const float w = outlineWidth;
-    for (float dx : {-w, w})
-      for (float dy : {-w, w}) glyphs(rim, dx, dy);
+    for (int k = 0; k < 8; ++k) {
+      const float a = static_cast<float>(k) * kPi / 4;
+      glyphs(rim, std::cos(a) * w, std::sin(a) * w);
+    }
     Color shadow = rim;
     shadow.a *= 0.6f;
     glyphs(shadow, w * 0.6f, -w * 1.6f);
