@@ -8,6 +8,7 @@ any stage) into assets/Resources/UI:
   Hand.png     a pointing hand (the hint that shows how to play)
   Disc.png     a soft-edged disc (round buttons, confetti, glows)
   Star.png     a five-pointed star (hit particles)
+  Burst.png    a comic-book burst (the splash)
 
 Shapes are signed distance fields sampled 4x4 per pixel, so edges are smooth at any size.
 """
@@ -117,7 +118,15 @@ def star(x, y):
     ang = math.atan2(y - 0.5, x - 0.5)
     r = math.hypot(x - 0.5, y - 0.5)
     k = (math.cos(5 * (ang - math.pi / 2)) + 1) / 2
-    return r - (0.2 + 0.26 * k ** 2)
+    return r - (0.24 + 0.22 * k ** 1.5)
+
+
+def burst(x, y):
+    # a comic-book burst: twelve sharp points round a round middle
+    ang = math.atan2(y - 0.5, x - 0.5)
+    r = math.hypot(x - 0.5, y - 0.5)
+    k = abs(((ang / (2 * math.pi) * 12) % 1) - 0.5) * 2  # 1 at a point, 0 between
+    return r - (0.3 + 0.17 * k ** 3)
 
 
 def soft_disc(size):
@@ -136,6 +145,7 @@ def main():
     write_png(os.path.join(OUT, "Hand.png"), 192, 192, render(192, hand, 0.03))
     write_png(os.path.join(OUT, "Disc.png"), 64, 64, soft_disc(64))
     write_png(os.path.join(OUT, "Star.png"), 64, 64, render(64, star, 0.0))
+    write_png(os.path.join(OUT, "Burst.png"), 256, 256, render(256, burst, 0.02))
     print("wrote", os.path.relpath(OUT))
 
 
