@@ -9,6 +9,7 @@ any stage) into assets/Resources/UI:
   Disc.png     a soft-edged disc (round buttons, confetti, glows)
   Star.png     a five-pointed star (hit particles)
   Burst.png    a comic-book burst (the splash)
+  Coil.png     one turn of a steel coil, tiled along the punching arm's spring
 
 Shapes are signed distance fields sampled 4x4 per pixel, so edges are smooth at any size.
 """
@@ -139,6 +140,20 @@ def soft_disc(size):
     return px
 
 
+def coil(w, h):
+    # a bright rounded wire with a dark gap between turns, lit from above
+    px = []
+    for j in range(h):
+        v = (j + 0.5) / h  # 0 top .. 1 bottom of one turn
+        d = abs(v - 0.5) / 0.5  # 0 on the wire's middle, 1 at the gap
+        shade = 0.0 if d > 0.86 else math.sqrt(max(0.0, 1 - (d / 0.86) ** 2))
+        hi = 0.25 + 0.75 * shade + (0.25 if 0.25 < v < 0.42 else 0)
+        c = [int(min(255, 70 + 170 * hi)), int(min(255, 72 + 172 * hi)), int(min(255, 80 + 175 * hi))]
+        for i in range(w):
+            px += c + [255]
+    return px
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     write_png(os.path.join(OUT, "Restart.png"), 128, 128, render(128, restart, 0.035))
@@ -146,6 +161,7 @@ def main():
     write_png(os.path.join(OUT, "Disc.png"), 64, 64, soft_disc(64))
     write_png(os.path.join(OUT, "Star.png"), 64, 64, render(64, star, 0.0))
     write_png(os.path.join(OUT, "Burst.png"), 256, 256, render(256, burst, 0.02))
+    write_png(os.path.join(OUT, "Coil.png"), 8, 32, coil(8, 32))
     print("wrote", os.path.relpath(OUT))
 
 
