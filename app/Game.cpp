@@ -9,6 +9,7 @@
 
 #include "app/AutoPlayer.h"
 #include "weapons/StartingWeapon.h"
+#include "app/SkinSelection.h"
 #include "app/TestKills.h"
 #include "core/GameEvents.h"
 #include "core/LevelsManager.h"
@@ -166,6 +167,7 @@ int RunGame(const Options& options) {
     else engine::Log::Warning("--autoplay is ignored with --replay: the recording plays");
   }
   if (options.testKills) TestKills::Enable();
+  SkinSelection::Enable();
   StartingWeapon::forcedIndex = options.weapon;
 
   GameEvents::GameActionEvent.Listen(&CountCompletion);

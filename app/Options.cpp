@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "app/SkinSelection.h"
 #include "core/PunchType.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
@@ -36,6 +37,9 @@ ParseResult ParseOptions(int argc, char** argv, Options& o, int& exitCode) {
                                 "Equip this weapon at start instead of the stored one (a PunchType name: Simple, "
                                 "SpiderMan, Arrow, Canon, Knife, WhipLash, MagicWand, Slingshot, Freezer, AcidHand)")
                      ->type_name("NAME");
+  app.add_option("--skin", o.skins,
+                 "Test hook: equip this skin (a SkinType name) at start, or after S seconds with NAME@S; repeatable")
+      ->type_name("NAME[@S]");
   app.add_option("--log-level", o.logLevel, "Lowest log level printed: info, warning, error or off")
       ->type_name("LEVEL");
   app.add_flag("--test-kills", o.testKills,
@@ -68,6 +72,7 @@ ParseResult ParseOptions(int argc, char** argv, Options& o, int& exitCode) {
       return usageError("--weapon: no weapon named \"" + weaponName + "\"");
     o.weapon = static_cast<int>(value);
   }
+  if (std::string skinError; !SkinSelection::Parse(o.skins, skinError)) return usageError(skinError);
   if (frames->count() && o.frames < 0) return usageError("--frames must not be negative");
   if (seconds->count() && !(o.seconds >= 0)) return usageError("--seconds must not be negative");
   // a year of frames at 60 per second is the most a run counts; more would overflow the count

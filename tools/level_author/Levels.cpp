@@ -6,6 +6,7 @@
 #include "engine/data/Resources.h"
 #include "engine/render/Material.h"
 #include "engine/render/RendererComponent.h"
+#include "tools/level_author/LevelsCharacters.h"
 
 namespace smk::tools::authoring {
 
@@ -291,7 +292,8 @@ const std::vector<LevelEntry>& AllLevels() {
       {"Mature_01", true, Mature01}, {"Level_04", false, Level04}, {"Level_05", false, Level05},
       {"Level_06", false, Level06}, {"Level_07", false, Level07}, {"Level_08", false, Level08},
       {"Level_09", false, Level09}, {"Level_10", false, Level10}, {"Level_11", false, Level11},
-      {"Level_12", false, Level12}, {"Simple", false, Simple},
+      {"Level_12", false, Level12}, {"Characters_Bystanders", false, Bystanders},
+      {"Characters_PlayerCharacter", false, PlayerCharacter}, {"Simple", false, Simple},
   };
   return levels;
 }
