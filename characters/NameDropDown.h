@@ -2,7 +2,8 @@
 // The drop-down list of names the player can give the target of the game. Its options are the
 // name list (the first one, "None", means no label). Choosing a name stores it and announces
 // the new label (OnLabelUpdated); the caption shows the label text (title and name) or, for no
-// name, the default text. On its first frame it selects the stored name's option (or the first).
+// name, the default text. On its first frame it selects the stored name's option (or the first);
+// the caption comes from that choice (the base's refresh of option 0 would store option 0's name).
 #include <string>
 
 #include "engine/ui/Dropdown.h"

@@ -19,7 +19,6 @@ using Managers::GameEvents;
 // ------------------------------------------------------------------ name drop-down
 
 void NameDropDown::OnFirstFrame() {
-  Dropdown::OnFirstFrame();
   SceneServices::PlaySound("BtnPress");
   Select(GetPreviousSelectedId());
 }
