@@ -4,10 +4,13 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
 #include "app/AutoPlayer.h"
+#include "engine/core/Application.h"
 #include "weapons/StartingWeapon.h"
 #include "app/SkinSelection.h"
 #include "app/TestKills.h"
@@ -45,10 +48,25 @@ using Systems::Controllers::StartingWeapon;
 namespace {
 std::atomic<bool> g_stop{false};
 int g_levelsCompleted = 0;
+int g_memoryEvery = 0;
 
 void OnSignal(int) { g_stop = true; }
+
+// Resident memory in MB, from /proc (0 where there is none).
+double ResidentMegabytes() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0, resident = 0;
+  if (!(statm >> pages >> resident)) return 0;
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
 void CountCompletion(Enums::GameState state) {
-  if (state == Enums::GameState::LevelComplete) ++g_levelsCompleted;
+  if (state != Enums::GameState::LevelComplete) return;
+  ++g_levelsCompleted;
+  if (g_memoryEvery > 0 && g_levelsCompleted % g_memoryEvery == 0) {
+    std::printf("{\"levels\":%d,\"residentMB\":%.1f}\n", g_levelsCompleted, ResidentMegabytes());
+    std::fflush(stdout);
+  }
 }
 
 LevelsManager* FindLevelsManager(engine::Scene* scene) {
@@ -170,6 +188,7 @@ int RunGame(const Options& options) {
   SkinSelection::Enable();
   StartingWeapon::forcedIndex = options.weapon;
 
+  g_memoryEvery = options.memoryEvery;
   GameEvents::GameActionEvent.Listen(&CountCompletion);
 
   bool started = options.level.empty() ? engine::SceneLoader::LoadSceneNow(0) : StartLevelDesignerMode(options.level);
@@ -186,12 +205,17 @@ int RunGame(const Options& options) {
     if (!options.headless && options.seconds >= 0 && engine::Time::unscaledTime >= options.seconds) break;
     if (!platform->RunFrame()) break;
     ++frames;
+    if (engine::Application::startupFailed()) break;
   }
 
   engine::Input::StopRecording();
   engine::Store::Save();
   PrintSummary(frames);
   engine::Store::Close();
+  if (engine::Application::startupFailed()) {
+    std::fprintf(stderr, "smackaroo: the game could not start: %s\n", engine::Application::startupFailure().c_str());
+    return 1;
+  }
   // A screenshot that was asked for and not written fails the run (scripts rely on the file).
   if (!options.screenshot.empty() && !platform->screenshotTaken()) {
     if (platform->screenshotError().empty())

@@ -1,7 +1,11 @@
 #include "app/Options.h"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
+#include <cerrno>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 
 #include "app/SkinSelection.h"
@@ -19,8 +23,10 @@ ParseResult ParseOptions(int argc, char** argv, Options& o, int& exitCode) {
   app.add_option("--data-dir", o.dataDir, "Folder of the saved progress (default: the user's data folder)")
       ->type_name("DIR");
   app.add_option("--assets", o.assetsDir, "Assets folder to load scenes and resources from")->type_name("DIR");
-  auto* frames = app.add_option("--frames", o.frames, "Stop after N frames")->type_name("N");
-  auto* seconds = app.add_option("--seconds", o.seconds, "Stop after S seconds (headless: of game time)")->type_name("S");
+  // Numbers are read here rather than by the parser, which clamps values out of range silently.
+  std::string framesText, secondsText;
+  auto* frames = app.add_option("--frames", framesText, "Stop after N frames")->type_name("N");
+  auto* seconds = app.add_option("--seconds", secondsText, "Stop after S seconds (headless: of game time)")->type_name("S");
   auto* seed = app.add_option("--seed", o.seed, "Seed of the random source, for repeatable runs")->type_name("N");
   std::string screen;
   app.add_option("--screen", screen, "Screen size in pixels (default 540x960)")
@@ -51,6 +57,11 @@ ParseResult ParseOptions(int argc, char** argv, Options& o, int& exitCode) {
   app.add_option("--screenshot-frame", o.screenshotFrame, "Frame at which --screenshot is taken (default: the last, else the first)")
       ->type_name("N");
 
+  app.add_option("--memory-every", o.memoryEvery,
+                 "Soak report: print a JSON line with the resident memory every N completed levels")
+      ->type_name("N")
+      ->check(CLI::PositiveNumber);
+
   auto usageError = [&](const std::string& message) {
     std::cerr << "smackaroo: " << message << "\nUsage: smackaroo [OPTIONS]   (smackaroo --help lists them)\n";
     exitCode = 2;
@@ -73,8 +84,23 @@ ParseResult ParseOptions(int argc, char** argv, Options& o, int& exitCode) {
     o.weapon = static_cast<int>(value);
   }
   if (std::string skinError; !SkinSelection::Parse(o.skins, skinError)) return usageError(skinError);
-  if (frames->count() && o.frames < 0) return usageError("--frames must not be negative");
-  if (seconds->count() && !(o.seconds >= 0)) return usageError("--seconds must not be negative");
+  if (frames->count()) {
+    int64_t n = 0;
+    const char* end = framesText.data() + framesText.size();
+    auto [ptr, ec] = std::from_chars(framesText.data(), end, n);
+    if (ec == std::errc::result_out_of_range) return usageError("--frames is too large");
+    if (ec != std::errc() || ptr != end) return usageError("--frames must be a whole number");
+    if (n < 0) return usageError("--frames must not be negative");
+    o.frames = n;
+  }
+  if (seconds->count()) {
+    char* end = nullptr;
+    errno = 0;
+    const double v = std::strtod(secondsText.c_str(), &end);
+    if (secondsText.empty() || *end != '\0' || std::isnan(v)) return usageError("--seconds must be a number");
+    if (v < 0) return usageError("--seconds must not be negative");
+    o.seconds = v;
+  }
   // a year of frames at 60 per second is the most a run counts; more would overflow the count
   if (seconds->count() && o.seconds > 365.0 * 24 * 3600) return usageError("--seconds is too large (at most a year)");
   if (frames->count() && seconds->count()) return usageError("give --frames or --seconds, not both");

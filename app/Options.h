@@ -23,6 +23,7 @@ struct Options {
   bool autoplay = false;
   std::string record, replay, screenshot;
   int64_t screenshotFrame = -1;
+  int memoryEvery = 0;    // --memory-every: print resident memory every N completed levels
 };
 
 enum class ParseResult { Run, Exit };

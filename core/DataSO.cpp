@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/data/JsonText.h"
+
 namespace Torvik::Smackaroo::Scripts::ScriptableData {
 
 bool DataSO::FromJson(const std::string& text, std::string* error) {
@@ -9,8 +11,9 @@ bool DataSO::FromJson(const std::string& text, std::string* error) {
     if (error) *error = why;
     return false;
   };
-  nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-  if (doc.is_discarded()) return fail("not valid JSON");
+  nlohmann::json doc;
+  std::string why;
+  if (!engine::ParseJsonText(text, doc, &why)) return fail(why);
   if (!doc.is_object()) return fail("expected an object");
   LevelData parsed;
   auto it = doc.find("levelSequenceData");

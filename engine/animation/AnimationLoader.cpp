@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/data/JsonText.h"
+
 #include "engine/core/Log.h"
 #include "engine/data/Resources.h"
 #include "engine/data/ResourcesInternal.h"
@@ -367,7 +369,12 @@ std::unique_ptr<AnimatorController> ControllerFromJson(const json& j, const std:
 template <class Fn>
 auto Guard(const std::string& text, const std::string& label, std::string* error, Fn&& fn) -> decltype(fn(json{})) {
   try {
-    json j = json::parse(text);
+    json j;
+    std::string why;
+    if (!ParseJsonText(text, j, &why)) {
+      if (error) *error = label + ": " + why;
+      return nullptr;
+    }
     return fn(j);
   } catch (const json::parse_error& e) {
     if (error) *error = label + ": not valid JSON: " + e.what();

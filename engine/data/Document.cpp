@@ -6,6 +6,8 @@
 #include <unordered_map>
 #include <nlohmann/json.hpp>
 
+#include "engine/data/JsonText.h"
+
 #include "engine/core/Clone.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/core/Transform.h"
@@ -35,6 +37,8 @@ std::string DocumentError::ToString() const {
 
 namespace {
 
+struct FieldVal;
+
 // A field value converted to its member's type, references resolved.
 struct Val {
   enum class K : uint8_t { Bool, Int, Float, Str, Floats, Null, Local, Asset, List, Record };
@@ -47,7 +51,14 @@ struct Val {
   int32_t obj = -1, comp = -1;  // Local: object index; component index, -1 for the object itself
   Handle asset;                 // Asset: an asset or a template object
   std::vector<Val> items;       // List
-  std::vector<std::pair<const FieldInfo*, Val>> fields;  // Record
+  std::vector<FieldVal> fields;  // Record
+};
+
+// A record's member and its value (a pair of an incomplete type does not compile everywhere).
+struct FieldVal {
+  FieldVal(const FieldInfo* f, Val v) : first(f), second(std::move(v)) {}
+  const FieldInfo* first;
+  Val second;
 };
 
 struct FieldSet {
@@ -101,14 +112,10 @@ int DocumentTable::objectParent(size_t i) const { return impl_->objects[i].paren
 namespace {
 
 // The parser's message names the line and column where it gave up.
-bool ParseJsonText(const std::string& text, json& out, std::string& message) {
-  try {
-    out = json::parse(text);
-    return true;
-  } catch (const json::exception& e) {
-    message = std::string("bad JSON: ") + e.what();
-    return false;
-  }
+bool ParseJsonForDocument(const std::string& text, json& out, std::string& message) {
+  if (engine::ParseJsonText(text, out, &message)) return true;
+  message = "bad JSON: " + message;
+  return false;
 }
 
 constexpr int kMaxDepth = 64;
@@ -129,7 +136,7 @@ class Parser {
 
   // Fields of a data asset: no objects, so no document-local ids.
   bool AssetFields(const json& fields, const ClassInfo& cls, ParseError& err,
-                   std::vector<std::pair<const FieldInfo*, Val>>& out) {
+                   std::vector<FieldVal>& out) {
     err_ = &err;
     table_ = std::make_unique<DocumentTable::Impl>();
     for (auto it = fields.begin(); it != fields.end(); ++it) {
@@ -880,7 +887,7 @@ std::unique_ptr<Object> ParseDataAsset(const std::string& text, const std::strin
   err = DocumentError{};
   err.file = fileLabel;
   json doc;
-  if (!ParseJsonText(text, doc, err.message)) return nullptr;
+  if (!ParseJsonForDocument(text, doc, err.message)) return nullptr;
   if (!doc.is_object()) {
     err.message = "a data asset must be a JSON object";
     return nullptr;
@@ -918,7 +925,7 @@ std::unique_ptr<Object> ParseDataAsset(const std::string& text, const std::strin
     }
     Parser p(fileLabel);
     ParseError pe;
-    std::vector<std::pair<const FieldInfo*, Val>> vals;
+    std::vector<FieldVal> vals;
     if (!p.AssetFields(fields, *cls, pe, vals)) {
       err.field = pe.field;
       err.message = pe.message;
@@ -942,7 +949,7 @@ std::shared_ptr<const DocumentTable> ParseDocumentText(const std::string& text, 
   err = DocumentError{};
   err.file = fileLabel;
   json doc;
-  if (!ParseJsonText(text, doc, err.message)) return nullptr;
+  if (!ParseJsonForDocument(text, doc, err.message)) return nullptr;
   Parser p(fileLabel);
   ParseError pe;
   auto impl = p.Run(doc, pe);

@@ -5,6 +5,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/data/JsonText.h"
+
 #include "engine/core/Reflection.h"
 #include "engine/data/ValueAccess.h"
 
@@ -240,9 +242,10 @@ bool RecordFromJsonOverwrite(const std::string& text, const ClassInfo& cls, void
     if (error) *error = "no target";
     return false;
   }
-  json j = json::parse(text, nullptr, false);
-  if (j.is_discarded()) {
-    if (error) *error = "malformed JSON";
+  json j;
+  std::string why;
+  if (!ParseJsonText(text, j, &why)) {
+    if (error) *error = "malformed JSON: " + why;
     return false;
   }
   Reader r{error};

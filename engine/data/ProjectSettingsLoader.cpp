@@ -4,6 +4,8 @@
 #include <sstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/data/JsonText.h"
+
 #include "engine/core/Log.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/data/Resources.h"
@@ -27,8 +29,10 @@ bool Fail(std::string* error, const std::string& file, const std::string& what) 
 }  // namespace
 
 bool LoadProjectSettingsText(const std::string& text, const std::string& file, std::string* error) {
-  json doc = json::parse(text, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) return Fail(error, file, "bad JSON (expected an object)");
+  json doc;
+  std::string why;
+  if (!ParseJsonText(text, doc, &why)) return Fail(error, file, "bad JSON: " + why);
+  if (!doc.is_object()) return Fail(error, file, "bad JSON (expected an object)");
   for (auto it = doc.begin(); it != doc.end(); ++it) {
     const std::string& k = it.key();
     if (k != "layers" && k != "tags" && k != "noCollision" && k != "scenes") return Fail(error, file, k + ": unknown key");

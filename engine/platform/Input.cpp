@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/data/JsonText.h"
+
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
@@ -399,9 +401,11 @@ bool Input::StartReplay(const std::string& path, std::string* error) {
   while (std::getline(in, line)) {
     ++lineNo;
     if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-    nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
+    nlohmann::json j;
     std::string where = path + ":" + std::to_string(lineNo);
-    if (j.is_discarded() || !j.is_object()) return fail(where + ": not a JSON object");
+    std::string why;
+    if (!ParseJsonText(line, j, &why)) return fail(where + ": not a JSON object (" + why + ")");
+    if (!j.is_object()) return fail(where + ": not a JSON object");
     // Every value is type-checked before it is read: a damaged file is refused, never thrown.
     if (!header) {
       if (!j.contains("input") || j["input"] != "smackaroo") return fail(where + ": not an input recording (missing header)");

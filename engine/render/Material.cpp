@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/data/JsonText.h"
+
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -108,8 +110,9 @@ std::unique_ptr<Material> Material::FromJsonText(const std::string& text, const 
     if (error) *error = where + ": " + e;
     return nullptr;
   };
-  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-  if (j.is_discarded()) return fail("not valid JSON");
+  nlohmann::json j;
+  std::string why;
+  if (!ParseJsonText(text, j, &why)) return fail(why);
   if (!j.is_object()) return fail("a material file holds one JSON object");
   auto m = std::make_unique<Material>();
   if (j.contains("shader")) {

@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/data/JsonText.h"
+
 namespace engine {
 
 SMK_REGISTER(Mesh, "Engine.Mesh") {
@@ -340,8 +342,9 @@ std::unique_ptr<Mesh> Mesh::FromJsonText(const std::string& text, const std::str
     if (error) *error = where + ": " + e;
     return nullptr;
   };
-  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-  if (j.is_discarded()) return fail("not valid JSON");
+  nlohmann::json j;
+  std::string why;
+  if (!ParseJsonText(text, j, &why)) return fail(why);
   if (!j.is_object()) return fail("a mesh file holds one JSON object");
   if (j.contains("procedural")) {
     PrimitiveShape s;

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <limits>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
@@ -447,16 +448,40 @@ class StoreImpl {
       const char* t = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
       std::string_view type = t ? t : "";
       Entry e;
+      const int valueType = sqlite3_column_type(st, 2);
+      // A row whose value cannot be read as its type is left out (so the caller's default is
+      // used) and reported, rather than read as something else and written back silently.
+      auto unreadable = [&](const std::string& why) {
+        Log::Warning("Store: \"" + key + "\" holds " + why + "; its default is used instead");
+      };
       if (type == "int") {
+        const sqlite3_int64 v = sqlite3_column_int64(st, 2);
+        if (valueType != SQLITE_INTEGER) {
+          unreadable("a value that is not a whole number");
+          continue;
+        }
+        if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) {
+          unreadable("a whole number out of range (" + std::to_string(v) + ")");
+          continue;
+        }
         e.kind = Kind::Int;
-        e.i = sqlite3_column_int(st, 2);
+        e.i = static_cast<int>(v);
       } else if (type == "float") {
+        if (valueType != SQLITE_FLOAT && valueType != SQLITE_INTEGER) {
+          unreadable("a value that is not a number");
+          continue;
+        }
         e.kind = Kind::Float;
         e.f = static_cast<float>(sqlite3_column_double(st, 2));
       } else if (type == "string") {
+        const int bytes = sqlite3_column_bytes(st, 2);
+        if (bytes > Store::kMaxStringBytes) {
+          unreadable("a text of " + std::to_string(bytes) + " bytes (at most " + std::to_string(Store::kMaxStringBytes) + ")");
+          continue;
+        }
         e.kind = Kind::String;
         const char* v = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
-        e.s.assign(v ? v : "", sqlite3_column_bytes(st, 2));
+        e.s.assign(v ? v : "", bytes);
       } else {
         ++skipped;
         continue;
@@ -587,6 +612,11 @@ std::string Store::GetString(std::string_view key, std::string_view def) {
   return e && e->kind == Kind::String ? e->s : std::string(def);
 }
 void Store::SetString(std::string_view key, std::string_view value) {
+  if (value.size() > static_cast<size_t>(kMaxStringBytes)) {
+    Log::Error("Store: \"" + std::string(key) + "\": a text of " + std::to_string(value.size()) +
+               " bytes is too long to keep (at most " + std::to_string(kMaxStringBytes) + ")");
+    return;
+  }
   Entry e;
   e.kind = Kind::String;
   e.s = value;

@@ -21,7 +21,9 @@
 //
 // A damaged file is never deleted: it is renamed to store.db.corrupt-<timestamp> (its log
 // along with it), an error is logged and a fresh file is used. Reading a key as another type
-// than it was written with gives the default. Keys may hold any characters.
+// than it was written with gives the default; so does a stored value that cannot be read as its
+// type (a text in an int row, a number beyond the int range), reported once as the file loads.
+// Keys may hold any characters.
 //
 // Main thread only (the helper thread never touches the mirror).
 #include <string>
@@ -37,7 +39,10 @@ class Store {
   static float GetFloat(std::string_view key, float defaultValue = 0.0f);
   static void SetFloat(std::string_view key, float value);
   static std::string GetString(std::string_view key, std::string_view defaultValue = {});
+  // Texts longer than kMaxStringBytes are refused (logged, not written); a stored one that long
+  // reads as the default.
   static void SetString(std::string_view key, std::string_view value);
+  static constexpr int kMaxStringBytes = 1 << 20;
   // True when the key holds a value of any type.
   static bool HasKey(std::string_view key);
   static void DeleteKey(std::string_view key);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -121,7 +122,7 @@ TEST_F(GameProgramTest, CommandLine) {
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
 
   for (const char* bad : {"--bogus", "--frames many", "--screen 540", "--frames 3 --seconds 2", "--log-level loud",
-                          "--seconds 1e300", "--seconds nan", "--weapon Hammer"}) {
+                          "--seconds 1e300", "--seconds nan", "--weapon Hammer", "--frames 99999999999999999999", "--frames 1x"}) {
     RunResult r = RunProgram(bad, scratch);
     EXPECT_EQ(r.exitCode, 2) << bad;
     EXPECT_NE(r.err.find("Usage"), std::string::npos) << bad << ": " << r.err;
@@ -154,4 +155,31 @@ TEST_F(GameProgramTest, LevelDesignerModePlaysTheNamedLevel) {
   RunResult missing = RunProgram("--headless --data-dir " + data.string() + " --level NoSuchLevel --frames 5", scratch);
   EXPECT_EQ(missing.exitCode, 1);
   EXPECT_NE(missing.err.find("NoSuchLevel"), std::string::npos);
+}
+
+// A game whose game scene or level list cannot be loaded cannot start: the run ends at once
+// with status 1 and the reason instead of waiting on the splash until its time runs out.
+TEST_F(GameProgramTest, AGameThatCannotStartEndsTheRunWithTheReason) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> damage;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"broken game scene", [](const fs::path& a) { std::ofstream(a / "Scenes/Game.scene.json") << "{\"objects\": ["; },
+       "the game scene cannot be loaded"},
+      {"missing level list", [](const fs::path& a) { fs::remove(a / "Resources/LevelSequenceData0.json"); },
+       "no level list \"LevelSequenceData0\""},
+  };
+  for (const Case& c : cases) {
+    fs::path assets = scratch / "assets";
+    fs::remove_all(assets);
+    fs::copy(SMK_ASSETS_DIR, assets, fs::copy_options::recursive);
+    c.damage(assets);
+    RunResult r = RunProgram("--headless --assets " + assets.string() + " --data-dir " + data.string() + " --seconds 30",
+                             scratch);
+    EXPECT_EQ(r.exitCode, 1) << c.what;
+    EXPECT_NE(r.err.find(c.reason), std::string::npos) << c.what << ": " << r.err;
+    EXPECT_LT(Summary(r)["frames"].get<int>(), 60) << c.what << ": ended at once, not after the run's time";
+  }
 }

@@ -203,6 +203,43 @@ TEST_F(StoreTest, ReadingAsAnotherTypeGivesTheDefault) {
   }
 }
 
+// Rows changed behind the game's back (a hand edit, another tool) that cannot be read as their
+// type give the default with one warning naming the key, instead of a silently different value.
+TEST_F(StoreTest, UnreadableStoredValuesAreReportedAndGiveTheDefault) {
+  ASSERT_TRUE(Store::Open(dir_));
+  for (const char* k : {"text", "big", "wraps", "fine", "floatText", "longText"}) Store::SetInt(k, 1);
+  Store::SetFloat("floatText", 1.0f);
+  Store::SetString("longText", "x");
+  Store::Close();
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file().c_str(), &db), SQLITE_OK);
+  const std::string big = std::to_string((1LL << 32) + 5), wraps = std::to_string(1LL << 31);
+  const std::string sql = "UPDATE kv SET value = 'abc' WHERE key = 'text';"
+                          "UPDATE kv SET value = " + big + " WHERE key = 'big';"
+                          "UPDATE kv SET value = " + wraps + " WHERE key = 'wraps';"
+                          "UPDATE kv SET value = 'x1' WHERE key = 'floatText';"
+                          "UPDATE kv SET value = zeroblob(" + std::to_string(Store::kMaxStringBytes + 1) +
+                          ") WHERE key = 'longText';";
+  ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+
+  LogCapture log;
+  ASSERT_TRUE(Store::Open(dir_));
+  EXPECT_EQ(Store::GetInt("text", 7), 7);
+  EXPECT_EQ(Store::GetInt("big", 7), 7);
+  EXPECT_EQ(Store::GetInt("wraps", 7), 7);
+  EXPECT_EQ(Store::GetInt("fine", 7), 1);
+  EXPECT_EQ(Store::GetFloat("floatText", 7), 7);
+  EXPECT_EQ(Store::GetString("longText", "d"), "d");
+  for (const char* k : {"\"text\"", "\"big\"", "\"wraps\"", "\"floatText\"", "\"longText\""})
+    EXPECT_EQ(log.Count(LogLevel::Warning, k), 1) << k;
+  EXPECT_EQ(log.Count(LogLevel::Warning, "\"fine\""), 0);
+
+  Store::SetString("huge", std::string(Store::kMaxStringBytes + 1, 'x'));
+  EXPECT_FALSE(Store::HasKey("huge"));
+  EXPECT_EQ(log.Count(LogLevel::Error, "\"huge\""), 1);
+}
+
 // Keys and values that would break string-built SQL are stored as they are.
 TEST_F(StoreTest, KeysWithQuotesAndSqlTextRoundTrip) {
   const std::vector<std::string> keys = {

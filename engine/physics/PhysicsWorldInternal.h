@@ -1,0 +1,49 @@
+#pragma once
+// Engine-internal helpers shared by the files of PhysicsWorld (PhysicsWorld*.cpp).
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/physics/PhysicsWorld.h"
+
+namespace engine::physics_detail {
+
+// Relative to the size of the coordinates: a pose read back through a transform differs from
+// the one written by float rounding, which must not count as a move.
+inline bool Differs(Vec3 a, Vec3 b) { return (a - b).SqrLength() > 1e-11f * (1.0f + a.SqrLength()); }
+inline bool Differs(Quat a, Quat b) {
+  return std::fabs(a.x - b.x) > 1e-6f || std::fabs(a.y - b.y) > 1e-6f || std::fabs(a.z - b.z) > 1e-6f ||
+         std::fabs(a.w - b.w) > 1e-6f;
+}
+
+inline Actor* ActorOf(const btCollisionObject* o) { return o ? static_cast<Actor*>(o->getUserPointer()) : nullptr; }
+
+inline void MaterialOf(const ColliderRecord* c, float& f, float& r, uint8_t& fc, uint8_t& bc) {
+  const PhysicsMaterial* m = c ? c->collider->sharedMaterial.get() : nullptr;
+  if (m) {
+    f = m->dynamicFriction;
+    r = m->bounciness;
+    fc = static_cast<uint8_t>(m->frictionCombine);
+    bc = static_cast<uint8_t>(m->bounceCombine);
+  } else {
+    f = 0.6f;
+    r = 0;
+    fc = bc = 0;
+  }
+}
+
+template <class T>
+inline void EraseValue(std::vector<T*>& v, T* x) {
+  v.erase(std::remove(v.begin(), v.end(), x), v.end());
+}
+
+// What a joint is built from, read from its component (PhysicsWorldJoints.cpp).
+void FillJointParams(const Joint* jt, JointKind kind, JointParams& p);
+
+// Material callbacks installed around each Bullet step (PhysicsWorldContacts.cpp).
+btScalar CombineFriction(const btCollisionObject* a, const btCollisionObject* b);
+btScalar CombineRestitution(const btCollisionObject* a, const btCollisionObject* b);
+bool ContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
+                  const btCollisionObjectWrapper* w1, int, int index1);
+
+}  // namespace engine::physics_detail

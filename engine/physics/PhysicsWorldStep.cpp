@@ -1,0 +1,394 @@
+// Physics world: taking over component and transform changes before a step, the step itself,
+// writing poses back to transforms, interpolation and joint breaks.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/PhysicsWorldInternal.h"
+
+namespace engine::physics_detail {
+
+namespace {
+
+int DepthOf(const SceneObject* o) {
+  int d = 0;
+  for (const SceneObject* p = o ? o->parent() : nullptr; p; p = p->parent()) ++d;
+  return d;
+}
+
+}  // namespace
+
+void PhysicsWorld::PrePoses() {
+  // Colliders: field writes, ownership, materials, poses of their own objects.
+  ShapeParams p;
+  for (auto& cp : colliders_) {
+    ColliderRecord* c = cp.get();
+    Collider* col = c->collider;
+    SceneObject* obj = col->sceneObject();
+    // Unmoved transforms are not read: after a write-back they are stale until someone needs
+    // them, and recomputing them here would cost more than everything else in this loop.
+    uint64_t stamp = ChainStamp(col->transform());
+    bool moved = stamp != c->chain;
+    c->chain = stamp;
+    ShapeParamsOf(c, p, moved);
+    if (!(p == c->built)) {
+      c->shapeDirty = true;
+      MarkColliderDirty(c);
+    }
+    bool wantTrigger = col->isTrigger;
+    bool isTriggerNow = c->owner ? !c->solid : (c->object && c->actor.kind == ActorKind::Trigger);
+    if (c->shape && wantTrigger != isTriggerNow && (c->owner || c->object)) {
+      RemoveOwnObject(c);
+      c->needsResolve = true;
+      MarkColliderDirty(c);
+    }
+    if (moved && (!c->owner || c->owner->rb->sceneObject() != obj)) {
+      // Reparenting can give a static or child collider another body.
+      BodyRecord* found = nullptr;
+      for (SceneObject* o = obj; o && !found; o = o->parent())
+        for (size_t i = 0; i < o->componentCount(); ++i) {
+          Component* comp = o->componentAt(i);
+          if (comp->IsA(RigidBody::StaticClass()) && static_cast<RigidBody*>(comp)->rec_) {
+            found = static_cast<RigidBody*>(comp)->rec_;
+            break;
+          }
+        }
+      if (found != c->owner) {
+        c->needsResolve = true;
+        MarkColliderDirty(c);
+      }
+    }
+    const PhysicsMaterial* m = col->sharedMaterial.get();
+    bool matChanged = m != c->material ||
+                      (m && (m->dynamicFriction != c->matFriction || m->bounciness != c->matBounce ||
+                             static_cast<uint8_t>(m->frictionCombine) != c->matFc ||
+                             static_cast<uint8_t>(m->bounceCombine) != c->matBc));
+    if (c->solid && c->owner) {
+      if (matChanged) MarkBodyDirty(c->owner);
+      if (moved && obj != c->owner->rb->sceneObject() && c->owner->body && c->owner->useCompound &&
+          c->childIndex >= 0) {
+        Transform* bt = c->owner->rb->transform();
+        Transform* ct = col->transform();
+        Quat inv = bt->rotation().Inverse();
+        Vec3 rp = inv * (ct->position() - bt->position());
+        Quat rr = (inv * ct->rotation()).Normalized();
+        if (Differs(rp, c->relPos) || Differs(rr, c->relRot)) {
+          c->relPos = rp;
+          c->relRot = rr;
+          Vec3 pos = rp + rr * c->offset - c->owner->com;
+          c->owner->compound->updateChildTransform(c->childIndex, btTransform(ToBt(rr), ToBt(pos)), true);
+          if (c->owner->inWorld) world_->updateSingleAabb(c->owner->body.get());
+          c->owner->body->activate(true);
+        }
+      }
+    } else if (c->object) {
+      if (matChanged) UpdateMaterial(c, c->actor, c->object.get());
+      int layer = obj->layer();
+      if (layer != c->actor.layer) {
+        c->actor.layer = layer;
+        world_->removeCollisionObject(c->object.get());
+        world_->addCollisionObject(c->object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+      }
+      Transform* t = col->transform();
+      Vec3 pos = moved ? t->position() : c->lastPos;
+      Quat rot = moved ? t->rotation() : c->lastRot;
+      if (Differs(pos, c->lastPos) || Differs(rot, c->lastRot)) {
+        c->lastPos = pos;
+        c->lastRot = rot;
+        c->object->setWorldTransform(ComFrame(pos, rot, c->offset));
+        world_->updateSingleAabb(c->object.get());
+      }
+    }
+  }
+  // Bodies: field writes, layers, kinematic targets, teleports.
+  for (auto& bp : bodies_) {
+    BodyRecord* b = bp.get();
+    btRigidBody* body = b->body.get();
+    if (!body || !b->inWorld) continue;
+    RigidBody* rb = b->rb;
+    ApplyBodyParams(b, false);
+    int layer = rb->sceneObject()->layer();
+    if (layer != b->actor.layer) {
+      b->actor.layer = layer;
+      RemoveBodyFromWorld(b);
+      AddBodyToWorld(b);
+      if (!b->kinematic) body->activate(true);
+    }
+    Transform* t = rb->transform();
+    uint64_t stamp = ChainStamp(t);
+    if (stamp == b->chain && !b->moveTarget) continue;
+    b->chain = stamp;
+    Vec3 pos = t->position();
+    Quat rot = t->rotation();
+    if (b->kinematic) {
+      if (b->moveTarget) {
+        if (!inStep_) continue;  // queries see the pose before the move; the step makes it
+        pos = b->movePos;
+        if (b->pendingRotMove) rot = b->moveRot;
+      }
+      if (Differs(pos, b->lastPos) || Differs(rot, b->lastRot)) {
+        b->lastPos = pos;
+        b->lastRot = rot;
+        body->setWorldTransform(ComFrame(pos, rot, b->com));
+        world_->updateSingleAabb(body);
+      }
+    } else if (Differs(pos, b->lastPos) || Differs(rot, b->lastRot)) {
+      // Moved by code (or with a parent): teleport, keep the velocity.
+      b->lastPos = b->prevPos = pos;
+      b->lastRot = b->prevRot = rot;
+      b->showingBlend = false;
+      btTransform tr = ComFrame(pos, rot, b->com);
+      body->setWorldTransform(tr);
+      body->setInterpolationWorldTransform(tr);
+      body->activate(true);
+      world_->updateSingleAabb(body);
+    }
+  }
+  // Joints: field writes (connected body, anchors, axes, limits).
+  JointParams jp;
+  for (auto& jr : joints_) {
+    JointRecord* j = jr.get();
+    if (j->joint->broken_) continue;
+    FillJointParams(j->joint, j->kind, jp);
+    if (!(jp == j->params)) {
+      MarkJointDirty(j);
+      continue;
+    }
+    // A connected body that was destroyed: the joint holds on to the world from now on.
+    if (j->built && j->b && j->params.connectedSet && !j->joint->connectedBody.get()) MarkJointDirty(j);
+    if (!j->built && !j->dirty) {
+      // Waiting for a body: retry when both are in the world.
+      RigidBody* own = j->joint->GetComponent<RigidBody>();
+      RigidBody* cb = j->joint->connectedBody.get();
+      if (own && own->rec_ && own->rec_->inWorld && (!cb || (cb->rec_ && cb->rec_->inWorld)) && cb != own)
+        MarkJointDirty(j);
+    }
+  }
+}
+
+// ------------------------------------------------------------------ stepping
+
+void PhysicsWorld::ApplySprings(float dt) {
+  for (auto& jr : joints_) {
+    JointRecord* j = jr.get();
+    if (j->kind != JointKind::Spring || !j->built || !j->a) continue;
+    auto* sj = static_cast<SpringJoint*>(j->joint);
+    btRigidBody* ra = j->a->body.get();
+    btRigidBody* rbb = j->b ? j->b->body.get() : nullptr;
+    btVector3 pA = ra->getWorldTransform() * j->anchorA;
+    btVector3 pB = rbb ? rbb->getWorldTransform() * j->anchorB : j->anchorB;
+    btVector3 d = pB - pA;
+    float dist = d.length();
+    j->lastDistance = dist;
+    float lo = std::max(0.0f, sj->minDistance);
+    float hi = std::max(lo, sj->maxDistance);
+    float x = dist > hi ? dist - hi : (dist < lo ? dist - lo : 0.0f);
+    j->lastForce = {};
+    if (x == 0.0f) continue;
+    btVector3 n = dist > 1e-6f ? d / dist : btVector3(0, 1, 0);
+    btVector3 vA = ra->getVelocityInLocalPoint(pA - ra->getCenterOfMassPosition());
+    btVector3 vB = rbb ? rbb->getVelocityInLocalPoint(pB - rbb->getCenterOfMassPosition()) : btVector3(0, 0, 0);
+    float vrel = (vB - vA).dot(n);
+    float invM = ra->computeImpulseDenominator(pA, n) + (rbb ? rbb->computeImpulseDenominator(pB, n) : 0.0f);
+    if (invM <= 1e-12f) continue;
+    float m = 1.0f / invM;
+    float k = std::max(0.0f, sj->spring), c = std::max(0.0f, sj->damper), h = dt;
+    // Implicit Euler along the line: stable for any stiffness.
+    float P = -(h * k * x + h * (c + h * k) * vrel) * m / (m + h * c + h * h * k);
+    btVector3 impulse = n * P;  // on B; A gets the opposite
+    if (rbb && rbb->getInvMass() > 0) {
+      rbb->applyImpulse(impulse, pB - rbb->getCenterOfMassPosition());
+      rbb->activate(true);
+    }
+    if (ra->getInvMass() > 0) {
+      ra->applyImpulse(-impulse, pA - ra->getCenterOfMassPosition());
+      ra->activate(true);
+    }
+    // Pulling anchor to anchor (no slack range), the damper acts on the whole relative motion,
+    // or a dragged body would circle its anchor for ever.
+    if (hi <= 0) {
+      btVector3 vt = (vB - vA) - n * vrel;
+      float speed = vt.length();
+      if (speed > 1e-6f && c > 0) {
+        btVector3 t = vt / speed;
+        float invT = ra->computeImpulseDenominator(pA, t) + (rbb ? rbb->computeImpulseDenominator(pB, t) : 0.0f);
+        if (invT > 1e-12f) {
+          float mt = 1.0f / invT;
+          float Pt = -h * c * speed * mt / (mt + h * c);
+          btVector3 it = t * Pt;
+          if (rbb && rbb->getInvMass() > 0) rbb->applyImpulse(it, pB - rbb->getCenterOfMassPosition());
+          if (ra->getInvMass() > 0) ra->applyImpulse(-it, pA - ra->getCenterOfMassPosition());
+          impulse += it;
+        }
+      }
+    }
+    j->lastForce = FromBt(-impulse / h);
+    if (impulse.length() / h > sj->breakForce) {
+      sj->broken_ = true;
+      DestroyConstraint(j);
+      World::Get().Destroy(sj);
+    }
+  }
+}
+
+void PhysicsWorld::WriteBack() {
+  writeOrder_.clear();
+  bool sorted = true;
+  int lastDepth = -1;
+  for (auto& bp : bodies_) {
+    BodyRecord* b = bp.get();
+    if (!b->inWorld || !b->body) continue;
+    if (b->kinematic) {
+      if (b->moveTarget) {
+        // The move happened in this step: the object follows.
+        b->moveTarget = false;
+        b->pendingRotMove = false;
+        Transform* t = b->rb->transform();
+        t->SetPositionAndRotation(b->lastPos, b->lastRot);
+        b->lastPos = t->position();
+        b->lastRot = t->rotation();
+      }
+      continue;
+    }
+    if (!b->activeBefore && !b->body->isActive()) continue;
+    b->depth = DepthOf(b->rb->sceneObject());
+    if (b->depth < lastDepth) sorted = false;
+    lastDepth = b->depth;
+    writeOrder_.push_back(b);
+  }
+  // Parents first, so a child body's world pose is written against its parent's new one.
+  if (!sorted)
+    std::stable_sort(writeOrder_.begin(), writeOrder_.end(),
+                     [](const BodyRecord* x, const BodyRecord* y) { return x->depth < y->depth; });
+  for (BodyRecord* b : writeOrder_) {
+    Vec3 pos;
+    Quat rot;
+    BodyPose(b, pos, rot);
+    WriteObjectPose(b, pos, rot);
+    b->prevPos = b->lastPos;
+    b->prevRot = b->lastRot;
+    b->lastPos = pos;
+    b->lastRot = rot;
+    b->writtenStep = stepCount_;
+    b->showingBlend = false;
+  }
+  // Stamps after all writes (a child's includes its parent's new placement). The body's own
+  // colliders moved with it and need no second look either.
+  for (BodyRecord* b : writeOrder_) {
+    b->chain = ChainStamp(b->rb->transform());
+    SceneObject* self = b->rb->sceneObject();
+    for (ColliderRecord* c : b->children)
+      if (c && c->collider->sceneObject() == self) c->chain = b->chain;
+  }
+}
+
+void PhysicsWorld::WriteObjectPose(BodyRecord* b, Vec3 pos, Quat rot) {
+  Transform* t = b->rb->transform();
+  Transform* parent = t->parent();
+  if (!parent) {
+    t->SetLocalPositionAndRotation(pos, rot);
+    return;
+  }
+  Quat pr = parent->rotation();
+  Vec3 ps = parent->lossyScale();
+  Quat inv = pr.Inverse();
+  Vec3 lp;
+  if (std::fabs(ps.x - 1) < 1e-6f && std::fabs(ps.y - 1) < 1e-6f && std::fabs(ps.z - 1) < 1e-6f)
+    lp = inv * (pos - parent->position());
+  else
+    lp = parent->InverseTransformPoint(pos);
+  t->SetLocalPositionAndRotation(lp, inv * rot);
+}
+
+void PhysicsWorld::Interpolate() {
+  std::vector<BodyRecord*> list;
+  for (auto& bp : bodies_) {
+    BodyRecord* b = bp.get();
+    if (!b->inWorld || b->kinematic || b->rb->interpolation == RigidBodyInterpolation::None) continue;
+    // Only bodies that moved in the latest step; one that stopped gets its real pose back once.
+    if (b->writtenStep != stepCount_ && !b->showingBlend) continue;
+    list.push_back(b);
+  }
+  if (list.empty()) return;
+  std::stable_sort(list.begin(), list.end(), [](const BodyRecord* x, const BodyRecord* y) { return x->depth < y->depth; });
+  float dt = Time::fixedDeltaTime;
+  // How far the frame is past the last step: the world runs steps while whole ones fit.
+  float alpha = dt > 0 ? Clamp01((Time::time - Time::fixedTime) / dt) : 0.0f;
+  for (BodyRecord* b : list) {
+    Vec3 pos = b->lastPos;
+    Quat rot = b->lastRot;
+    bool blend = b->writtenStep == stepCount_;
+    if (blend && b->rb->interpolation == RigidBodyInterpolation::Interpolate) {
+      // One step behind, smoothly: from the pose before the last step to the last one.
+      pos = Vec3::Lerp(b->prevPos, b->lastPos, alpha);
+      rot = Quat::Slerp(b->prevRot, b->lastRot, alpha);
+    } else if (blend && b->rb->interpolation == RigidBodyInterpolation::Extrapolate) {
+      float ahead = alpha * dt;
+      pos = b->lastPos + FromBt(b->body->getLinearVelocity()) * ahead;
+      Vec3 w = FromBt(b->body->getAngularVelocity());
+      float angle = w.Length() * ahead;
+      if (angle > 1e-6f) rot = (Quat::AngleAxis(angle * kRad2Deg, w) * b->lastRot).Normalized();
+    }
+    WriteObjectPose(b, pos, rot);
+    b->showingBlend = blend;
+    // The blended pose is not a move: the next step must not teleport the body to it.
+    b->chain = ChainStamp(b->rb->transform());
+    SceneObject* self = b->rb->sceneObject();
+    for (ColliderRecord* c : b->children)
+      if (c && c->collider->sceneObject() == self) c->chain = b->chain;
+  }
+}
+
+void PhysicsWorld::CheckBreaks() {
+  std::vector<JointRecord*> broken;
+  for (auto& jr : joints_) {
+    JointRecord* j = jr.get();
+    if (!j->constraint || !j->feedbackOn) continue;
+    Vec3 f = FromBt(j->feedback.m_appliedForceBodyA);
+    btVector3 r = j->a->body->getWorldTransform().getBasis() * j->anchorA;
+    Vec3 tq = FromBt(j->feedback.m_appliedTorqueBodyA - r.cross(j->feedback.m_appliedForceBodyA));
+    j->lastForce = f;
+    j->lastTorque = tq;
+    if (f.Length() > j->joint->breakForce || tq.Length() > j->joint->breakTorque) broken.push_back(j);
+  }
+  for (JointRecord* j : broken) {
+    j->joint->broken_ = true;
+    DestroyConstraint(j);
+    World::Get().Destroy(j->joint);
+  }
+}
+
+void PhysicsWorld::Step(float dt) {
+  if (dt <= 0 || inStep_) return;
+  inStep_ = true;
+  ++stepCount_;
+  Sync();
+  for (auto& bp : bodies_) {
+    BodyRecord* b = bp.get();
+    if (!b->body || !b->inWorld) continue;
+    b->activeBefore = b->body->isActive();
+    b->preLin = b->body->getLinearVelocity();
+    b->preAng = b->body->getAngularVelocity();
+  }
+  ApplySprings(dt);
+  auto oldFriction = gCalculateCombinedFrictionCallback;
+  auto oldRestitution = gCalculateCombinedRestitutionCallback;
+  auto oldAdded = gContactAddedCallback;
+  gCalculateCombinedFrictionCallback = &CombineFriction;
+  gCalculateCombinedRestitutionCallback = &CombineRestitution;
+  gContactAddedCallback = &ContactAdded;
+  world_->stepSimulation(dt, 0);
+  gCalculateCombinedFrictionCallback = oldFriction;
+  gCalculateCombinedRestitutionCallback = oldRestitution;
+  gContactAddedCallback = oldAdded;
+  WriteBack();
+  CheckBreaks();
+  inStep_ = false;
+  DispatchContacts();
+}
+
+}  // namespace engine::physics_detail
