@@ -3,9 +3,13 @@
 // With --bubble the middle one also carries the name bubble ("Your" + --name).
 //
 //   skin_parade [--screen 960x540] [--out parade.png] [--frame 20] [--bubble] [--name Bob]
-//               [--assets DIR]
+//               [--columns 11] [--assets DIR]
+//
+// With fewer columns the characters stand in rows, front to back (--screen 540x960 --columns 4
+// shows them at phone size).
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 
@@ -32,12 +36,14 @@ int main(int argc, char** argv) {
   CLI::App app{"The eleven character skins side by side"};
   std::string screen = "960x540", out = "parade.png", assets = SMK_ASSETS_DIR, name = "Bob";
   int64_t frame = 20;
+  int columns = 11;
   bool bubble = false;
   app.add_option("--screen", screen, "window size WxH");
   app.add_option("--out", out, "screenshot file");
   app.add_option("--frame", frame, "frame of the screenshot");
   app.add_flag("--bubble", bubble, "the middle character carries the name bubble");
   app.add_option("--name", name, "name on the bubble");
+  app.add_option("--columns", columns, "characters per row")->check(CLI::Range(1, 11));
   app.add_option("--assets", assets, "assets folder");
   CLI11_PARSE(app, argc, argv);
 
@@ -58,8 +64,13 @@ int main(int argc, char** argv) {
 
   SceneObject* cam = SceneObject::Create("Camera");
   cam->SetTag("MainCamera");
-  cam->transform()->SetPosition({0, 1.9f, -7.6f});
-  cam->transform()->LookAt({0, 1.05f, 0});
+  const int rows = (11 + columns - 1) / columns;
+  const float spacing = 0.72f, rowDepth = 1.6f;
+  const float wide = columns * spacing, deep = (rows - 1) * rowDepth;
+  const float aspect = static_cast<float>(o.width) / static_cast<float>(o.height);
+  const float distance = std::max(wide / aspect * 0.85f + 1.5f, 2.9f + deep * 1.1f) + 1.0f;
+  cam->transform()->SetPosition({0, 1.9f + deep * 1.9f, -distance});
+  cam->transform()->LookAt({0, 1.0f, deep * 0.45f});
   auto* camera = cam->AddComponent<Camera>();
   camera->clearFlags = CameraClearFlags::SolidColor;
   camera->backgroundColor = {0.49f, 0.78f, 0.89f, 1};
@@ -87,7 +98,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   for (int i = 0; i < 11; ++i) {
-    SceneObject* c = Instantiate(tmpl, Vec3{(i - 5) * 0.72f, 0, 0}, Quat::Euler(0, 180, 0));
+    const int row = i / columns, col = i % columns;
+    const int inRow = std::min(columns, 11 - row * columns);
+    Vec3 at{(col - (inRow - 1) * 0.5f) * spacing, 0, row * rowDepth};
+    SceneObject* c = Instantiate(tmpl, at, Quat::Euler(0, 180, 0));
     Helpers::PlayerPrefsHandler::CurrentSkinType = static_cast<Enums::SkinType>(i);
     c->GetComponent<Components::CharacterSkinHandler>()->ActivateSkin(nullptr);
     if (bubble && i == 5) c->GetComponent<Components::NameBubble>()->ActivateNameLabel(nullptr);
