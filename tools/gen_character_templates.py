@@ -558,8 +558,9 @@ def skin_prop(skin, name, loose, pieces):
             "components": [
                 {"class": "SkinnedMeshRenderer", "id": mid,
                  "fields": {"sharedMesh": {"asset": mesh}, "sharedMaterials": [skin_mat(colour)]}},
+                # no controller: a loose prop keeps its collider and lands while it fades
                 {"class": "Dissolver", "id": did,
-                 "fields": {"controller": ref("prop"), "acidMat": {"asset": "Materials/Dissolve"}, "dissolvingTime": 1.5}},
+                 "fields": {"acidMat": {"asset": "Materials/Dissolve"}, "dissolvingTime": 1.5}},
             ]})
     comps = [{"class": "Skin", "fields": {"skinDissolvers": dissolvers, "skinnedMeshes": meshes,
                                           "nonSkinnedBodyParts": [ref("prop_rb")] if loose else []}}]
