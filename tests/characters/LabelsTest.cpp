@@ -1,6 +1,7 @@
 // Name bubbles: who carries the label and wears the skin, the label text, what weapons do to
 // the bubble, and a bubble without a character.
 #include "characters/BubbleProfile.h"
+#include "characters/CharacterPool.h"
 #include "characters/DamageReceiverForNameLabel.h"
 #include "characters/NameBubble.h"
 #include "characters/NameLabelManager.h"
@@ -244,6 +245,37 @@ TEST_F(LabelTest, ABubbleWithoutACharacterTakesWeaponsHarmlessly) {
   GameEvents::OnLabelUpdated.Send();
   EXPECT_EQ(bubble->bubbleText->GetText(), "Your Bob");
   EXPECT_TRUE(record.hits.empty());
+}
+
+}  // namespace
+}  // namespace ragdoll_test
+
+namespace ragdoll_test {
+namespace {
+
+// The game's own level: built from its baked template as the level flow builds it, its first
+// character carries the bubble and wears the equipped skin.
+TEST_F(LabelTest, ThePlayerCharacterLevelDressesItsFirstCharacter) {
+  Label("Your", "Bob");
+  Resources::SetRoot(std::filesystem::path(SMK_ASSETS_DIR) / "Resources");
+  lookup->skinsPropsData = Resources::Load<SkinsPropsData>("Data/SkinsPropsData");  // the new root's
+  lookup->BuildSkinPropsLookup();
+  SceneObject* tmpl = Resources::LoadTemplate("NewLevels/Characters_PlayerCharacter");
+  ASSERT_NE(tmpl, nullptr);
+  SceneObject* holder = SceneObject::Create("Holder");
+  holder->SetActive(false);
+  SceneObject* level = Instantiate(tmpl, holder->transform());
+  Torvik::Smackaroo::Scripts::Pooling::CharacterPool::BuildLevel(level);
+  holder->SetActive(true);
+  Step(2);
+  std::vector<AlienProfile*> found = level->GetComponentsInChildren<AlienProfile>();
+  ASSERT_EQ(found.size(), 2u);
+  EXPECT_EQ(found[0]->name(), "PlayerOne");
+  ASSERT_NE(BubbleOf(found[0]), nullptr);
+  EXPECT_EQ(Faces(BubbleOf(found[0])).first, "Your Bob");
+  EXPECT_EQ(Worn(found[0]).size(), lookup->GetPropsForSkin(SkinType::Viking).size());
+  EXPECT_EQ(BubbleOf(found[1]), nullptr);
+  EXPECT_TRUE(Worn(found[1]).empty());
 }
 
 }  // namespace
