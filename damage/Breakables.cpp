@@ -49,7 +49,9 @@ void BarrelProfile::Break() {
 
 void BarrelProfile::Explode() {
   const engine::Vec3 centre = transform()->position();
-  if (engine::SceneObject* particle = explosionParticle.get()) engine::Instantiate(particle, centre, transform()->rotation());
+  // The blast belongs to the barrel's level, so it goes when the level does.
+  if (engine::SceneObject* particle = explosionParticle.get())
+    engine::Instantiate(particle, centre, transform()->rotation(), transform()->parent());
   // Held weakly: a hit may turn a character into a ragdoll copy or set off another barrel,
   // which removes or switches off colliders found here. Those are not reached any more.
   std::vector<engine::Ref<engine::Collider>> found;

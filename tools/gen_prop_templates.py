@@ -160,9 +160,12 @@ def barrel():
 
 
 def barrel_explosion():
-    root = burst("BarrelExplosion", [1.0, 0.55, 0.12, 1], 90, 7, 0.9, 0.45, 0.4)
-    root["transform"] = {"localPosition": [0, 0.5, 0]}
-    root["children"] = [burst("Smoke", [0.35, 0.33, 0.32, 0.8], 30, 2, 1.4, 0.8, -0.1, material="Confetti")]
+    # placed at the barrel's foot: the sparks start from the middle of the drum
+    root = burst("BarrelExplosion", [1.0, 0.62, 0.15, 1], 80, 6, 0.8, 0.22, 0.4)
+    smoke = burst("Smoke", [0.4, 0.38, 0.36, 0.55], 24, 1.5, 1.2, 0.45, -0.1, material="Confetti")
+    for ps in (root, smoke):
+        ps["components"][0]["fields"]["shapePosition"] = [0, 0.45, 0]
+    root["children"] = [smoke]
     return {"objects": [root]}
 
 
@@ -285,7 +288,7 @@ def balloon_body(name, oid, pos, colour):
 
 
 def pop_vfx(oid, pos):
-    v = burst("PopVfx", [1, 1, 1, 1], 40, 3.5, 0.6, 0.09, 0.5, material="Confetti", play=False)
+    v = burst("PopVfx", [1, 0.92, 0.6, 1], 60, 3.5, 0.7, 0.16, 0.5, material="Confetti", play=False)
     v["id"] = oid + "_pop"
     v["transform"] = {"localPosition": list(pos)}
     return v
@@ -375,12 +378,12 @@ def counter_gadget():
         {"class": "CounterAction", "id": "bell_counter", "fields": {"counterActions": [
             calls(call("lamp0", "SetActive", bool=True), call("grow", "IncreaseScale")),
             calls(call("lamp1", "SetActive", bool=True), call("grow", "IncreaseScale")),
-            calls(call("lamp2", "SetActive", bool=True), call("ring", "Play"))]}},
+            calls(call("lamp2", "SetActive", bool=True), call("ring_ps", "Play"))]}},
         # a body flung into the bell counts as a knock too
         {"class": "ForceAction", "fields": {"forceThreshold": 1.5, "isToDetectForceMultipleTimes": True,
                                             "onImpact": calls(call("bell_counter", "DoAction"))}}]
     ring = burst("Ring", [1, 0.9, 0.4, 1], 50, 3, 0.8, 0.1, 0.2, material="Confetti", play=False)
-    ring["id"] = "ring"
+    ring["components"][0]["id"] = "ring_ps"
     ring["transform"] = {"localPosition": [0, 1.5, 0]}
     root = {"name": "CounterGadget", "children": post(1.6) + [
         visual("Bar", "Cube", [0, 1.5, 0], [0.8, 0.06, 0.06], "Post")] + lamps + [bell, ring]}

@@ -1,5 +1,7 @@
 #include "tools/level_author/Levels.h"
 
+#include "tools/level_author/LevelsProps.h"
+
 #include <algorithm>
 
 #include "engine/core/World.h"
@@ -291,7 +293,10 @@ const std::vector<LevelEntry>& AllLevels() {
       {"Mature_01", true, Mature01}, {"Level_04", false, Level04}, {"Level_05", false, Level05},
       {"Level_06", false, Level06}, {"Level_07", false, Level07}, {"Level_08", false, Level08},
       {"Level_09", false, Level09}, {"Level_10", false, Level10}, {"Level_11", false, Level11},
-      {"Level_12", false, Level12}, {"Simple", false, Simple},
+      {"Level_12", false, Level12},
+      {"Props_01", false, PropsBarrels}, {"Props_02", false, PropsGlass}, {"Props_03", false, PropsIce},
+      {"Props_04", false, PropsBalloons}, {"Props_05", false, PropsSlaps}, {"Props_06", false, PropsWorkshop},
+      {"Simple", false, Simple},
   };
   return levels;
 }
