@@ -2,7 +2,16 @@
 #include "DamageFixture.h"
 
 #include "core/EventManager.h"
+#include "damage/AttractionForce.h"
 #include "damage/BalloonProfile.h"
+#include "damage/CollisionRigidBodyActivation.h"
+#include "damage/GrassNailProfile.h"
+#include "damage/Positioner.h"
+#include "damage/RepositionTrigger.h"
+#include "damage/ReusableBalloonPack.h"
+#include "damage/TextureAnimate.h"
+#include "damage/TransformingAction.h"
+#include "damage/TriggerAction.h"
 #include "damage/CounterAction.h"
 #include "damage/CrossPromo.h"
 #include "damage/DelayedAction.h"
@@ -19,6 +28,7 @@
 #include "engine/platform/OpenUrl.h"
 #include "engine/render/Mesh.h"
 #include "engine/spline/Spline.h"
+#include "engine/tweens/Tweens.h"
 
 namespace ragdoll_test {
 namespace {
@@ -27,6 +37,7 @@ using namespace Torvik::Smackaroo::Scripts::Systems::ActionProfiles;
 using namespace Torvik::Smackaroo::Scripts::Systems::SpecialActions;
 using namespace Torvik::Smackaroo::Scripts::Components;
 using Torvik::Smackaroo::Scripts::Managers::EventManager;
+using Torvik::Smackaroo::Scripts::Systems::Reusbales::ReusableBalloonPack;
 
 class ActionProfilesTest : public DamageTest {};
 
@@ -308,6 +319,144 @@ TEST_F(ActionProfilesTest, CrossPromoOpensOnlyWebLinksAndLetsGoOfTheButtonWhenDi
   button->Press();
   EXPECT_EQ(opened, (std::vector<std::string>{"https://play.example.com/store/apps/details?id=com.example.game"}));
   SetUrlOpener(nullptr);
+}
+
+TEST_F(ActionProfilesTest, TriggerVolumesReactOnlyToCharacters) {
+  SceneObject* zone = Box("Zone", {0, 0.5f, 0}, {2, 1, 2});
+  zone->GetComponent<BoxCollider>()->isTrigger = true;
+  SceneObject* target = SceneObject::Create("Elsewhere");
+  target->transform()->SetPosition({5, 3, 0});
+  auto* move = zone->AddComponent<RepositionTrigger>();
+  move->transferringPos = target->transform();
+  auto* react = zone->AddComponent<TriggerAction>();
+  int reactions = 0;
+  react->onTriggerEntered.AddListener([&] { ++reactions; });
+  SceneObject* puppet = Box("Puppet", {-0.5f, 2, 0}, {0.2f, 0.2f, 0.2f}, "Default");
+  puppet->GetComponent<RigidBody>()->SetKinematic(false);
+  ASSERT_TRUE(puppet->SetTag("Puppet"));
+  SceneObject* stone = Box("Stone", {0.5f, 2, 0}, {0.2f, 0.2f, 0.2f}, "Default");
+  stone->GetComponent<RigidBody>()->SetKinematic(false);
+  Seconds(0.8f);
+  EXPECT_EQ(reactions, 1);
+  EXPECT_GT(puppet->transform()->position().x, 4) << "the character was moved to the target";
+  EXPECT_LT(stone->transform()->position().y, 1) << "anything else falls through";
+}
+
+TEST_F(ActionProfilesTest, GrassNailsTurnAndTheItemGrowsOncePastItsLimit) {
+  SceneObject* o = SceneObject::Create("Nails");
+  auto* nails = o->AddComponent<GrassNailProfile>();
+  SceneObject* first = SceneObject::Create("First", o->transform());
+  SceneObject* item = SceneObject::Create("Item", o->transform());
+  nails->firstNail = first->transform();
+  nails->itemToScale = item->transform();
+  nails->vectorOne = {0, 0, 60};
+  nails->scaleIncrement = {0.5f, 0.5f, 0.5f};
+  nails->maxScale = 2;
+  nails->FirstHit();
+  Seconds(0.3f);
+  EXPECT_LT(Quat::Angle(first->transform()->localRotation(), Quat::Euler(0, 0, 60)), 0.01f);
+  struct Case {
+    float x;
+    float after;
+  } cases[] = {{1.5f, 2.0f}, {2.0f, 2.5f}, {2.5f, 2.5f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.x);
+    item->transform()->SetLocalScale({c.x, c.x, c.x});
+    nails->ScaleItem();
+    EXPECT_FLOAT_EQ(item->transform()->localScale().x, c.after);
+  }
+}
+
+TEST_F(ActionProfilesTest, RecyclingTheBalloonPackBringsItBackWhereItWasAndStopsItsTween) {
+  SceneObject* o = SceneObject::Create("LootBox");
+  o->SetActive(false);
+  SceneObject* pack = SceneObject::Create("Balloons", o->transform());
+  pack->transform()->SetLocalPosition({0, 1, 0});
+  auto* recycle = o->AddComponent<ReusableBalloonPack>();
+  recycle->balloonPack = pack->transform();
+  o->SetActive(true);
+  Tweens::LocalMoveY(pack->transform(), 8, 2);  // the balloons fly off with the box opened
+  Seconds(0.5f);
+  pack->SetActive(false);
+  recycle->RecycleMe();
+  EXPECT_TRUE(pack->activeSelf());
+  Seconds(0.5f);
+  EXPECT_EQ(pack->transform()->localPosition(), (Vec3{0, 1, 0}));
+}
+
+TEST_F(ActionProfilesTest, SmallBehavioursDoWhatTheirLevelsWireThemFor) {
+  Ground();
+  {
+    SCOPED_TRACE("a body that rests until first touched");
+    SceneObject* shelf = Box("Shelf", {0, 1, 0}, {0.5f, 0.1f, 0.5f});
+    auto* act = shelf->AddComponent<CollisionRigidBodyActivation>();
+    Dealer({0, 1.6f, 0}, false, 0.1f, "Default");
+    Step(1);
+    EXPECT_TRUE(act->_rigidbody->isKinematic);
+    Seconds(0.6f);
+    EXPECT_FALSE(act->_rigidbody->isKinematic);
+    EXPECT_TRUE(act->_isAlreadyActed);
+  }
+  {
+    SCOPED_TRACE("steps through placements, then stays");
+    SceneObject* pivot = SceneObject::Create("Door");
+    auto* steps = pivot->AddComponent<TransformingAction>();
+    steps->transformingPivot = pivot->transform();
+    for (float x : {1.0f, 2.0f}) {
+      SceneObject* at = SceneObject::Create("Stop");
+      at->transform()->SetPositionAndRotation({x, 0, 0}, Quat::Euler(0, 90 * x, 0));
+      steps->movingPositions.emplace_back(at->transform());
+    }
+    for (float x : {1.0f, 2.0f, 2.0f}) {
+      steps->TransformTheObject();
+      EXPECT_NEAR(pivot->transform()->position().x, x, 1e-5f);
+    }
+    EXPECT_LT(Quat::Angle(pivot->transform()->rotation(), Quat::Euler(0, 180, 0)), 0.01f);
+  }
+  {
+    SCOPED_TRACE("keeps its place next to a target");
+    SceneObject* target = SceneObject::Create("Target");
+    SceneObject* tag = SceneObject::Create("Tag");
+    auto* pos = tag->AddComponent<Positioner>();
+    pos->targetPoint = target->transform();
+    pos->offsetVector = {0, 2, 0};
+    target->transform()->SetPosition({3, 0, 1});
+    Step(1);
+    EXPECT_EQ(tag->transform()->position(), (Vec3{3, 2, 1}));
+  }
+  {
+    SCOPED_TRACE("a scrolling texture on its renderer only");
+    auto* shared = Resources::Load<Material>("Materials/Default");
+    ASSERT_NE(shared, nullptr);
+    SceneObject* belt = SceneObject::Create("Belt");
+    auto* r = belt->AddComponent<MeshRenderer>();
+    r->SetSharedMaterials({Ref<Material>(shared)});
+    auto* scroll = belt->AddComponent<TextureAnimate>();
+    scroll->myRenderer = r;
+    scroll->speedX = 1;
+    scroll->speedY = 0.5f;
+    Seconds(1);
+    EXPECT_NEAR(r->materials()[0]->mainTextureOffset().x, 1, 0.03f);
+    EXPECT_NEAR(r->materials()[0]->mainTextureOffset().y, 0.5f, 0.02f);
+    EXPECT_EQ(shared->mainTextureOffset(), (Vec2{0, 0})) << "the shared material stands still";
+  }
+}
+
+TEST_F(ActionProfilesTest, OnlyCharactersThatAreDownArePulledTowardsTheAttractor) {
+  Ground();
+  AlienProfile* down = SpawnAlien({-1, 0, 0});
+  AlienProfile* standing = SpawnAlien({1, 0, 0});
+  SceneObject* magnet = SceneObject::Create("Magnet");
+  magnet->transform()->SetPosition({0, 1, 6});
+  auto* pull = magnet->AddComponent<AttractionForce>();
+  pull->aliens = {down, standing};
+  Step(2);
+  Part(down, "Hips")->Hit({0, 0, 0});
+  const Vec3 standingAt = Part(standing, "Hips")->transform()->position();
+  const float downZ = Part(down, "Hips")->transform()->position().z;
+  Seconds(0.5f);
+  EXPECT_GT(Part(down, "Hips")->transform()->position().z, downZ + 0.2f);
+  EXPECT_LT(Vec3::Distance(Part(standing, "Hips")->transform()->position(), standingAt), 0.05f);
 }
 
 }  // namespace
