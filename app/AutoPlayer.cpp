@@ -1,5 +1,7 @@
 #include "app/AutoPlayer.h"
 
+#include "app/AutoPlayProjectiles.h"
+
 #include <algorithm>
 #include <string>
 #include <unordered_map>
@@ -14,6 +16,7 @@
 #include "core/PunchController.h"
 #include "core/PuppetCountManager.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProjectSettings.h"
 #include "engine/core/Random.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
@@ -115,6 +118,7 @@ struct Player {
   std::string levelName;
 
   Target target;
+  float holdFor = 0;  // how long this press holds
   Spot aim;                    // followed by the finger while holding
   engine::Vec2 pointer;
   std::unordered_map<int64_t, int> misses;  // by target root
@@ -178,7 +182,8 @@ struct Player {
     if (n == 0) return false;
     size_t first = static_cast<size_t>(engine::Random::Range(0, static_cast<int>(n)));
     engine::Rect view = cam->pixelRect();
-    const uint32_t sight = engine::Physics::DefaultRaycastLayers & ~(1u << kWeaponLayer);
+    uint32_t sight = engine::Physics::DefaultRaycastLayers & ~(1u << kWeaponLayer);
+    if (int flying = engine::ProjectSettings::Get().NameToLayer("Projectile"); flying >= 0) sight &= ~(1u << flying);
     for (size_t k = 0; k < n; ++k) {
       const Spot& spot = spots[(first + k) % n];
       engine::Vec3 s = cam->WorldToScreenPoint(spot.World());
@@ -221,6 +226,7 @@ struct Player {
   // Whether the weapon is back at rest after a release.
   bool WeaponBack(ControllerBase* c) const {
     if (!c) return true;
+    if (bool ready; AutoPlayProjectiles::Ready(c, Now() - stepStart, ready)) return ready;
     if (auto* punch = engine::SceneObject::Cast<PunchController>(c)) {
       if (punch->damageCol && punch->damageCol->enabled()) return false;
       if (punch->playerArm && engine::Tweens::IsTweening(punch->playerArm.get())) return false;
@@ -249,6 +255,8 @@ struct Player {
         // the press is applied at the start of the next frame; the weapon takes it in its step
         if (controller && controller->IsMouseDown) {
           ++presses;
+          holdFor = settings.holdSeconds;
+          AutoPlayProjectiles::HoldFor(controller, holdFor);
           Go(Step::Holding);
           return;
         }
@@ -267,8 +275,9 @@ struct Player {
             engine::Input::InjectPointerMove(pointer);
           }
         }
-        if (Now() - stepStart >= settings.holdSeconds) {
+        if (Now() - stepStart >= holdFor) {
           engine::Input::InjectPointer(pointer, false);
+          AutoPlayProjectiles::Shot(controller);
           Go(Step::Releasing);
         }
         return;
@@ -316,6 +325,7 @@ struct Player {
     misses.clear();
     reported.clear();
     levelName = levels->curLevel ? levels->curLevel->sceneObject()->name() : "";
+    AutoPlayProjectiles::LevelShown(levelName);
   }
 };
 
@@ -347,5 +357,9 @@ void AutoPlayer::Enable(const Settings& settings) {
 }
 
 bool AutoPlayer::enabled() { return P().enabled; }
+
+void AutoPlayer::Finish() {
+  if (P().enabled) AutoPlayProjectiles::Finish();
+}
 
 }  // namespace smackaroo

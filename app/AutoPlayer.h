@@ -29,6 +29,8 @@ class AutoPlayer {
   static void Enable(const Settings& settings);
   static void Enable() { Enable(Settings{}); }
   static bool enabled();
+  // The run ends: logs the totals of what it played.
+  static void Finish();
 };
 
 }  // namespace smackaroo

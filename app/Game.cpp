@@ -4,10 +4,14 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
+#include "app/AutoPlayProjectiles.h"
 #include "app/AutoPlayer.h"
+#include "app/Services.h"
 #include "engine/core/Application.h"
 #include "weapons/StartingWeapon.h"
 #include "app/TestKills.h"
@@ -45,10 +49,25 @@ using Systems::Controllers::StartingWeapon;
 namespace {
 std::atomic<bool> g_stop{false};
 int g_levelsCompleted = 0;
+int g_memoryEvery = 0;
 
 void OnSignal(int) { g_stop = true; }
+
+// Resident memory in MB, from /proc (0 where there is none).
+double ResidentMegabytes() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0, resident = 0;
+  if (!(statm >> pages >> resident)) return 0;
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
 void CountCompletion(Enums::GameState state) {
-  if (state == Enums::GameState::LevelComplete) ++g_levelsCompleted;
+  if (state != Enums::GameState::LevelComplete) return;
+  ++g_levelsCompleted;
+  if (g_memoryEvery > 0 && g_levelsCompleted % g_memoryEvery == 0) {
+    std::printf("{\"levels\":%d,\"residentMB\":%.1f}\n", g_levelsCompleted, ResidentMegabytes());
+    std::fflush(stdout);
+  }
 }
 
 LevelsManager* FindLevelsManager(engine::Scene* scene) {
@@ -131,8 +150,15 @@ int RunGame(const Options& options) {
     return 1;
   }
 
-  if (!engine::Store::Open(options.dataDir.empty() ? engine::Store::DefaultDirectory() : options.dataDir))
-    engine::Log::Warning("Progress will not be saved: the store could not be opened");
+  const std::string dataDir = options.dataDir.empty() ? engine::Store::DefaultDirectory() : options.dataDir;
+  if (!options.level.empty() && options.dataDir.empty()) {
+    // Trying a level must not touch the player's progress: the store stays a scratch one in memory.
+    engine::Log::Info(
+        "Level-designer mode: progress goes to a scratch store that is not kept (--data-dir DIR keeps it)");
+  } else {
+    if (!engine::Store::Open(dataDir)) engine::Log::Warning("Progress will not be saved: the store could not be opened");
+    OpenServices(dataDir);
+  }
 
   if (options.hasSeed) engine::Random::InitState(options.seed);
   engine::Audio::Init(options.headless);
@@ -165,10 +191,15 @@ int RunGame(const Options& options) {
     // A replay already plays recorded presses; two fingers would only fight.
     if (options.replay.empty()) AutoPlayer::Enable();
     else engine::Log::Warning("--autoplay is ignored with --replay: the recording plays");
+    std::vector<Enums::PunchType> rotation;
+    for (int w : options.autoplayWeapons) rotation.push_back(static_cast<Enums::PunchType>(w));
+    AutoPlayProjectiles::SetWeapons(rotation);
   }
   if (options.testKills) TestKills::Enable();
-  StartingWeapon::forcedIndex = options.weapon;
+  StartingWeapon::forcedIndex =
+      options.weapon < 0 && !options.autoplayWeapons.empty() ? options.autoplayWeapons.front() : options.weapon;
 
+  g_memoryEvery = options.memoryEvery;
   GameEvents::GameActionEvent.Listen(&CountCompletion);
 
   bool started = options.level.empty() ? engine::SceneLoader::LoadSceneNow(0) : StartLevelDesignerMode(options.level);
@@ -188,9 +219,11 @@ int RunGame(const Options& options) {
     if (engine::Application::startupFailed()) break;
   }
 
+  AutoPlayer::Finish();
   engine::Input::StopRecording();
   engine::Store::Save();
   PrintSummary(frames);
+  CloseServices();
   engine::Store::Close();
   if (engine::Application::startupFailed()) {
     std::fprintf(stderr, "smackaroo: the game could not start: %s\n", engine::Application::startupFailure().c_str());

@@ -2,12 +2,13 @@
 // Command line of the game program.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace smackaroo {
 
 struct Options {
   bool headless = false;
-  std::string dataDir;    // store folder; empty: the user's data folder
+  std::string dataDir;    // store folder; empty: the user's data folder (with --level: a scratch store)
   std::string assetsDir;  // empty: the compiled-in assets folder
   int64_t frames = -1;    // stop after this many frames (-1: no limit)
   double seconds = -1;    // stop after this much game time (-1: no limit)
@@ -19,8 +20,14 @@ struct Options {
   std::string logLevel = "info";
   bool testKills = false;
   bool autoplay = false;
+  std::vector<int> autoplayWeapons;  // --autoplay-weapons: PunchTypes to change to level by level
   std::string record, replay, screenshot;
   int64_t screenshotFrame = -1;
+  int memoryEvery = 0;    // --memory-every: print resident memory every N completed levels
+  // --journal: print the services' event journal of the data folder instead of playing.
+  bool journal = false;
+  std::string journalService, journalCall, journalName;
+  bool journalJson = false;
 };
 
 enum class ParseResult { Run, Exit };

@@ -210,10 +210,15 @@ void CharacterPool::ApplyRemovals(CharacterSpawn* spawn) {
   for (auto& r : ToRemove)
     if (Component* c = r.get()) DestroyImmediate(c);
   ToRemove.clear();
+  // Objects likewise: records may name one object twice, or an object and a descendant of it,
+  // so each is resolved first and held weakly; what an earlier removal took reads as gone.
   Transform* root = Resolve("");
+  std::vector<Ref<SceneObject>> objects;
   for (auto& r : spawn->removedObjects)
     if (Transform* t = Resolve(r.path))
-      if (t != root) DestroyImmediate(t->sceneObject());  // the copy itself is never removed
+      if (t != root) objects.emplace_back(t->sceneObject());  // the copy itself is never removed
+  for (auto& o : objects)
+    if (SceneObject* so = o.get()) DestroyImmediate(so);
   if (!spawn->removedObjects.empty() && root) BuildPathMap(root->sceneObject());
 }
 

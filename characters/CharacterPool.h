@@ -82,6 +82,9 @@ void CharacterPool::Stage(CharacterSpawn* spawn, const char* name, Step&& step) 
     step(spawn);
   } catch (const std::exception& e) {
     LogStageFailure(spawn, name, e.what());
+  } catch (...) {
+    // Whatever else a step throws must not escape the build either.
+    LogStageFailure(spawn, name, "an exception that is not a std::exception");
   }
 }
 

@@ -84,6 +84,26 @@ bool WriteRef(Component* comp, const std::string& prop, Object* o) {
   return false;
 }
 
+// An int member, or an engine enumeration member given the value with that number.
+bool WriteInteger(Component* comp, const std::string& prop, int value) {
+  if (WriteMember(comp, prop, value)) return true;
+  const ClassInfo& cls = comp->GetClass();
+  void* inst = static_cast<Object*>(comp);
+  if (const PropertyInfo* p = cls.FindProperty(prop)) {
+    if (p->type->kind != TypeKind::Enum) return false;
+    std::vector<unsigned char> buf(p->type->size);
+    p->type->setEnum(buf.data(), value);
+    p->set(inst, buf.data());
+    return true;
+  }
+  if (const FieldInfo* f = cls.FindField(prop)) {
+    if (f->type->kind != TypeKind::Enum) return false;
+    f->type->setEnum(f->address(inst), value);
+    return true;
+  }
+  return false;
+}
+
 Object* IfKind(Object* o, const char* kind) {
   const ClassInfo* k = Kind(kind);
   return (o && k && o->IsA(*k)) ? o : nullptr;
@@ -177,7 +197,10 @@ bool CharacterPool::TrySetBuiltin(Component* comp, const BakedOverride& ov) {
     if (ov.prop != row.prop || !Is(comp, Kind(row.kind))) continue;
     bool done = false;
     switch (row.read) {
-      case Read::I: done = WriteMember(comp, row.prop, ov.i); break;
+      // A number of either kind, as a by-name store converts it (a float rounds half to even).
+      case Read::I:
+        done = WriteInteger(comp, row.prop, ov.kind == OverrideKind::Float ? RoundHalfEven(ov.f) : ov.i);
+        break;
       case Read::Flag: done = WriteMember(comp, row.prop, Flag(ov)); break;
       case Read::Num: done = WriteMember(comp, row.prop, Num(ov)); break;
       case Read::V3: done = WriteMember(comp, row.prop, V3(ov)); break;

@@ -5,7 +5,14 @@ function(smk_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
 endfunction()
 
+if(SMK_FUZZ)
+  # Coverage for the fuzzer everywhere; each harness links libFuzzer's main itself.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
 if(SMK_SANITIZE)
+  add_compile_definitions(SMK_SANITIZE_BUILD)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 endif()

@@ -89,21 +89,25 @@ class ControllerBase : public engine::Behaviour {
   // Records the pivot's current world rotation as its rest orientation.
   void CalculateRotation();
 
-  // False for no object and for a destroyed engine object; true for anything else.
+  // Whether an engine object still exists: false for none and once it was destroyed. Asked
+  // through a reference or a handle (slot and generation), never through a pointer, so the
+  // answer never reads the object: a destroyed object's memory may already hold another one.
   template <class T>
   static bool IsAlive(const engine::Ref<T>& ref) {
     return ref.get() != nullptr;
   }
-  template <class T>
-  static bool IsAlive(const T* object) {
-    if (!object) return false;
-    if constexpr (std::is_base_of_v<engine::Object, T> || std::is_polymorphic_v<T>) {
-      const engine::Object* o = engine::AsObject(object);
-      if (o) return engine::Object::Resolve(o->handle()) == o;
-    }
-    return true;
-  }
+  static bool IsAlive(engine::Handle handle) { return engine::Object::Resolve(handle) != nullptr; }
   static bool IsAlive(std::nullptr_t) { return false; }
+  // A pointer that may point at an engine object is refused: take a Ref<T> while it is alive.
+  template <class T>
+    requires(std::is_base_of_v<engine::Object, T> || std::is_polymorphic_v<T>)
+  static bool IsAlive(T* object) = delete;
+  // Anything else is no engine object and has no destruction to ask about: alive unless none.
+  template <class T>
+    requires(!std::is_base_of_v<engine::Object, T> && !std::is_polymorphic_v<T>)
+  static bool IsAlive(const T* object) {
+    return object != nullptr;
+  }
 
  protected:
   // The hitting ray: from hittingRayPoint along its forward axis, into HittingData.

@@ -2,11 +2,12 @@
 // Scene fog for the levels that carry one: switched on with this manager's colour, mode and
 // distances while it is enabled, off when it is disabled (the level is released or destroyed).
 //
-// Levels overlap for a moment: the next level is built, and its manager enabled, before the
-// old level is gone (its destruction runs at the end of the frame). So the fog belongs to the
-// most recently enabled manager; disabling one that no longer owns it leaves the fog alone,
-// and disabling the owner hands the fog to the manager enabled before it, if any is still
-// enabled, or switches it off. Two fog levels in a row therefore keep their fog.
+// The level flow switches the old level off before it builds the next one, so the old
+// manager's disabling step has run before the new one is enabled, and two fog levels in a row
+// each show their own fog. Should several managers be enabled at once all the same (two in one
+// scene), the fog belongs to the most recently enabled one: disabling one that does not own it
+// leaves the fog alone, and disabling the owner hands the fog to the newest manager still
+// enabled, or switches it off.
 #include <vector>
 
 #include "engine/core/Component.h"

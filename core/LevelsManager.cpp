@@ -103,7 +103,9 @@ void LevelsManager::OnDestroyed() {
 // ------------------------------------------------------------------ sequence
 
 int LevelsManager::LevelSequenceCount() const {
-  if (levelsData) return static_cast<int>(levelsData->data.levelSequenceData.size());
+  // An empty list counts as no list.
+  if (levelsData && !levelsData->data.levelSequenceData.empty())
+    return static_cast<int>(levelsData->data.levelSequenceData.size());
   return totalLevels;
 }
 

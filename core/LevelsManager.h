@@ -42,7 +42,7 @@ class LevelsManager : public engine::Behaviour {
   engine::Ref<InputManager> inputManager;
   engine::Ref<engine::Camera> overlayCamera;
   engine::Ref<engine::Text> levelCountText;
-  int totalLevels = 0;        // sequence length when no level list is available
+  int totalLevels = 0;        // sequence length when the level list is missing or empty
   engine::Ref<LevelComponent> curLevel;
   int _curLevelIndex = 0;
 

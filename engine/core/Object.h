@@ -109,8 +109,8 @@ class Ref : public RefBase {
   void reset() { h_ = Handle{}; }
 };
 
-// True when the object behind p is gone (or p is null): the engine's "is destroyed" check,
-// usable through capability-interface pointers that were stored as refs.
+// True while the object behind r exists; false for none and once it was destroyed. Usable
+// through capability-interface refs as well.
 template <class T>
 inline bool IsAlive(const Ref<T>& r) { return r.get() != nullptr; }
 

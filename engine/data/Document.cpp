@@ -37,6 +37,8 @@ std::string DocumentError::ToString() const {
 
 namespace {
 
+struct FieldVal;
+
 // A field value converted to its member's type, references resolved.
 struct Val {
   enum class K : uint8_t { Bool, Int, Float, Str, Floats, Null, Local, Asset, List, Record };
@@ -49,7 +51,14 @@ struct Val {
   int32_t obj = -1, comp = -1;  // Local: object index; component index, -1 for the object itself
   Handle asset;                 // Asset: an asset or a template object
   std::vector<Val> items;       // List
-  std::vector<std::pair<const FieldInfo*, Val>> fields;  // Record
+  std::vector<FieldVal> fields;  // Record
+};
+
+// A record's member and its value (a pair of an incomplete type does not compile everywhere).
+struct FieldVal {
+  FieldVal(const FieldInfo* f, Val v) : first(f), second(std::move(v)) {}
+  const FieldInfo* first;
+  Val second;
 };
 
 struct FieldSet {
@@ -127,7 +136,7 @@ class Parser {
 
   // Fields of a data asset: no objects, so no document-local ids.
   bool AssetFields(const json& fields, const ClassInfo& cls, ParseError& err,
-                   std::vector<std::pair<const FieldInfo*, Val>>& out) {
+                   std::vector<FieldVal>& out) {
     err_ = &err;
     table_ = std::make_unique<DocumentTable::Impl>();
     for (auto it = fields.begin(); it != fields.end(); ++it) {
@@ -916,7 +925,7 @@ std::unique_ptr<Object> ParseDataAsset(const std::string& text, const std::strin
     }
     Parser p(fileLabel);
     ParseError pe;
-    std::vector<std::pair<const FieldInfo*, Val>> vals;
+    std::vector<FieldVal> vals;
     if (!p.AssetFields(fields, *cls, pe, vals)) {
       err.field = pe.field;
       err.message = pe.message;

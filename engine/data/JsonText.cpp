@@ -39,7 +39,8 @@ bool ParseJsonText(std::string_view text, nlohmann::json& out, std::string* erro
   if (parsed.is_discarded()) {
     // Parse again for the parser's message, which names the line and column.
     try {
-      (void)nlohmann::json::parse(text);
+      nlohmann::json probe = nlohmann::json::parse(text);
+      (void)probe;
     } catch (const nlohmann::json::exception& e) {
       if (error) *error = std::string("not valid JSON: ") + e.what();
       return false;

@@ -269,6 +269,12 @@ class PhysicsWorld {
   size_t pairCount_ = 0;
   PairSlot* FindPair(uint64_t key, bool insert);
   void RehashPairs(size_t capacity);
+  void CompactPairs();
+  static constexpr size_t kMinPairCapacity = 1024;
+
+ public:
+  // Slots of the contact-pair table (it stays within four times the live pairs, at least 1024).
+  size_t pairTableCapacity() const { return pairs_.size(); }
 
  public:
   // Matrix copy used by the broadphase filter.

@@ -81,8 +81,19 @@ void PhysicsWorld::RehashPairs(size_t capacity) {
     }
 }
 
+// Rebuilds the table from the pairs still live, sized for them: pairs that parted and colliders
+// that are gone drop out, so the table follows the live pairs instead of every pair ever seen.
+void PhysicsWorld::CompactPairs() {
+  size_t live = 0;
+  for (const PairSlot& s : pairs_)
+    if (s.key && s.stamp + 1 >= stepCount_) ++live;
+  size_t cap = kMinPairCapacity;
+  while (cap < (live + 1) * 4) cap *= 2;
+  RehashPairs(cap);
+}
+
 PhysicsWorld::PairSlot* PhysicsWorld::FindPair(uint64_t key, bool insert) {
-  if (insert && (pairCount_ + 1) * 2 > pairs_.size()) RehashPairs(pairs_.size() * 2);
+  if (insert && (pairCount_ + 1) * 2 > pairs_.size()) CompactPairs();
   size_t mask = pairs_.size() - 1;
   for (size_t i = HashKey(key) & mask;; i = (i + 1) & mask) {
     PairSlot& s = pairs_[i];
@@ -153,15 +164,7 @@ void Deliver(const PendingContact& e, bool flip) {
 }  // namespace
 
 void PhysicsWorld::DispatchContacts() {
-  if (pairs_.empty()) RehashPairs(1024);
-  if (pairCount_ * 2 > pairs_.size()) {
-    size_t live = 0;
-    for (const PairSlot& s : pairs_)
-      if (s.key && s.stamp + 1 >= stepCount_) ++live;
-    size_t cap = 1024;
-    while (cap < live * 4) cap *= 2;
-    RehashPairs(cap);
-  }
+  if (pairs_.empty()) RehashPairs(kMinPairCapacity);
   std::vector<PendingContact> events;
   int n = dispatcher_->getNumManifolds();
   for (int i = 0; i < n; ++i) {

@@ -33,9 +33,10 @@ std::string ReadFile(const fs::path& p) {
   return s.str();
 }
 
-RunResult RunProgram(const std::string& args, const fs::path& scratch) {
+// `env`: variable settings put before the program ("NAME=value ...").
+RunResult RunProgram(const std::string& args, const fs::path& scratch, const std::string& env = "") {
   fs::path out = scratch / "stdout.txt", err = scratch / "stderr.txt";
-  std::string cmd = kProgram + " " + args + " >" + out.string() + " 2>" + err.string();
+  std::string cmd = env + kProgram + " " + args + " >" + out.string() + " 2>" + err.string();
   int status = std::system(cmd.c_str());
   RunResult r;
   r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -77,6 +78,7 @@ TEST_F(GameProgramTest, ResumesAtTheRightLevelAfterARestart) {
   engine::Store::SetInt("levelCount", 5);
   engine::Store::SetInt("curLevelIndex", 2);
   engine::Store::SetInt("MatureLevels", 0);
+  engine::Store::SetInt("AlreadyDataFetched", 1);  // not a first launch: the setting is the player's
   engine::Store::SetInt("Killed", 7);
   engine::Store::Close();
 
@@ -155,6 +157,28 @@ TEST_F(GameProgramTest, LevelDesignerModePlaysTheNamedLevel) {
   RunResult missing = RunProgram("--headless --data-dir " + data.string() + " --level NoSuchLevel --frames 5", scratch);
   EXPECT_EQ(missing.exitCode, 1);
   EXPECT_NE(missing.err.find("NoSuchLevel"), std::string::npos);
+}
+
+TEST_F(GameProgramTest, LevelDesignerModeLeavesThePlayersStoreAlone) {
+  // The player's real store (the default folder) holds progress that trying a level must not touch.
+  fs::path home = scratch / "home";
+  fs::path real = home / "smackaroo";
+  ASSERT_TRUE(engine::Store::Open(real.string()));
+  engine::Store::SetInt("levelCount", 40);
+  engine::Store::SetInt("curLevelIndex", 7);
+  engine::Store::Close();
+  const std::string env = "XDG_DATA_HOME=" + home.string() + " ";
+
+  RunResult r = RunProgram("--headless --level Level_04 --test-kills --frames 200 --log-level error", scratch, env);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  ASSERT_TRUE(Summary(r).is_object()) << r.out;
+  ASSERT_TRUE(engine::Store::Open(real.string()));
+  EXPECT_EQ(engine::Store::GetInt("levelCount", 0), 40);
+  EXPECT_EQ(engine::Store::GetInt("curLevelIndex", 0), 7);
+  engine::Store::Close();
+
+  RunResult help = RunProgram("--help", scratch);
+  EXPECT_NE(help.out.find("scratch store"), std::string::npos) << help.out;
 }
 
 // A game whose game scene or level list cannot be loaded cannot start: the run ends at once

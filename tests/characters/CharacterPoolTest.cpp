@@ -2,9 +2,13 @@
 #include <gtest/gtest.h>
 
 #include "characters/CharacterPool.h"
+#include "engine/animation/AnimationPlayer.h"
 #include "engine/core/Clone.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/render/RendererComponent.h"
 
 using namespace engine;
 using namespace Torvik::Smackaroo::Scripts::Pooling;
@@ -169,6 +173,44 @@ TEST_F(CharacterPoolTest, RemovalsResolveAllRecordsBeforeDestroyingAny) {
   EXPECT_EQ(tmpl->transform()->GetChild(1)->childCount(), 1) << "the template is untouched";
 }
 
+TEST_F(CharacterPoolTest, OverlappingRemovedObjectRecordsRemoveEachObjectOnce) {
+  // The same object twice, or an object and its descendant (either way round): every record is
+  // resolved before anything is removed, and what an earlier removal took is skipped.
+  // The template's children: Head, Arm (Hand), Arm (Finger).
+  struct Case {
+    std::vector<std::string> paths;
+    std::vector<std::string> children;  // of the copy's root afterwards
+    bool handLeft;
+  } cases[] = {
+      {{"Head", "Head"}, {"Arm", "Arm"}, true},
+      {{"Arm", "Arm/Hand"}, {"Head", "Arm"}, false},
+      {{"Arm/Hand", "Arm"}, {"Head", "Arm"}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.paths[0] + " + " + c.paths[1]);
+    SetUp();
+    level = nullptr;
+    CharacterSpawn* s = AddMarker(MakeCharacter());
+    for (const std::string& p : c.paths) s->removedObjects.push_back({p});
+    BakedOverride later;  // a later stage finds the paths of what is left
+    later.path = "Arm";
+    later.prop = "m_Layer";
+    later.i = 5;
+    s->overrides.push_back(later);
+    LogCapture log;
+    CharacterPool::BuildLevel(level);
+    ASSERT_TRUE(s->Spawned);
+    EXPECT_TRUE(log.Entries().empty());
+    Transform* root = s->Spawned->transform();
+    std::vector<std::string> children;
+    for (int i = 0; i < root->childCount(); ++i) children.push_back(root->GetChild(i)->sceneObject()->name());
+    EXPECT_EQ(children, c.children);
+    EXPECT_EQ(root->Find("Arm/Hand") != nullptr, c.handLeft);
+    ASSERT_NE(root->Find("Arm"), nullptr);
+    EXPECT_EQ(root->Find("Arm")->sceneObject()->layer(), 5);
+  }
+}
+
 TEST_F(CharacterPoolTest, AdditionsAndComponentStatesCopyTheTemplateComponentsState) {
   SceneObject* tmpl = MakeCharacter();
   SceneObject* holder = SceneObject::Create("BakedHolder");
@@ -316,6 +358,61 @@ TEST_F(CharacterPoolTest, FailuresAreContainedPerStageAndLogged) {
   EXPECT_EQ(TraitsOf(s)->count, 5) << "the build goes on after a missing member";
 }
 
+TEST_F(CharacterPoolTest, AStageThatThrowsEndsOnlyThatStageAndIsLoggedAsAnError) {
+  // An override that escapes its own guard (a reference stored through a member path into a
+  // text member) ends the "overrides" stage for this marker; the later stages still run.
+  SceneObject* tmpl = MakeCharacter();
+  CharacterSpawn* s = AddMarker(tmpl);
+  SceneObject* hat = SceneObject::Create("Hat", level->transform());
+  BakedOverride bad;
+  bad.type = "Traits";
+  bad.prop = "main.label";
+  bad.kind = OverrideKind::ObjectRef;
+  bad.o = hat->transform();
+  s->overrides.push_back(bad);
+  BakedOverride skipped;
+  skipped.type = "Traits";
+  skipped.prop = "count";
+  skipped.kind = OverrideKind::Int;
+  skipped.i = 5;
+  s->overrides.push_back(skipped);
+  s->attachments.push_back({"Head", hat->transform(), {}, Quat::Identity(), {1, 1, 1}, 0});
+  LogCapture log;
+  CharacterPool::BuildLevel(level);
+  ASSERT_TRUE(s->Spawned);
+  const std::string head = "CharacterPool: 'overrides' failed on Spawn: Object of type 'Transform' cannot be converted";
+  EXPECT_EQ(log.Count(LogLevel::Error, head), 1);
+  EXPECT_EQ(log.Count(LogLevel::Error, "\n  at CharacterPool.Stage(overrides)"), 1);
+  for (const LogEntry& e : log.Entries()) {
+    if (e.level != LogLevel::Error) continue;
+    EXPECT_EQ(e.context, "Spawn") << "the marker is the context";
+  }
+  EXPECT_EQ(TraitsOf(s)->count, 0) << "the rest of the failed stage is skipped";
+  EXPECT_EQ(hat->transform()->parent()->sceneObject()->name(), "Head") << "the next stage ran";
+}
+
+TEST_F(CharacterPoolTest, StageContainsEveryThrowWithTheSameLine) {
+  CharacterSpawn* s = AddMarker(MakeCharacter(), "Marker");
+  struct NotAStdException {};
+  LogCapture log;
+  bool after = false;
+  CharacterPool::Stage(s, "probe", [](CharacterSpawn*) { throw std::runtime_error("boom"); });
+  CharacterPool::Stage(s, "probe", [](CharacterSpawn*) { throw NotAStdException{}; });
+  CharacterPool::Stage(s, "probe", [](CharacterSpawn*) { throw 7; });
+  CharacterPool::Stage(s, "next", [&](CharacterSpawn*) { after = true; });
+  EXPECT_TRUE(after);
+  std::vector<LogEntry> errors;
+  for (const LogEntry& e : log.Entries())
+    if (e.level == LogLevel::Error) errors.push_back(e);
+  ASSERT_EQ(errors.size(), 3u);
+  EXPECT_EQ(errors[0].message, "CharacterPool: 'probe' failed on Marker: boom\n  at CharacterPool.Stage(probe)");
+  for (const LogEntry& e : errors) {
+    EXPECT_EQ(e.message.rfind("CharacterPool: 'probe' failed on Marker: ", 0), 0u) << e.message;
+    EXPECT_TRUE(e.message.ends_with("\n  at CharacterPool.Stage(probe)")) << e.message;
+    EXPECT_EQ(e.context, "Marker");
+  }
+}
+
 // ---- baked overrides
 
 class OverrideTest : public CharacterPoolTest {
@@ -418,4 +515,109 @@ TEST_F(OverrideTest, ObjectAndTransformMembersAndEnabledFlags) {
   plainOff.type = "Plain";
   CharacterPool::Apply(plainOff);  // no enabled flag: nothing happens
   EXPECT_TRUE(copy->transform()->Find("Head")->sceneObject()->GetComponent<Plain>()->enabled());
+}
+
+TEST_F(OverrideTest, BuiltinRowsSetObjectsTransformsAnimatorsBodiesAndRenderers) {
+  Material red, blue, green;
+  auto controller = std::make_unique<AnimatorController>();
+  auto avatar = std::make_unique<Avatar>();
+  SceneObject* head = copy->transform()->Find("Head")->sceneObject();
+  auto* rend = head->AddComponent<MeshRenderer>();
+  rend->sharedMaterials = {Ref<Material>(&red), Ref<Material>(&blue)};
+  auto* player = copy->AddComponent<AnimationPlayer>();
+  auto* body = copy->AddComponent<RigidBody>();
+  auto* box = head->AddComponent<BoxCollider>();
+  auto row = [](const std::string& path, const std::string& type, const std::string& prop, OverrideKind kind) {
+    BakedOverride ov;
+    ov.path = path;
+    ov.type = type;
+    ov.prop = prop;
+    ov.kind = kind;
+    return ov;
+  };
+  auto obj = [&](const std::string& path, const std::string& type, const std::string& prop, Object* o, int elem = 0) {
+    BakedOverride ov = row(path, type, prop, OverrideKind::ObjectRef);
+    ov.o = o;
+    ov.elem = elem;
+    CharacterPool::Apply(ov);
+  };
+  auto num = [&](const std::string& path, const std::string& type, const std::string& prop, OverrideKind kind,
+                 float f, int i = 0) {
+    BakedOverride ov = row(path, type, prop, kind);
+    ov.f = f;
+    ov.i = i;
+    CharacterPool::Apply(ov);
+  };
+  LogCapture log;
+
+  // material slots: one slot of the list; out of range changes nothing; a non-material stores none
+  obj("Head", "MeshRenderer", "m_Materials", &green, 1);
+  EXPECT_EQ(rend->sharedMaterials, (std::vector<Ref<Material>>{&red, &green}));
+  obj("Head", "MeshRenderer", "m_Materials", &blue, 2);
+  EXPECT_EQ(rend->sharedMaterials, (std::vector<Ref<Material>>{&red, &green}));
+  obj("Head", "MeshRenderer", "m_Materials", head->transform(), 0);
+  EXPECT_FALSE(rend->sharedMaterials[0]);
+  obj("Head", "Plain", "m_Materials", &blue, 0);  // not a renderer: nothing
+  obj("Head", "MeshRenderer", "sharedMaterial", &blue);
+  EXPECT_EQ(rend->sharedMaterials[0].get(), &blue);
+
+  // animator: controller, avatar (none for the wrong kind of asset), root motion
+  obj("", "AnimationPlayer", "m_Controller", controller.get());
+  EXPECT_EQ(player->controller.get(), controller.get());
+  obj("", "AnimationPlayer", "m_Avatar", avatar.get());
+  EXPECT_EQ(player->avatar.get(), avatar.get());
+  obj("", "AnimationPlayer", "m_Avatar", controller.get());
+  EXPECT_FALSE(player->avatar);
+  obj("", "AnimationPlayer", "m_Controller", &red);
+  EXPECT_FALSE(player->controller);
+  num("", "AnimationPlayer", "m_ApplyRootMotion", OverrideKind::Bool, 0, 1);
+  EXPECT_TRUE(player->applyRootMotion);
+
+  // renderer numbers: the shadow mode is an engine enumeration and takes the number of either kind
+  struct ModeCase {
+    OverrideKind kind;
+    float f;
+    int i;
+    ShadowCastingMode expected;
+  } modes[] = {{OverrideKind::Int, 0, 0, ShadowCastingMode::Off},
+               {OverrideKind::Float, 3, 0, ShadowCastingMode::ShadowsOnly},
+               {OverrideKind::Float, 1.5f, 0, ShadowCastingMode::TwoSided},
+               {OverrideKind::Int, 0, 1, ShadowCastingMode::On}};
+  for (const ModeCase& m : modes) {
+    num("Head", "MeshRenderer", "shadowCastingMode", m.kind, m.f, m.i);
+    EXPECT_EQ(rend->shadowCastingMode, m.expected) << m.f << " " << m.i;
+  }
+  num("Head", "MeshRenderer", "receiveShadows", OverrideKind::Float, 0);
+  EXPECT_FALSE(rend->receiveShadows);
+  num("Head", "MeshRenderer", "sortingOrder", OverrideKind::Int, 0, 4);
+  EXPECT_EQ(rend->sortingOrder, 4);
+
+  // bodies and colliders: number and flag readings of either kind
+  num("", "RigidBody", "drag", OverrideKind::Int, 0, 3);
+  EXPECT_EQ(body->drag, 3.0f);
+  num("", "RigidBody", "mass", OverrideKind::Float, 2.5f);
+  EXPECT_EQ(body->mass, 2.5f);
+  num("", "RigidBody", "isKinematic", OverrideKind::Float, 1);
+  EXPECT_TRUE(body->isKinematic);
+  BakedOverride size = row("Head", "BoxCollider", "size", OverrideKind::Vector);
+  size.v = {1, 2, 3, 0};
+  CharacterPool::Apply(size);
+  EXPECT_EQ(box->size, Vec3(1, 2, 3));
+  num("Head", "BoxCollider", "isTrigger", OverrideKind::Bool, 0, 1);
+  EXPECT_TRUE(box->isTrigger);
+  num("Head", "BoxCollider", "m_Enabled", OverrideKind::Int, 0, 0);
+  EXPECT_FALSE(box->enabled());
+
+  // the scene object and its transform: sibling order, active flag, name
+  num("Head", "Transform", "m_RootOrder", OverrideKind::Int, 0, 2);
+  EXPECT_EQ(head->transform()->GetSiblingIndex(), 2);
+  num("Head", "", "m_IsActive", OverrideKind::Int, 0, 0);
+  EXPECT_FALSE(head->activeSelf());
+  BakedOverride name = row("Arm", "", "m_Name", OverrideKind::String);
+  name.s = "Limb";
+  CharacterPool::Apply(name);
+  EXPECT_EQ(copy->transform()->GetChild(0)->sceneObject()->name(), "Limb");
+  EXPECT_EQ(copy->transform()->GetChild(1)->sceneObject()->name(), "Arm") << "only the one owning the path";
+
+  EXPECT_TRUE(log.Entries().empty()) << log.Entries()[0].message;
 }

@@ -209,21 +209,50 @@ TEST_F(ControllerFirstFrameTest, DestroyingAControllerKillsEveryTweenAndDelayedC
   EXPECT_LT(box->transform()->position().x, 5.0f) << "left where it was, not completed";
 }
 
+// Whether IsAlive can be asked with a value of type P.
+template <class P>
+constexpr bool kAsksWith = requires(P p) { ControllerBase::IsAlive(p); };
+
 TEST(ControllerBaseIsAlive, TellsLiveFromDestroyedAndNone) {
   engine::World::Get().Reset();
+  engine::SceneObject* o = engine::SceneObject::Create("Thing");
+  engine::Ref<engine::SceneObject> ref = o;
+  engine::Ref<engine::Component> none;
   struct Plain {
     int x = 0;
   } plain;
-  engine::SceneObject* o = engine::SceneObject::Create("Thing");
-  engine::Ref<engine::SceneObject> ref = o;
-  EXPECT_FALSE(ControllerBase::IsAlive(nullptr));
-  EXPECT_FALSE(ControllerBase::IsAlive(static_cast<engine::SceneObject*>(nullptr)));
-  EXPECT_TRUE(ControllerBase::IsAlive(o));
-  EXPECT_TRUE(ControllerBase::IsAlive(ref));
   EXPECT_TRUE(ControllerBase::IsAlive(&plain)) << "anything that is no engine object counts as alive";
+  EXPECT_FALSE(ControllerBase::IsAlive(static_cast<const Plain*>(nullptr)));
+  EXPECT_FALSE(ControllerBase::IsAlive(nullptr));
+  EXPECT_TRUE(ControllerBase::IsAlive(ref));
+  EXPECT_TRUE(ControllerBase::IsAlive(o->handle()));
   engine::DestroyImmediate(o);
   EXPECT_FALSE(ControllerBase::IsAlive(ref));
-  EXPECT_FALSE(ControllerBase::IsAlive(engine::Ref<engine::SceneObject>()));
+  EXPECT_FALSE(ControllerBase::IsAlive(ref.handle()));
+  EXPECT_FALSE(ControllerBase::IsAlive(none));
+  EXPECT_FALSE(ControllerBase::IsAlive(engine::Handle{}));
+  engine::World::Get().Reset();
+}
+
+TEST(ControllerBaseIsAlive, AsksByHandleSoADestroyedObjectIsNeverRead) {
+  // A raw pointer to an object that may be gone cannot be asked about: reading it is what the
+  // question must avoid. Only references and handles (slot + generation) are taken.
+  EXPECT_FALSE(kAsksWith<engine::SceneObject*>);
+  EXPECT_FALSE(kAsksWith<const engine::Transform*>);
+  EXPECT_FALSE(kAsksWith<ControllerBase*>);
+  EXPECT_TRUE(kAsksWith<engine::Ref<engine::Transform>>);
+  EXPECT_TRUE(kAsksWith<engine::Handle>);
+
+  // The memory of a destroyed object is soon reused by a new one; its old reference still reads
+  // as gone, while the new object is alive under its own handle.
+  engine::World::Get().Reset();
+  std::vector<engine::Ref<engine::SceneObject>> old;
+  for (int i = 0; i < 8; ++i) old.emplace_back(engine::SceneObject::Create("Old"));
+  for (auto& r : old) engine::DestroyImmediate(r.get());
+  std::vector<engine::Ref<engine::SceneObject>> fresh;
+  for (int i = 0; i < 8; ++i) fresh.emplace_back(engine::SceneObject::Create("New"));
+  for (auto& r : old) EXPECT_FALSE(ControllerBase::IsAlive(r));
+  for (auto& r : fresh) EXPECT_TRUE(ControllerBase::IsAlive(r));
   engine::World::Get().Reset();
 }
 

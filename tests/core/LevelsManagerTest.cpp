@@ -26,6 +26,18 @@ TEST_F(LevelFlowTest, IndexWrapsIntoTheSequence) {
   EXPECT_EQ(manager->WrapLevelIndex(7), 0);
 }
 
+TEST_F(LevelFlowTest, AnEmptyLevelListFallsBackToTotalLevels) {
+  StartGame({"A", "B", "C"}, {}, false);
+  manager->totalLevels = 4;
+  EXPECT_EQ(manager->LevelSequenceCount(), 3) << "a list with levels counts itself";
+  manager->levelsData->data.levelSequenceData.clear();
+  EXPECT_EQ(manager->LevelSequenceCount(), 4);
+  EXPECT_EQ(manager->WrapLevelIndex(5), 1);
+  manager->totalLevels = 0;
+  EXPECT_EQ(manager->LevelSequenceCount(), 0);
+  EXPECT_EQ(manager->WrapLevelIndex(5), 0);
+}
+
 TEST_F(LevelFlowTest, StartsAtTheStoredIndexWrapped) {
   struct Case {
     int stored;

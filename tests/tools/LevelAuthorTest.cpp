@@ -112,3 +112,34 @@ TEST_F(LevelAuthorTest, RefusesLevelsThatCouldNeverBeCompleted) {
     }
   }
 }
+
+TEST_F(LevelAuthorTest, RefusesAGroundDamageNoCharacterCanReach) {
+  // A damaging strip acts only when a character's root touches it: one that no root reaches is
+  // a piece of the level that can never do anything.
+  struct Case {
+    const char* what;
+    engine::Vec3 strip;
+    bool accepted;
+  } cases[] = {
+      {"beside the characters", {0, 0, 3}, false},
+      {"under a character", {0.6f, 0, 1}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scene scene("authoring", -1, false);
+    LevelBuilder level(&scene, "Level_Test", kCharacterTemplate);
+    level.Camera({0, 1.6f, -5}, {}, 50, Color::White());
+    level.Ground({10, 0, 10}, "Stage/Grass");
+    level.Character({{-0.6f, 0, 1}, 180});
+    level.Character({{0.6f, 0, 1}, 180});
+    level.DamagingStrip("Spikes", c.strip, {1, 0.12f, 0.5f});
+    try {
+      level.Finish();
+      EXPECT_TRUE(c.accepted) << "accepted";
+    } catch (const AuthoringError& e) {
+      EXPECT_FALSE(c.accepted) << e.what();
+      EXPECT_NE(std::string(e.what()).find("Spikes"), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find("GroundDamage"), std::string::npos) << e.what();
+    }
+  }
+}

@@ -40,6 +40,41 @@ T* LoadAsset(const std::string& name) {
   return a;
 }
 
+// World-space box around a collider's shape (mesh colliders: none).
+struct Box {
+  Vec3 lo, hi;
+  bool valid = false;
+  bool Touches(const Box& o, float margin) const {
+    return valid && o.valid && lo.x <= o.hi.x + margin && o.lo.x <= hi.x + margin && lo.y <= o.hi.y + margin &&
+           o.lo.y <= hi.y + margin && lo.z <= o.hi.z + margin && o.lo.z <= hi.z + margin;
+  }
+};
+Box WorldBox(const Collider* c) {
+  Vec3 center, half;
+  if (auto* b = dynamic_cast<const BoxCollider*>(c)) {
+    center = b->center;
+    half = b->size * 0.5f;
+  } else if (auto* s = dynamic_cast<const SphereCollider*>(c)) {
+    center = s->center;
+    half = {s->radius, s->radius, s->radius};
+  } else if (auto* k = dynamic_cast<const CapsuleCollider*>(c)) {
+    center = k->center;
+    half = {k->radius, k->radius, k->radius};
+    float along = std::max(k->height * 0.5f, k->radius);
+    (k->direction == 0 ? half.x : k->direction == 2 ? half.z : half.y) = along;
+  } else {
+    return {};
+  }
+  Box box{{1e30f, 1e30f, 1e30f}, {-1e30f, -1e30f, -1e30f}, true};
+  for (int i = 0; i < 8; ++i) {
+    Vec3 corner{i & 1 ? half.x : -half.x, i & 2 ? half.y : -half.y, i & 4 ? half.z : -half.z};
+    Vec3 w = c->transform()->TransformPoint(center + corner);
+    box.lo = {std::min(box.lo.x, w.x), std::min(box.lo.y, w.y), std::min(box.lo.z, w.z)};
+    box.hi = {std::max(box.hi.x, w.x), std::max(box.hi.y, w.y), std::max(box.hi.z, w.z)};
+  }
+  return box;
+}
+
 // Children are added with Create, which wants a parent; roots go into the level's scene.
 SceneObject* NewChild(const std::string& name, Transform* parent) { return SceneObject::Create(name, parent); }
 }  // namespace
@@ -253,6 +288,23 @@ int LevelBuilder::Finish() {
   for (SceneObject* p : placeholders_) total += static_cast<int>(AllUnder(p, "DamageReceiverRagDoll").size());
   if (total == 0) throw AuthoringError(name_ + ": a level needs at least one character");
   Set(Get(root_, "PuppetCountManager"), {{"totalPuppetsInThisLevel", total}});
+
+  // A damaging strip reacts only to a character's root touching it. Nothing in a level moves a
+  // standing character's root, so a strip acts only where a root already stands on it; one that
+  // no root reaches is a piece of the level that can never do anything.
+  std::vector<Box> roots;
+  for (SceneObject* who : characters_)
+    for (Component* profile : AllUnder(who, "AlienProfile"))
+      for (Collider* c : profile->sceneObject()->GetComponents<Collider>()) roots.push_back(WorldBox(c));
+  for (Component* strip : AllUnder(root_, "GroundDamage")) {
+    bool reached = false;
+    for (Collider* c : strip->sceneObject()->GetComponents<Collider>())
+      for (const Box& root : roots) reached = reached || WorldBox(c).Touches(root, 0.02f);
+    if (!reached)
+      throw AuthoringError(Where(strip->sceneObject()) +
+                           ": its GroundDamage can never act: no character's root reaches it (it reacts only to a "
+                           "character's root touching it)");
+  }
 
   // Every character must show a few body parts where a finger can aim: inside the level camera's
   // picture, above the banner strip and the aim floor.

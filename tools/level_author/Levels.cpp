@@ -1,5 +1,5 @@
 #include "tools/level_author/Levels.h"
-
+#include "tools/level_author/LevelsProjectiles.h"
 #include "tools/level_author/LevelsProps.h"
 
 #include <algorithm>
@@ -173,8 +173,6 @@ void Level05(LevelBuilder& l) {
   l.Camera({0, 2.6f, -6.6f}, {12, 0, 0}, 50, kDusk, 0.3f);
   l.Fog({0.93f, 0.70f, 0.55f, 1}, 1, 8, 30);
   l.Ground({12, 0, 14}, "Stage/Stone", {0, 0, 2});
-  l.DamagingStrip("Spikes", {0, 0, 1.4f}, {4.5f, 0.12f, 0.5f});
-  l.DamagingStrip("Spikes", {0, 0, 3.6f}, {5.5f, 0.12f, 0.5f});
   l.Character({{-1.2f, 0, 0.2f}, kFacing + 10});
   l.Character({{0.1f, 0, 2.4f}, kFacing}, "Jumper");
   l.Character({{1.3f, 0, 0.5f}, kFacing - 30});
@@ -247,9 +245,6 @@ void Level10(LevelBuilder& l) {
 void Level11(LevelBuilder& l) {
   l.Camera({0, 3.0f, -7.4f}, {14, 0, 0}, 50, kDusk, 0.4f);
   l.Ground({14, 0, 14}, "Stage/Sand", {0, 0, 2});
-  l.DamagingStrip("Spikes", {-2.4f, 0, 2}, {0.5f, 0.12f, 5});
-  l.DamagingStrip("Spikes", {2.4f, 0, 2}, {0.5f, 0.12f, 5});
-  l.DamagingStrip("Spikes", {0, 0, 4.3f}, {5.3f, 0.12f, 0.5f});
   l.Crate("Crate", {-1.6f, 0, 3.2f}, 0.6f, 10);
   l.Crate("Crate", {1.5f, 0, 3.4f}, 0.6f, -20);
   l.Character({{-1.2f, 0, 0.6f}, kFacing + 25}, "Gladiator");
@@ -294,6 +289,7 @@ const std::vector<LevelEntry>& AllLevels() {
       {"Level_06", false, Level06}, {"Level_07", false, Level07}, {"Level_08", false, Level08},
       {"Level_09", false, Level09}, {"Level_10", false, Level10}, {"Level_11", false, Level11},
       {"Level_12", false, Level12},
+      {"Range_01", false, Range01}, {"Row_01", false, Row01}, {"Yard_01", false, Yard01},
       {"Props_01", false, PropsBarrels}, {"Props_02", false, PropsGlass}, {"Props_03", false, PropsIce},
       {"Props_04", false, PropsBalloons}, {"Props_05", false, PropsSlaps}, {"Props_06", false, PropsWorkshop},
       {"Simple", false, Simple},

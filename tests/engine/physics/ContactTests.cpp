@@ -1,6 +1,7 @@
 // Contact and trigger begins: once per touching episode, to both sides and to a parent body's
 // object, filtered by the collision matrix, safe when handlers destroy things.
 #include "PhysicsFixture.h"
+#include "engine/physics/PhysicsWorld.h"
 
 namespace physics_test {
 namespace {
@@ -245,5 +246,22 @@ TEST_F(ContactTest, InactiveBehavioursHearNothing) {
   EXPECT_TRUE(rec->contacts.empty());
 }
 
+// A long session lands and removes bodies level after level; collider ids are never reused, so
+// the contact-pair table must drop pairs that parted instead of growing with every pair seen.
+TEST_F(ContactTest, ThePairTableStaysBoundedByTheLivePairs) {
+  Ground();
+  size_t largest = 0;
+  for (int round = 0; round < 400; ++round) {
+    std::vector<SceneObject*> batch;
+    for (int i = 0; i < 8; ++i) batch.push_back(DynamicSphere("Ball", {i * 1.2f, 0.49f, 0})->sceneObject());
+    Step(2);
+    for (SceneObject* o : batch) DestroyImmediate(o);
+    Step(2);
+    largest = std::max(largest, engine::physics_detail::PhysicsWorld::Get().pairTableCapacity());
+  }
+  EXPECT_LE(largest, 1024u) << "3,200 pairs over the run, at most 8 at a time";
+}
+
 }  // namespace
 }  // namespace physics_test
+

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Runs every fuzz harness (tests/fuzz) under libFuzzer for SECONDS each (default 60) and reports
+# executions per second and in total. Inputs that crash a harness are copied into its corpus
+# (tests/fuzz/corpus/<harness>/), which the test suite replays; the script then exits 1.
+# Usage: tools/fuzz.sh [SECONDS] [HARNESS...]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+SECONDS_EACH="${1:-60}"
+shift || true
+BUILD_DIR=build-fuzz
+command -v clang++ >/dev/null || { echo "fuzz: clang++ is needed (apt-get install clang libfuzzer-14-dev)"; exit 2; }
+if [ ! -f "$BUILD_DIR/build.ninja" ]; then
+  CC=clang CXX=clang++ cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSMK_FUZZ=ON \
+    -DSMK_BENCH=OFF >/dev/null
+fi
+HARNESSES=("$@")
+if [ ${#HARNESSES[@]} -eq 0 ]; then
+  HARNESSES=($(sed -n 's/^set(SMK_FUZZ_HARNESSES \(.*\))$/\1/p' tests/fuzz/CMakeLists.txt))
+fi
+cmake --build "$BUILD_DIR" -j "$(nproc)" --target $(printf 'fuzz_%s ' "${HARNESSES[@]}") >/dev/null
+export ASAN_OPTIONS="detect_leaks=0:${ASAN_OPTIONS:-}"
+status=0
+printf '%-18s %12s %14s %8s\n' harness "exec/s" executions crashes
+for h in "${HARNESSES[@]}"; do
+  work="$BUILD_DIR/corpus-work/$h" crashes="$BUILD_DIR/crashes/$h"
+  mkdir -p "$work" "$crashes"
+  log="$BUILD_DIR/fuzz_$h.log"
+  set +e
+  "$BUILD_DIR/tests/fuzz/fuzz_$h" "$work" "tests/fuzz/corpus/$h" -max_total_time="$SECONDS_EACH" \
+    -max_len=65536 -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$crashes/" >"$log" 2>&1
+  rc=$?
+  set -e
+  execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
+  rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)
+  found=$(find "$crashes" -type f | wc -l)
+  printf '%-18s %12s %14s %8s\n' "$h" "${rate:-?}" "${execs:-?}" "$found"
+  if [ "$rc" -ne 0 ] || [ "$found" -ne 0 ]; then
+    status=1
+    for f in "$crashes"/*; do [ -f "$f" ] && cp "$f" "tests/fuzz/corpus/$h/"; done
+    echo "  $h: see $log; crashing inputs copied to tests/fuzz/corpus/$h/"
+  fi
+done
+exit $status
