@@ -21,7 +21,7 @@ class DestroyWithCount : public engine::Behaviour {
 
   void OnEnabled() override;
   void OnDisabled() override;
-  void CountPuppet(engine::Transform* puppet);
+  void CountPuppets(engine::Transform* puppet);
 };
 
 }  // namespace Torvik::Smackaroo::Scripts::Systems::SpecialActions

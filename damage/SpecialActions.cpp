@@ -12,10 +12,10 @@ using engine::Ease;
 using Managers::GameEvents;
 using engine::RotateMode;
 
-void DestroyWithCount::OnEnabled() { GameEvents::HitReceive.Listen(this, &DestroyWithCount::CountPuppet); }
-void DestroyWithCount::OnDisabled() { GameEvents::HitReceive.Remove(this, &DestroyWithCount::CountPuppet); }
+void DestroyWithCount::OnEnabled() { GameEvents::HitReceive.Listen(this, &DestroyWithCount::CountPuppets); }
+void DestroyWithCount::OnDisabled() { GameEvents::HitReceive.Remove(this, &DestroyWithCount::CountPuppets); }
 
-void DestroyWithCount::CountPuppet(engine::Transform*) {
+void DestroyWithCount::CountPuppets(engine::Transform*) {
   ++_puppetsKilled;
   if (_puppetsKilled < totalPuppetsInThisLevel) return;
   if (engine::RigidBody* body = rb.get()) {
