@@ -1,6 +1,5 @@
 // Level objects driven by the count of characters down, by animations and by callback lists.
 #include "core/GameEvents.h"
-#include "damage/ArmProfile.h"
 #include "damage/DestroyWithCount.h"
 #include "damage/GrassNailProfile.h"
 #include "engine/core/Transform.h"
@@ -54,7 +53,6 @@ void GrassNailProfile::ScaleItem() {
 }  // namespace Torvik::Smackaroo::Scripts::Systems::SpecialActions
 
 using namespace Torvik::Smackaroo::Scripts::Systems::SpecialActions;
-using Torvik::Smackaroo::Scripts::Components::ArmProfile;
 
 SMK_REGISTER(DestroyWithCount, "Torvik.Smackaroo.Scripts.Systems.SpecialActions.DestroyWithCount") {
   SMK_FIELD(totalPuppetsInThisLevel);
@@ -82,5 +80,3 @@ SMK_REGISTER(GrassNailProfile, "Torvik.Smackaroo.Scripts.Systems.SpecialActions.
   SMK_METHOD(ScaleItem);
   SMK_METHOD(ForceHit);
 }
-
-SMK_REGISTER(ArmProfile, "Torvik.Smackaroo.Scripts.Components.ArmProfile") { SMK_FIELD(nodePivot); }
