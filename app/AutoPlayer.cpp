@@ -1,6 +1,8 @@
 #include "app/AutoPlayer.h"
 
+#include "app/AutoPlayHands.h"
 #include "app/AutoPlayProjectiles.h"
+#include "app/AutoPlayRope.h"
 
 #include <algorithm>
 #include <string>
@@ -120,6 +122,7 @@ struct Player {
   Target target;
   float holdFor = 0;  // how long this press holds
   Spot aim;                    // followed by the finger while holding
+  RopeDrag rope;               // the drag of a seizing weapon, when one holds
   engine::Vec2 pointer;
   std::unordered_map<int64_t, int> misses;  // by target root
   std::unordered_map<int64_t, bool> reported;
@@ -223,6 +226,14 @@ struct Player {
     return false;
   }
 
+  // Where the other standing characters are (a seizing weapon swings its body into them).
+  std::vector<engine::Vec3> OthersThan(const Target& held) const {
+    std::vector<engine::Vec3> out;
+    for (const Target& t : StandingTargets())
+      if (t.root != held.root) out.push_back(t.root->transform()->position() + engine::Vec3{0, 1, 0});
+    return out;
+  }
+
   // Whether the weapon is back at rest after a release.
   bool WeaponBack(ControllerBase* c) const {
     if (!c) return true;
@@ -240,6 +251,10 @@ struct Player {
     ControllerBase* controller = Controller();
     engine::Camera* cam = LevelCamera();
     LevelComponentSeen();
+    if (step == Step::Waiting &&
+        AutoPlayHands::Frame({controller, cam, levels->curLevel ? levels->curLevel->sceneObject() : nullptr, LevelDone(),
+                              Now() - levelShownAt >= settings.settleSeconds, &presses}))
+      return;
     switch (step) {
       case Step::Waiting: {
         if (!controller || !cam || !controller->mainCam) return;
@@ -257,6 +272,9 @@ struct Player {
           ++presses;
           holdFor = settings.holdSeconds;
           AutoPlayProjectiles::HoldFor(controller, holdFor);
+          rope = RopeDrag::Handles(controller)
+                     ? RopeDrag::Plan(cam, pointer, aim.World(), OthersThan(target), kAimFloor)
+                     : RopeDrag{};
           Go(Step::Holding);
           return;
         }
@@ -267,6 +285,16 @@ struct Player {
         }
         return;
       case Step::Holding: {
+        if (rope.active) {
+          const float t = static_cast<float>(Now() - stepStart);
+          pointer = rope.At(t);
+          engine::Input::InjectPointerMove(pointer);
+          if (rope.Done(t)) {
+            engine::Input::InjectPointer(pointer, false);
+            Go(Step::Releasing);
+          }
+          return;
+        }
         // follow the part with the finger while aiming
         if (cam && target.Standing() && aim.Alive()) {
           engine::Vec3 s = cam->WorldToScreenPoint(aim.World());
@@ -321,6 +349,7 @@ struct Player {
                         (refused ? ", " + std::to_string(refused) + " refused" : std::string()));
     levelId = id;
     levelShownAt = Now();
+    AutoPlayHands::Reset();
     presses = refused = 0;
     misses.clear();
     reported.clear();
@@ -351,6 +380,7 @@ void AutoPlayer::Enable(const Settings& settings) {
     AutoPlayer::Settings keep = q.settings;
     bool on = q.enabled;
     q = Player{};
+    AutoPlayHands::Reset(false);
     q.settings = keep;
     q.enabled = on;
   });
