@@ -2,6 +2,7 @@
 
 #include "app/AutoPlayHands.h"
 #include "app/AutoPlayProjectiles.h"
+#include "app/AutoPlayRope.h"
 
 #include <algorithm>
 #include <string>
@@ -121,6 +122,7 @@ struct Player {
   Target target;
   float holdFor = 0;  // how long this press holds
   Spot aim;                    // followed by the finger while holding
+  RopeDrag rope;               // the drag of a seizing weapon, when one holds
   engine::Vec2 pointer;
   std::unordered_map<int64_t, int> misses;  // by target root
   std::unordered_map<int64_t, bool> reported;
@@ -224,6 +226,14 @@ struct Player {
     return false;
   }
 
+  // Where the other standing characters are (a seizing weapon swings its body into them).
+  std::vector<engine::Vec3> OthersThan(const Target& held) const {
+    std::vector<engine::Vec3> out;
+    for (const Target& t : StandingTargets())
+      if (t.root != held.root) out.push_back(t.root->transform()->position() + engine::Vec3{0, 1, 0});
+    return out;
+  }
+
   // Whether the weapon is back at rest after a release.
   bool WeaponBack(ControllerBase* c) const {
     if (!c) return true;
@@ -262,6 +272,9 @@ struct Player {
           ++presses;
           holdFor = settings.holdSeconds;
           AutoPlayProjectiles::HoldFor(controller, holdFor);
+          rope = RopeDrag::Handles(controller)
+                     ? RopeDrag::Plan(cam, pointer, aim.World(), OthersThan(target), kAimFloor)
+                     : RopeDrag{};
           Go(Step::Holding);
           return;
         }
@@ -272,6 +285,16 @@ struct Player {
         }
         return;
       case Step::Holding: {
+        if (rope.active) {
+          const float t = static_cast<float>(Now() - stepStart);
+          pointer = rope.At(t);
+          engine::Input::InjectPointerMove(pointer);
+          if (rope.Done(t)) {
+            engine::Input::InjectPointer(pointer, false);
+            Go(Step::Releasing);
+          }
+          return;
+        }
         // follow the part with the finger while aiming
         if (cam && target.Standing() && aim.Alive()) {
           engine::Vec3 s = cam->WorldToScreenPoint(aim.World());
