@@ -2,6 +2,7 @@
 
 #include "characters/CharacterSpawn.h"
 #include "core/EventManager.h"
+#include "damage/MiniEventListener.h"
 #include "damage/SceneServices.h"
 #include "engine/physics/Collider.h"
 
@@ -11,6 +12,10 @@ using Managers::EventManager;
 
 void QueuedCharacterGate::OnEnabled() {
   _spawn = GetComponent<Pooling::CharacterSpawn>();
+  if (!_spawn)
+    if (engine::Transform* parent = transform()->parent())
+      if (auto* marker = parent->GetComponent<Pooling::CharacterSpawn>(); marker && marker->Spawned.get() == sceneObject())
+        _spawn = marker;
   Close();
   EventManager::OnMiniEvent.Listen(this, &QueuedCharacterGate::OnMiniEvent);
 }
@@ -51,19 +56,10 @@ void QueuedCharacterGate::Open() {
 }
 
 bool QueuedCharacterGate::ListenerIdIn(engine::SceneObject* character, int& id) {
-  // Found through the listener's member table, so the gate needs nothing else of it.
-  const engine::ClassInfo* listener = engine::ClassInfo::Find("MiniEventListener");
-  const engine::FieldInfo* field = listener ? listener->FindField("eventIdToRespond") : nullptr;
-  if (!field || field->type != &engine::TypeOf<int>()) return false;
-  bool found = false;
-  character->VisitDepthFirst(true, [&](const engine::SceneObject* o) {
-    if (engine::Component* c = o->GetComponent(*listener)) {
-      id = field->Get<int>(static_cast<engine::Object*>(c));
-      found = true;
-    }
-    return !found;
-  });
-  return found;
+  MiniEventListener* listener = character->GetComponentInChildren<MiniEventListener>(true);
+  if (!listener) return false;
+  id = listener->GetEventIdToRespond();
+  return true;
 }
 
 }  // namespace Torvik::Smackaroo::Scripts::Components

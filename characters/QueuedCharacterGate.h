@@ -5,6 +5,10 @@
 // `enableOnMiniEventId`, or, when that is negative, the id the character's own
 // MiniEventListener responds to; without either (or without a spawned character) the gate
 // stays open.
+//
+// The gate sits beside the marker, or on the character itself: levels made by the level baker
+// carry a designer's gate as a component of the character, which the pool adds to the copy it
+// spawns under the marker, so a gate on a spawned character uses the marker it came from.
 #include <vector>
 
 #include "engine/core/SceneObject.h"

@@ -298,6 +298,7 @@ const std::vector<LevelEntry>& AllLevels() {
       {"Props_01", false, PropsBarrels}, {"Props_02", false, PropsGlass}, {"Props_03", false, PropsIce},
       {"Props_04", false, PropsBalloons}, {"Props_05", false, PropsSlaps}, {"Props_06", false, PropsWorkshop},
       {"Characters_Bystanders", false, Bystanders}, {"Characters_PlayerCharacter", false, PlayerCharacter},
+      {"Characters_Queue", false, Queue},
       {"Simple", false, Simple},
   };
   return levels;

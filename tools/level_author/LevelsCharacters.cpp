@@ -54,4 +54,33 @@ void PlayerCharacter(LevelBuilder& l) {
   Set(Get(l.root(), "NameLabelManager"), {{"isToShowLabelOnSpecificCharacter", true}, {"characterIndexForLabel", 0}});
 }
 
+void Queue(LevelBuilder& l) {
+  l.Camera({0, 2.4f, -6.4f}, {11, 0, 0}, 50, kSky);
+  l.Ground({12, 0, 14}, "Stage/Tile", {0, 0, 2});
+  l.Block("Counter", nullptr, {1.9f, 0.55f, 4.6f}, {1.6f, 1.1f, 0.7f}, {"Meshes/Cube", "Stage/Wood"});
+  // the rope barrier along the queue
+  for (int i = 0; i < 4; ++i) {
+    float z = 0.9f + 1.1f * i, x = -1.1f + 0.55f * i;
+    l.Block("Post", nullptr, {x, 0.45f, z}, {0.08f, 0.45f, 0.08f}, {"Meshes/Cylinder", "Stage/Gold"}, false);
+    if (i < 3)
+      l.Block("Rope", nullptr, {x + 0.275f, 0.82f, z + 0.55f}, {0.035f, 0.035f, 1.23f}, {"Meshes/Cube", "Stage/PaintRed"}, false,
+              {0, 26.6f, 0});
+  }
+  // Each character that goes down raises the next mini event (0, 1, ...), which opens the gate
+  // of the next one in the queue.
+  SceneObject* caller = l.Block("QueueCaller", nullptr, {1.9f, 1.15f, 4.6f}, {0.25f, 0.08f, 0.25f},
+                                {"Meshes/Cylinder", "Stage/Metal"}, false);
+  Component* invoker = Add(caller, "MiniEventInvoker");
+  const json next = {{"calls", json::array({{{"target", RefTo(invoker)}, {"methodName", "InvokeMiniEvent"}}})}};
+  const Placement places[] = {{{-0.35f, 0, 0.5f}, kFacing + 10}, {{0.25f, 0, 1.6f}, kFacing - 10},
+                              {{0.85f, 0, 2.7f}, kFacing + 5}, {{1.45f, 0, 3.8f}, kFacing - 15}};
+  const char* names[] = {"First", "Second", "Third", "Fourth"};
+  for (int i = 0; i < 4; ++i) {
+    SceneObject* c = l.Character(places[i], names[i]);
+    Set(Get(c, "AlienProfile"), {{"triggerAnAction", true}});
+    Add(c, "HitAction", {{"actionEvent", next}});
+    if (i > 0) Add(c, "QueuedCharacterGate", {{"enableOnMiniEventId", i - 1}});
+  }
+}
+
 }  // namespace smk::tools::authoring
