@@ -15,6 +15,7 @@
 #include "app/Services.h"
 #include "engine/core/Application.h"
 #include "weapons/StartingWeapon.h"
+#include "app/SkinSelection.h"
 #include "app/TestKills.h"
 #include "core/GameEvents.h"
 #include "core/LevelsManager.h"
@@ -199,6 +200,7 @@ int RunGame(const Options& options) {
   if (options.testKills) TestKills::Enable();
   if (options.hitTrace || options.stallAtReleaseMs > 0)
     HitTrace::Enable(platform.get(), static_cast<float>(options.stallAtReleaseMs / 1000.0));
+  SkinSelection::Enable();
   StartingWeapon::forcedIndex =
       options.weapon < 0 && !options.autoplayWeapons.empty() ? options.autoplayWeapons.front() : options.weapon;
 
