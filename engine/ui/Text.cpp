@@ -1,6 +1,7 @@
 #include "engine/ui/Text.h"
 
 #include <cmath>
+#include <vector>
 
 #include "engine/render/Font.h"
 #include "engine/ui/RectTransform.h"
@@ -84,19 +85,32 @@ void Text::Populate(UIDrawList& out, const UIDrawContext& ctx) const {
 
   out.SetState(l.atlas, ctx);
   const Color fill = DrawColor(ctx);
-  auto glyphs = [&](Color col, float dx, float dy) {
-    auto vert = [&](float x, float y, float u, float v) {
-      Vec3 w = m.MultiplyPoint3x4({left + x / px + dx, top + y / px + dy, 0});
-      return UIVertex{{w.x, w.y}, {u, v}, col};
-    };
-    for (const TextLine& line : l.lines) {
-      if (verticalOverflow == VerticalWrapMode::Truncate && top + line.baseline / px - descent < bottomLimit) break;
-      for (size_t i = line.firstQuad; i < line.firstQuad + line.quadCount; ++i) {
-        const GlyphQuad& q = l.quads[i];
-        out.AddQuad(vert(q.x0, q.y0, q.u0, q.v0), vert(q.x0, q.y1, q.u0, q.v1), vert(q.x1, q.y1, q.u1, q.v1),
-                    vert(q.x1, q.y0, q.u1, q.v0));
-      }
+  // Corners of the shown glyphs on screen, once; outline stamps are the same corners moved by
+  // an offset already taken through the element's matrix.
+  struct Corners {
+    Vec2 p[4];
+    Vec2 uv[4];
+  };
+  static thread_local std::vector<Corners> shown;  // reused: no allocation per frame
+  shown.clear();
+  auto at = [&](float x, float y) {
+    Vec3 w = m.MultiplyPoint3x4({left + x / px, top + y / px, 0});
+    return Vec2{w.x, w.y};
+  };
+  for (const TextLine& line : l.lines) {
+    if (verticalOverflow == VerticalWrapMode::Truncate && top + line.baseline / px - descent < bottomLimit) break;
+    for (size_t i = line.firstQuad; i < line.firstQuad + line.quadCount; ++i) {
+      const GlyphQuad& q = l.quads[i];
+      shown.push_back({{at(q.x0, q.y0), at(q.x0, q.y1), at(q.x1, q.y1), at(q.x1, q.y0)},
+                       {{q.u0, q.v0}, {q.u0, q.v1}, {q.u1, q.v1}, {q.u1, q.v0}}});
     }
+  }
+  auto glyphs = [&](Color col, float dx, float dy) {
+    const Vec3 o = m.MultiplyVector({dx, dy, 0});
+    const Vec2 d{o.x, o.y};
+    for (const Corners& c : shown)
+      out.AddQuad({c.p[0] + d, c.uv[0], col}, {c.p[1] + d, c.uv[1], col}, {c.p[2] + d, c.uv[2], col},
+                  {c.p[3] + d, c.uv[3], col});
   };
   if (outlineWidth > 0 && outlineColor.a > 0) {
     // the glyphs stamped round a circle in the rim colour, then once more a little lower as a
