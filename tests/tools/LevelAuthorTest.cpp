@@ -161,12 +161,21 @@ TEST_F(LevelAuthorTest, EveryStageIsClosedAtItsSidesAndBackWhereTheCameraLooks) 
       if (level.root()->transform()->GetChild(i)->sceneObject()->name() == "StageBounds")
         bounds = level.root()->transform()->GetChild(i)->sceneObject();
     ASSERT_NE(bounds, nullptr);
-    ASSERT_EQ(bounds->transform()->childCount(), 3) << "left, right and back";
+    // left, right and back (slanted walls in pieces)
+    ASSERT_GE(bounds->transform()->childCount(), 3);
+    bool left = false, right = false, back = false;
+    for (int i = 0; i < bounds->transform()->childCount(); ++i) {
+      const std::string& n = bounds->transform()->GetChild(i)->sceneObject()->name();
+      left |= n.starts_with("Left");
+      right |= n.starts_with("Right");
+      back |= n.starts_with("Back");
+    }
+    EXPECT_TRUE(left && right && back);
     // The stage: where the characters stand, a little ahead of the camera.
     Vec3 centre;
     for (SceneObject* c : level.characters()) centre = centre + c->transform()->position();
     centre = centre * (1.0f / static_cast<float>(std::max<size_t>(1, level.characters().size())));
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < bounds->transform()->childCount(); ++i) {
       Transform* wall = bounds->transform()->GetChild(i);
       SCOPED_TRACE(wall->sceneObject()->name());
       EXPECT_EQ(wall->sceneObject()->layer(), boundry);

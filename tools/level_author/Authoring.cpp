@@ -1,6 +1,7 @@
 #include "tools/level_author/Authoring.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Clone.h"
 #include "engine/core/ProjectSettings.h"
@@ -228,17 +229,25 @@ void LevelBuilder::StageBounds() {
   // kSlack: the walls stand a little outside the picture, so that the limbs of a character at
   // its edge stay clear of them and a body that lands against one still shows.
   constexpr float kHeight = 6, kThick = 0.6f, kSlack = 0.25f;
-  auto wall = [&](const char* name, Vec3 a, Vec3 b, float outwards) {
-    // a box whose inner face runs from a to b, standing on the floor
+  auto wall = [&](const std::string& name, Vec3 a, Vec3 b, float outwards) {
+    // boxes whose inner faces run from a to b, standing on the floor. A slanted wall is cut
+    // into short pieces: the physics world pairs every body whose bounds meet a wall's
+    // axis-aligned bounds, and one long slanted box would have bounds over half the stage.
     Vec3 d = b - a;
     float len = std::sqrt(d.x * d.x + d.z * d.z);
     Vec3 side = Vec3{d.z, 0, -d.x} * (outwards / len);
-    SceneObject* w = NewChild(name, bounds->transform());
-    w->SetLayer(layer);
-    w->transform()->SetPosition((a + b) * 0.5f + side * (kThick / 2 + kSlack) + Vec3{0, kHeight / 2 - 0.5f, 0});
-    w->transform()->SetEulerAngles({0, std::atan2(d.x, d.z) * kRad2Deg, 0});
-    w->transform()->SetLocalScale({kThick, kHeight, len + 2 * kThick});
-    w->AddComponent<BoxCollider>();
+    const float slant = std::min(std::abs(d.x), std::abs(d.z)) / len;
+    const int pieces = std::max(1, static_cast<int>(std::ceil(len * slant / 0.4f)));
+    for (int i = 0; i < pieces; ++i) {
+      const Vec3 p0 = a + d * (static_cast<float>(i) / pieces), p1 = a + d * (static_cast<float>(i + 1) / pieces);
+      SceneObject* w = NewChild(pieces == 1 ? name : name + "_" + std::to_string(i + 1), bounds->transform());
+      w->SetLayer(layer);
+      w->transform()->SetPosition((p0 + p1) * 0.5f + side * (kThick / 2 + kSlack) + Vec3{0, kHeight / 2 - 0.5f, 0});
+      w->transform()->SetEulerAngles({0, std::atan2(d.x, d.z) * kRad2Deg, 0});
+      // a whole wall reaches past its ends (closing the back corners); pieces just overlap
+      w->transform()->SetLocalScale({kThick, kHeight, len / pieces + (pieces == 1 ? 2 * kThick : 0.1f)});
+      w->AddComponent<BoxCollider>();
+    }
   };
   wall("Left", nearL, backL, -1);
   wall("Right", nearR, backR, 1);
