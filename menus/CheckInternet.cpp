@@ -51,7 +51,7 @@ bool CheckInternet::IsReachable() {
     const double now = engine::Time::realtimeSinceStartup;
     if (now >= f.from && (f.length < 0 || now < f.from + f.length)) return false;
   }
-  return engine::IsNetworkReachable();
+  return DeviceReachability ? DeviceReachability() : engine::IsNetworkReachable();
 }
 
 void CheckInternet::OnCreated() { engine::World::Get().KeepAcrossLoads(sceneObject()->transform()->root()->sceneObject()); }

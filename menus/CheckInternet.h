@@ -7,6 +7,8 @@
 // Reachability is the platform's flag (engine::IsNetworkReachable: no request is sent, nothing
 // waits). The sandbox file's "connectivity" section can force the device offline for a while
 // (docs/sandbox.md): {"offline": true, "fromSeconds": 30, "forSeconds": 20}.
+#include <functional>
+
 #include "engine/core/SceneObject.h"
 #include "engine/routines/Routine.h"
 
@@ -32,6 +34,8 @@ class CheckInternet : public engine::Behaviour {
 
   // The platform's reachability flag, unless the sandbox forces the device offline now.
   static bool IsReachable();
+  // Where the platform's flag comes from (tests replace it; empty: the engine's).
+  static inline std::function<bool()> DeviceReachability;
   bool IsCoverShown() const { return panelToShow && panelToShow->activeSelf(); }
 };
 
