@@ -94,9 +94,10 @@ struct Menus {
   }
 
   // A screen was looked at long enough (a new screen starts a new look).
-  bool Looked(const void* screen, float seconds) {
+  bool Looked(const void* screen, float seconds, const char* what) {
     if (lookingAt != screen) {
       lookingAt = screen;
+      engine::Log::Info(std::string("AutoPlayMenus: ") + what + " is up (frame " + std::to_string(engine::Time::frameCount) + ")");
       lookUntil = Now() + seconds + engine::Random::Range(0.0f, 0.6f);
     }
     return Now() >= lookUntil;
@@ -144,7 +145,7 @@ struct Menus {
   }
 
   bool Cover() {
-    if (!Looked(internet.get(), 1.0f)) return true;
+    if (!Looked(internet.get(), 1.0f, "the offline cover")) return true;
     if (internet->_running) return true;  // a check is under way
     if (Press(internet->panelToShow.get(), "RetryButton")) ++retries;
     LookAgainIn(3.0f);
@@ -152,7 +153,7 @@ struct Menus {
   }
 
   bool Age() {
-    if (!Looked(age.get(), 1.5f)) return true;
+    if (!Looked(age.get(), 1.5f, "the age screen")) return true;
     engine::SceneObject* panel = age->agePanel ? age->agePanel->sceneObject() : nullptr;
     if (privacyReads == ages && engine::Random::Range(0, 3) == 0 && Press(panel, "PrivacyLink")) {
       ++privacyReads;
@@ -164,7 +165,7 @@ struct Menus {
 
   bool RateUs() {
     engine::SceneObject* panel = rateUs->sceneObject();
-    if (!Looked(rateUs.get(), 2.4f)) return true;
+    if (!Looked(rateUs.get(), 2.4f, "the rate-us panel")) return true;
     if (rateUs->LitStars() > 0) return true;  // rated: the panel closes by itself
     int roll = engine::Random::Range(0, 100);
     std::string choice;
@@ -185,13 +186,13 @@ struct Menus {
   }
 
   bool Thanks() {
-    if (!Looked(thanks.get(), 1.5f)) return true;
+    if (!Looked(thanks.get(), 1.5f, "the thank-you panel")) return true;
     if (Press(thanks->panel.get(), "CloseButton")) ++thanksClosed;
     return true;
   }
 
   bool NoAd() {
-    if (!Looked(noAd.get(), 1.0f)) return true;
+    if (!Looked(noAd.get(), 1.0f, "the no-ad panel")) return true;
     if (Press(noAd->canvasGroup ? noAd->canvasGroup->sceneObject() : nullptr, "OkButton")) ++noAds;
     return true;
   }
@@ -210,7 +211,7 @@ struct Menus {
 
   bool Settings() {
     engine::SceneObject* panel = settings->settingsPanel ? settings->settingsPanel->sceneObject() : nullptr;
-    if (!Looked(settings.get(), 1.0f)) return true;
+    if (!Looked(settings.get(), 1.0f, "the settings panel")) return true;
     if (plan.empty()) plan = {"CloseButton"};
     std::string next = plan.front();
     plan.erase(plan.begin());

@@ -54,7 +54,7 @@ def star(u, v):
 
 
 def heart(u, v):
-    x, y = (u - 0.5) * 2.6, (0.42 - v) * 2.6
+    x, y = (u - 0.5) * 3.0, (0.45 - v) * 3.0
     return 1 if (x * x + y * y - 1) ** 3 - x * x * y ** 3 <= 0 else 0
 
 

@@ -193,7 +193,7 @@ def rate_us():
         "laterBtn": {"ref": "rateUsLater"},
         "thanksPanel": {"ref": "thanksPanel"}}}], id="rateUsPanel", active=False, children=[
         node("Box", (0, 0), (900, 900), comps=[image(PANEL)], children=[
-            label("Title", "Enjoying Smackaroo?", (0, 330), (860, 120), 68),
+            label("Title", "Enjoying Smackaroo?", (0, 320), (700, 120), 60),
             label("Subtitle", "Tap a star to rate us", (0, 220), (860, 90), 46, SOFT),
             *stars,
             node("Hand", (320, -90), (200, 90), comps=[text("^ 5 stars!", 40, "#FFC83C")], id="rateUsHand"),
