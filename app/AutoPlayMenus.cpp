@@ -31,7 +31,7 @@ using Ui::ThanksPanel;
 
 namespace {
 
-constexpr int kSettingsEvery = 25;  // levels
+constexpr int kSettingsEvery = 30;  // levels
 
 struct Menus {
   // What is on screen, found again each frame (scenes change under us).
@@ -130,7 +130,7 @@ struct Menus {
     if (pressing) {
       engine::Input::InjectPointer(pressAt, false);
       pressing = false;
-      LookAgainIn(0.4f);
+      if (lookUntil < Now() + 0.4) LookAgainIn(0.4f);
       return true;
     }
     Refresh();

@@ -6,7 +6,7 @@
 //   rate-us panel   waits for "Later" to appear, then mostly rates five or four stars, now and
 //                   then three or fewer, "Later" or the close button
 //   thank-you       Close;   no-ad panel   OK
-//   settings        every 25th level opens the panel, flips a switch and back, and closes it
+//   settings        every 30th level opens the panel, flips a switch and back, and closes it
 // A button that a press at its middle would not reach (something else over it) is reported.
 namespace smackaroo {
 

@@ -257,7 +257,7 @@ def kept_menus():
     ])
     cover = full("OfflineCover", comps=[image("#101820F2")], id="offlineCover", active=False, children=[
         label("Title", "No internet connection", (0, 180), (1000, 140), 72),
-        label("Body", "Connect to the internet to keep playing.", (0, 40), (960, 100), 48, SOFT),
+        label("Body", "Connect to the internet to keep playing.", (0, 20), (900, 150), 48, SOFT),
         text_button("RetryButton", "Retry", (0, -220), (440, 140), [call("checkInternet", "Retry")], color=GREEN,
                     font=60),
     ])
