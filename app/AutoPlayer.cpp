@@ -1,6 +1,7 @@
 #include "app/AutoPlayer.h"
 
 #include "app/AutoPlayHands.h"
+#include "app/AutoPlayMenus.h"
 #include "app/AutoPlayProjectiles.h"
 #include "app/AutoPlayRope.h"
 
@@ -249,6 +250,7 @@ struct Player {
   }
 
   void Frame() {
+    if (step == Step::Waiting && AutoPlayMenus::Frame()) return;
     if (!FindManagers()) return;
     ControllerBase* controller = Controller();
     engine::Camera* cam = LevelCamera();
@@ -383,6 +385,7 @@ void AutoPlayer::Enable(const Settings& settings) {
     bool on = q.enabled;
     q = Player{};
     AutoPlayHands::Reset(false);
+    AutoPlayMenus::Reset();
     q.settings = keep;
     q.enabled = on;
   });
@@ -391,7 +394,9 @@ void AutoPlayer::Enable(const Settings& settings) {
 bool AutoPlayer::enabled() { return P().enabled; }
 
 void AutoPlayer::Finish() {
-  if (P().enabled) AutoPlayProjectiles::Finish();
+  if (!P().enabled) return;
+  AutoPlayProjectiles::Finish();
+  AutoPlayMenus::Finish();
 }
 
 }  // namespace smackaroo
