@@ -1,0 +1,42 @@
+#pragma once
+// The shops' analytics reports and the shared rewarded-ad flow of the weapon cards.
+//
+// Reports go to ProgressionHandler only when an instance exists. The report methods are
+// called only when the handler has them, so the shops build against every version of it.
+#include <string>
+
+#include "analytics/ProgressionHandler.h"
+#include "core/PunchType.h"
+#include "core/SkinType.h"
+
+namespace Torvik::Smackaroo::Scripts::Systems {
+
+struct ShopReports {
+  static void SelectingPunch(Enums::PunchType type);
+  static void SelectingSkin(Enums::SkinType type);
+  static void RewardReceived(Enums::PunchType type);
+
+  // Sets Variables.RewardedItemType and asks the ad facade for a rewarded ad; the shared
+  // completion callback either sends RewardReceiveEvent or logs "Ad not completed, no reward.".
+  static void WatchAdFor(Enums::PunchType type);
+  // The shared completion callback (tests call it in place of an ad).
+  static void OnRewardedAdResult(bool completed);
+
+  template <class P>
+  static void CallSelectingPunch(P* p, const std::string& name) {
+    if constexpr (requires { p->SelectingPunchEvent(name); }) p->SelectingPunchEvent(name);
+  }
+  template <class P>
+  static void CallSelectingSkin(P* p, const std::string& name) {
+    if constexpr (requires { p->SelectingSkinEvent(name); }) p->SelectingSkinEvent(name);
+  }
+  template <class P>
+  static void CallRewardReceived(P* p, const std::string& name) {
+    if constexpr (requires { p->SendRewardReceivedEvent(name); }) p->SendRewardReceivedEvent(name);
+  }
+};
+
+std::string NameOf(Enums::PunchType type);
+std::string NameOf(Enums::SkinType type);
+
+}  // namespace Torvik::Smackaroo::Scripts::Systems
