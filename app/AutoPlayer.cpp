@@ -1,5 +1,7 @@
 #include "app/AutoPlayer.h"
 
+#include "app/AutoPlayShop.h"
+
 #include <algorithm>
 #include <string>
 #include <unordered_map>
@@ -240,6 +242,7 @@ struct Player {
         if (engine::Input::GetMouseButton(0)) return;  // someone else is touching
         if (Now() - levelShownAt < settings.settleSeconds) return;
         if (LevelDone()) return;
+        if (AutoPlayShop::WantsTheFinger()) return;
         if (!PickTarget(cam)) return;
         engine::Input::InjectPointer(pointer, true);
         Go(Step::Pressing);
@@ -331,6 +334,7 @@ void AutoPlayer::Enable(const Settings& settings) {
   p.settings = settings;
   if (p.enabled) return;
   p.enabled = true;
+  AutoPlayShop::Enable();
   // After the frame steps: what is injected now is applied by the next frame's input step.
   engine::World::Get().AddSystem(engine::Phase::Routines, [] {
     Player& q = P();

@@ -45,7 +45,7 @@ int ScrollableShop::FirstIndexOf(PunchType type) const {
 void ScrollableShop::OnFirstFrame() {
   int forced = Controllers::StartingWeapon::forcedIndex;
   int index = ClampShopIndex(forced >= 0 ? forced : static_cast<int>(PrefsData::GetCurPunchIndex),
-                             static_cast<int>(punchesItems.size()), "Weapon index", this);
+                             static_cast<int>(punchesItems.size()), "stored weapon index", this);
   PunchScrollItem* entry = ItemAt(index);
   if (entry) {
     entry->SetActive(true);
@@ -75,7 +75,7 @@ void ScrollableShop::ForceEquipTheItem(int index) {
   if (!entry) return;
   if (highlightVfx) highlightVfx->Stop();
   if (PunchScrollItem* old = ItemAt(ClampShopIndex(PrefsData::GetCurPunchIndex, static_cast<int>(punchesItems.size()),
-                                                   "Weapon index", this)))
+                                                   "stored weapon index", this)))
     old->SetActive(false);
   PrefsData::GetCurPunchIndex = index;
   entry->SetActive(true);

@@ -24,11 +24,10 @@ void ShakeRefusedCard(engine::Transform* card) {
 int ClampShopIndex(int index, int count, const char* what, const engine::Object* context) {
   if (count <= 0) return 0;
   if (index >= 0 && index < count) return index;
-  int clamped = index < 0 ? 0 : count - 1;
   engine::Log::Warning(std::string(what) + " " + std::to_string(index) + " is outside the shop's " +
-                           std::to_string(count) + " cards; using " + std::to_string(clamped),
+                           std::to_string(count) + " cards; using the first card",
                        context);
-  return clamped;
+  return 0;
 }
 
 void ShopSystem::OnEnabled() {
@@ -54,7 +53,7 @@ void ShopSystem::OnDisabled() {
 int ShopSystem::EquippedIndex() const {
   int index = Controllers::StartingWeapon::forcedIndex >= 0 ? Controllers::StartingWeapon::forcedIndex
                                                              : static_cast<int>(PrefsData::GetCurPunchIndex);
-  return ClampShopIndex(index, static_cast<int>(punchesItems.size()), "Weapon index", this);
+  return ClampShopIndex(index, static_cast<int>(punchesItems.size()), "stored weapon index", this);
 }
 
 PunchShopItem* ShopSystem::ItemAt(int index) const {
@@ -102,7 +101,7 @@ void ShopSystem::ForceEquipTheItem(int index) {
   if (!card) return;
   if (highlightVfx) highlightVfx->Stop();
   if (PunchShopItem* old = ItemAt(ClampShopIndex(PrefsData::GetCurPunchIndex, static_cast<int>(punchesItems.size()),
-                                                 "Weapon index", this)))
+                                                 "stored weapon index", this)))
     old->SetActive(false);
   PrefsData::GetCurPunchIndex = index;
   card->SetActive(true);

@@ -5,7 +5,7 @@
 // highlights a weapon unlocked by progress with the glow and the badge on the shop button.
 //
 // The array index is the weapon's shop index (stored as GetCurPunchIndex); index 0 is the
-// starting weapon. A stored index outside the array is clamped to it.
+// starting weapon. A stored index outside the array stands for the starting weapon.
 #include <vector>
 
 #include "core/PunchType.h"
@@ -49,7 +49,7 @@ class ShopSystem : public engine::Behaviour {
   void AdjustPunchesAdCounter();
 
   // The shop index to show as equipped: the --weapon start option when given, else the stored
-  // index; clamped to the array.
+  // index; an index outside the array gives the first card.
   int EquippedIndex() const;
   PunchShopItem* ItemAt(int index) const;
 
@@ -62,7 +62,7 @@ class ShopSystem : public engine::Behaviour {
 
 // Shakes a refused card: rotation from 0 to (0, 0, -10) degrees in 0.1 s, out and back once.
 void ShakeRefusedCard(engine::Transform* card);
-// Clamps a stored shop index into [0, count); logs a warning when it had to.
+// A stored shop index inside [0, count), or 0 (the default card) with a warning when it is not.
 int ClampShopIndex(int index, int count, const char* what, const engine::Object* context);
 
 }  // namespace Torvik::Smackaroo::Scripts::Systems

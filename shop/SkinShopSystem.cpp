@@ -40,7 +40,7 @@ SkinShopItem* SkinShopSystem::ItemAt(int index) const {
 }
 
 int SkinShopSystem::EquippedIndex() const {
-  return ClampShopIndex(PrefsData::GetCurSkinIndex, static_cast<int>(skinsItems.size()), "Skin index", this);
+  return ClampShopIndex(PrefsData::GetCurSkinIndex, static_cast<int>(skinsItems.size()), "stored skin index", this);
 }
 
 int SkinShopSystem::FirstIndexOf(SkinType type) const {

@@ -3,7 +3,7 @@
 // choice into PlayerPrefsHandler.CurrentSkinType and announces SelectSkinEvent; refuses a
 // locked one with a vibration and a shake; announces a newly unlocked skin once per install
 // with the badge on the shop button and a pulse of its card. A stored index outside the array
-// is clamped to it.
+// stands for the first (default) skin.
 #include <vector>
 
 #include "core/SkinType.h"

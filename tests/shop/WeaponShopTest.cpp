@@ -157,12 +157,19 @@ TEST_F(ShopTest, HighlightGlowsBehindTheUnlockedCard) {
   EXPECT_FALSE(vfx->isPlaying()) << "equipping stops it";
 }
 
-TEST_F(ShopTest, StoredIndexOutsideTheShopIsClamped) {
-  PrefsData::GetCurPunchIndex = 42;
-  BuildWeaponShop(FiveWeapons());
-  Start();
-  EXPECT_TRUE(cards.back()->tickImg->activeSelf());
-  EXPECT_EQ(PrefsData::IsPlayingWithPremiumControls, 1) << "the last card here is premium";
+TEST_F(ShopTest, StoredIndexOutsideTheShopShowsTheStartingWeapon) {
+  for (int stored : {42, 5, -1}) {
+    SCOPED_TRACE(stored);
+    Restart();
+    PrefsData::GetCurPunchIndex = stored;
+    PrefsData::IsPlayingWithPremiumControls = 1;
+    BuildWeaponShop(FiveWeapons());
+    Start();
+    EXPECT_TRUE(cards[0]->tickImg->activeSelf());
+    EXPECT_EQ(PrefsData::IsPlayingWithPremiumControls, 0);
+    grid->EquipAt(3);  // locked: refused, nothing read out of range
+    EXPECT_TRUE(probe->selected.empty());
+  }
 }
 
 TEST_F(ShopTest, StartOptionWeaponIsShownWithoutBeingStored) {
