@@ -32,7 +32,10 @@ void FeatureUnlockPanel::ShowPanel(Systems::PunchShopItem* card) {
     if (glowImage) glowImage->color = data->gradientColor;
     if (lineImage) lineImage->color = data->gradientColor;
     if (bgStarsVfx) bgStarsVfx->SetStartColor(data->particlesColor);
-    if (renderImage) renderImage->sprite = engine::Resources::Load<engine::Texture>(data->renderPath);
+    if (engine::Image* render = renderImage.get()) {
+      render->sprite = engine::Resources::Load<engine::Texture>(data->renderPath);
+      render->SetEnabled(static_cast<bool>(render->sprite));  // no picture drawn yet: the glow alone
+    }
     if (rewardControllingBtn) rewardControllingBtn->PopulateTheButton(data->adCounter, data->adsToWatch);
     if (playMoreLevelsBtn) playMoreLevelsBtn->PopulateTheButton(Helpers::PrefsData::GetLevelCount, data->levelToUnlockAfter);
   }

@@ -111,21 +111,51 @@ def load_asset(name):
 def padlock(oid):
     # a padlock drawn from two shapes over a dimmed card
     return obj("LockIcon", stretch(), [image("#0A0E1A99")], oid=oid, children=[
-        obj("Shackle", centred((0, 62), (70, 70)), [image("#00000000")], children=[
+        obj("Shackle", centred((0, 92), (70, 70)), [image("#00000000")], children=[
             obj("Left", rect((0, 0), (0, 1), (8, 0), (16, 0)), [image("#D0D4E0")]),
             obj("Right", rect((1, 0), (1, 1), (-8, 0), (16, 0)), [image("#D0D4E0")]),
             obj("Top", rect((0, 1), (1, 1), (0, -8), (0, 16)), [image("#D0D4E0")]),
         ]),
-        obj("Body", centred((0, 0), (110, 80)), [image("#F2C94C")], children=[
+        obj("Body", centred((0, 30), (110, 80)), [image("#F2C94C")], children=[
             obj("Hole", centred((0, 4), (16, 30)), [image("#5A4A1A")]),
         ]),
     ])
 
 
+def rotated(rt, degrees):
+    rt = dict(rt)
+    rt["localEulerAngles"] = [0, 0, degrees]
+    return rt
+
+
+def check_mark(color=WHITE):
+    return [obj("Short", rotated(centred((-12, -6), (12, 30)), 45), [image(color)]),
+            obj("Long", rotated(centred((8, 2), (12, 50)), -40), [image(color)])]
+
+
+def cross(color):
+    return [obj("A", rotated(centred((0, 0), (14, 80)), 45), [image(color)]),
+            obj("B", rotated(centred((0, 0), (14, 80)), -45), [image(color)])]
+
+
 def tick(oid):
-    return obj("Tick", rect((1, 1), (1, 1), (-38, -38), (64, 64)), [image(GREEN)], oid=oid, active=False, children=[
-        label("Mark", "\u2713", 46, stretch()),
-    ])
+    return obj("Tick", rect((1, 1), (1, 1), (-38, -38), (64, 64)), [image(GREEN)], oid=oid, active=False,
+               children=check_mark())
+
+
+def close_button(name, target, method, oid, active=True):
+    return obj(name, rect((1, 1), (1, 1), (-40, -120), (140, 140), (1, 0.5)),
+               [image("#FFFFFFDD", raycast=True), button([call(target, method)])],
+               oid=oid, active=active, children=cross(DARK))
+
+
+def pointing_hand():
+    # the same hand shape as the game's hint hand, pointing up
+    return [obj("Palm", centred((6, -10), (96, 92)), [image("#FFFFFFEE")]),
+            obj("Index", centred((-27, 84), (30, 96)), [image("#FFFFFFEE")]),
+            obj("Middle", centred((4, 52), (26, 40)), [image("#FFFFFFEE")]),
+            obj("Ring", centred((30, 48), (24, 34)), [image("#FFFFFFEE")]),
+            obj("Thumb", centred((-52, 6), (26, 52)), [image("#FFFFFFEE")])]
 
 
 def picture(name, rt, resource, fallback, oid=None):
@@ -154,14 +184,14 @@ def weapon_card(i, kind, asset):
         obj("LevelBar", rect((0, 0), (1, 0), (0, 12), (-40, 14)), [image("#0A0E1A")], oid=cid + "Bar", children=[
             obj("Fill", rect((0, 0), (0, 1), (0, 0), (0, 0)), [image(ACCENT)]),
         ]),
-        label("UnlockLevel", lvl_text, 38, rect((0, 0), (1, 0), (0, 118), (0, 56)), ACCENT, cid=cid + "LvlText",
+        label("UnlockLevel", lvl_text, 40, rect((0, 0), (1, 0), (0, 100), (0, 56)), ACCENT, cid=cid + "LvlText",
               oid=cid + "Lvl"),
-        obj("AdButton", rect((1, 0), (1, 0), (-12, 176), (120, 70), (1, 0.5)), [
+        obj("AdButton", rect((0, 1), (0, 1), (12, -46), (110, 64), (0, 0.5)), [
             {"class": "FeaturePanelOpener", "id": cid + "Opener",
              "fields": {"card": {"ref": cid}, "panel": {"ref": "featurePanel"}}},
         ], children=[
             obj("Shown", stretch(), [image("#2E7D32", raycast=True), button([call(cid + "Opener", "Open")])], children=[
-                label("Label", "\u25B6 AD", 32, stretch()),
+                label("Label", "ADS", 34, stretch()),
             ]),
         ]),
         tick(cid + "Tick"),
@@ -257,11 +287,11 @@ def feature_panel():
                 obj("Stars", stretch(), [{"class": "UIParticles", "id": "featureStars",
                                           "fields": {"startSize": 18, "startSpeed": 50, "startLifetime": 1.6,
                                                      "emissionRate": 24, "playOnAwake": True}}]),
-                obj("Glow", centred((0, 90), (620, 620)), [image("#FFFFFF", cid="featureGlow")]),
-                obj("Render", centred((0, 90), (560, 560)),
+                obj("Glow", centred((0, 40), (540, 540)), [image("#FFFFFF", cid="featureGlow")]),
+                obj("Render", centred((0, 40), (500, 500)),
                     [image(WHITE, {"preserveAspect": True}, cid="featureRender")]),
                 label("Title", "NEW WEAPON!", 72, rect((0, 1), (1, 1), (0, -80), (0, 110))),
-                obj("Line", rect((0, 1), (1, 1), (0, -150), (-120, 10)), [image(WHITE, cid="featureLine")]),
+                obj("Line", rect((0, 1), (1, 1), (0, -168), (-120, 10)), [image(WHITE, cid="featureLine")]),
                 label("Hint", "Watch ads to unlock it now,\nor play on to reach its level", 38,
                       rect((0, 0), (1, 0), (0, 110), (-60, 130))),
             ]),
@@ -270,7 +300,7 @@ def feature_panel():
                               "localPosition": [-1200, -520, 0]},
             [image("#2E7D32", raycast=True), button([call("featurePanel", "WatchAdToUnlock")]),
              {"class": "RewardController", "id": "featureAds", "fields": {"watchedAdsText": {"ref": "featureAdsText"}}}],
-            children=[label("Caption", "\u25B6 WATCH AD", 48, rect((0, 0), (0.62, 1), (0, 0), (0, 0))),
+            children=[label("Caption", "WATCH AD", 48, rect((0, 0), (0.62, 1), (0, 0), (0, 0))),
                       label("Count", "0/3", 56, rect((0.62, 0), (1, 1)), ACCENT, cid="featureAdsText")]),
         obj("PlayMoreButton", {"anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "pivot": [0.5, 0.5],
                                "anchoredPosition": [-1200, -700], "sizeDelta": [760, 150],
@@ -279,9 +309,7 @@ def feature_panel():
              {"class": "RewardController", "id": "featurePlay", "fields": {"watchedAdsText": {"ref": "featurePlayText"}}}],
             children=[label("Caption", "PLAY LEVEL", 48, rect((0, 0), (0.62, 1), (0, 0), (0, 0))),
                       label("Count", "1/3", 56, rect((0.62, 0), (1, 1)), ACCENT, cid="featurePlayText")]),
-        obj("Back", rect((1, 1), (1, 1), (-40, -120), (140, 140), (1, 0.5)),
-            [image("#FFFFFFDD", raycast=True), button([call("featurePanel", "HidePanel")])],
-            oid="featureBack", active=False, children=[label("X", "\u2715", 64, stretch(), DARK)]),
+        close_button("Back", "featurePanel", "HidePanel", "featureBack", active=False),
     ])
 
 
@@ -320,9 +348,7 @@ def build():
             "handTut": {"ref": "handTut"}, "shopRect": {"ref": "shopScroll"}}},
     ], children=[
         label("Title", "SHOP", 84, rect((0, 1), (1, 1), (0, -120), (0, 130)), ACCENT),
-        obj("Back", rect((1, 1), (1, 1), (-40, -120), (140, 140), (1, 0.5)),
-            [image("#FFFFFFDD", raycast=True), button([call("shopPanel", "ClosePanel")])],
-            oid="shopBack", children=[label("X", "\u2715", 64, stretch(), DARK)]),
+        close_button("Back", "shopPanel", "ClosePanel", "shopBack"),
         obj("Tabs", rect((0, 1), (1, 1), (0, -290), (0, 130)), [
             {"class": "TabSystem", "id": "tabSystem", "fields": {
                 "animatingBar": {"ref": "tabBar"}, "scrollRect": {"ref": "shopScroll"},
@@ -348,9 +374,10 @@ def build():
             {"class": "UIParticles", "id": "highlightVfx",
              "fields": {"startColor": "#FFE082", "startSize": 26, "startSpeed": 160, "startLifetime": 0.9,
                         "emissionRate": 40, "playOnAwake": False}}]),
-        obj("HandTut", rect((0.5, 1), (0.5, 1), (-40, -760), (380, 160)), [], oid="handTut", children=[
-            label("Hand", "\u261D", 120, rect((0, 0), (0.35, 1)), WHITE),
-            label("Hint", "Tap a card\nto equip it", 40, rect((0.35, 0), (1, 1)), WHITE),
+        obj("HandTut", rect((0.5, 1), (0.5, 1), (-190, -860), (420, 220)), [], oid="handTut", children=[
+            obj("Hand", rect((0, 0.5), (0, 0.5), (80, -10), (160, 220)), [], children=pointing_hand()),
+            obj("Hint", rect((0.38, 0), (1, 1)), [image("#000000AA")], children=[
+                label("Text", "Tap a card\nto equip it", 40, stretch())]),
         ]),
         scroll_entries(),
     ])

@@ -207,6 +207,10 @@ int main(int argc, char** argv) {
     std::cerr << "card_renders: " << (weapon.empty() ? skin : weapon) << " has nothing to draw\n";
     return 1;
   }
+  if (!skin.empty()) {  // a character: its upper body, where the costume shows
+    b.center.y += b.extents.y * 0.3f;
+    b.extents.y *= 0.6f;
+  }
   float radius = std::max({b.extents.x, b.extents.y, b.extents.z, 0.05f}) * 1.25f;
   auto* camObject = SceneObject::Create("Camera");
   auto* cam = camObject->AddComponent<Camera>();
