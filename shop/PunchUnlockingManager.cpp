@@ -2,6 +2,8 @@
 
 #include "core/GameEvents.h"
 #include "core/PrefsData.h"
+#include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
 
 namespace Torvik::Smackaroo::Scripts::Managers {
 
@@ -17,6 +19,7 @@ void PunchUnlockingManager::CheckForPunchUnlocking(Enums::GameState state) {
   ScriptableData::PunchScriptable* data = punchesData[static_cast<size_t>(i)].get();
   if (!data || data->isPremium) return;
   if (PrefsData::GetLevelCount != data->levelToUnlockAfter) return;
+  engine::Log::Info("Unlocked " + engine::EnumName(data->punchType) + " at level " + std::to_string(data->levelToUnlockAfter), this);
   GameEvents::UnlockPunchEvent.Send(data->punchType);
   PrefsData::GetCurPunchSpawningIndex = i + 1;
 }

@@ -2,6 +2,8 @@
 
 #include "core/GameEvents.h"
 #include "core/PrefsData.h"
+#include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
 
 namespace Torvik::Smackaroo::Scripts::Managers {
 
@@ -18,6 +20,7 @@ void SkinUnlockingManager::CheckForSkinsUnlocking(Enums::GameState state) {
   ScriptableData::SkinsData* data = skinsData[static_cast<size_t>(i)].get();
   if (!data) return;
   if (PrefsData::GetLevelCount != data->levelToUnlockAfter) return;
+  engine::Log::Info("Unlocked " + engine::EnumName(data->skinType) + " at level " + std::to_string(data->levelToUnlockAfter), this);
   GameEvents::UnlockSkinEvent.Send(data->skinType);
   PrefsData::GetCurSkinSpawningIndex = i + 1;
 }
