@@ -1,9 +1,11 @@
 #pragma once
-// The analytics entry point of gameplay code: level start, complete and fail, and the custom
-// progression events. Each operation forwards to the analytics fan-out.
+// The analytics entry point of gameplay code. Each operation forwards to the operation of the
+// same name on AnalyticsManager::Instance (nothing is sent while there is none), except the
+// level operations, which send progression events, and LevelComplete, which also counts the
+// level towards the level-revenue event.
 //
-// First cut: the operations the level flow reports; they log the progression names. The
-// singleton keeps itself in `Instance` and survives scene changes.
+// The singleton keeps itself in `Instance` and survives scene changes; a later duplicate
+// destroys itself.
 #include <string>
 
 #include "engine/core/Component.h"
@@ -19,4 +21,17 @@ class ProgressionHandler : public engine::Behaviour {
   void LevelComplete(int levelCount);
   void LevelFail(int levelCount);
   void CustomStartProgressionEventSingleMode(int levelCount, const std::string& message);
+
+  void RateUsEvent(const std::string& msg);
+  void SelectingPunchEvent(const std::string& punch);
+  void SelectingSkinEvent(const std::string& skin);
+  void InternetInStartEvent();
+  void NoInternetInStartEvent();
+  void NoInternetInGameEvent();
+  void ReviewsErrorEvent(const std::string& msg);
+  void SendRatingEvent(float stars);
+  void LogBeforePrivacyEvent();
+  void LogAfterPrivacyEvent();
+  void LogSettingButtonClickedEvent();
+  void SendRewardReceivedEvent(const std::string& reward);
 };

@@ -9,7 +9,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/AutoPlayProjectiles.h"
 #include "app/AutoPlayer.h"
+#include "app/Services.h"
 #include "engine/core/Application.h"
 #include "weapons/StartingWeapon.h"
 #include "app/TestKills.h"
@@ -148,12 +150,14 @@ int RunGame(const Options& options) {
     return 1;
   }
 
+  const std::string dataDir = options.dataDir.empty() ? engine::Store::DefaultDirectory() : options.dataDir;
   if (!options.level.empty() && options.dataDir.empty()) {
     // Trying a level must not touch the player's progress: the store stays a scratch one in memory.
     engine::Log::Info(
         "Level-designer mode: progress goes to a scratch store that is not kept (--data-dir DIR keeps it)");
-  } else if (!engine::Store::Open(options.dataDir.empty() ? engine::Store::DefaultDirectory() : options.dataDir)) {
-    engine::Log::Warning("Progress will not be saved: the store could not be opened");
+  } else {
+    if (!engine::Store::Open(dataDir)) engine::Log::Warning("Progress will not be saved: the store could not be opened");
+    OpenServices(dataDir);
   }
 
   if (options.hasSeed) engine::Random::InitState(options.seed);
@@ -187,9 +191,13 @@ int RunGame(const Options& options) {
     // A replay already plays recorded presses; two fingers would only fight.
     if (options.replay.empty()) AutoPlayer::Enable();
     else engine::Log::Warning("--autoplay is ignored with --replay: the recording plays");
+    std::vector<Enums::PunchType> rotation;
+    for (int w : options.autoplayWeapons) rotation.push_back(static_cast<Enums::PunchType>(w));
+    AutoPlayProjectiles::SetWeapons(rotation);
   }
   if (options.testKills) TestKills::Enable();
-  StartingWeapon::forcedIndex = options.weapon;
+  StartingWeapon::forcedIndex =
+      options.weapon < 0 && !options.autoplayWeapons.empty() ? options.autoplayWeapons.front() : options.weapon;
 
   g_memoryEvery = options.memoryEvery;
   GameEvents::GameActionEvent.Listen(&CountCompletion);
@@ -211,9 +219,11 @@ int RunGame(const Options& options) {
     if (engine::Application::startupFailed()) break;
   }
 
+  AutoPlayer::Finish();
   engine::Input::StopRecording();
   engine::Store::Save();
   PrintSummary(frames);
+  CloseServices();
   engine::Store::Close();
   if (engine::Application::startupFailed()) {
     std::fprintf(stderr, "smackaroo: the game could not start: %s\n", engine::Application::startupFailure().c_str());

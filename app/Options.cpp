@@ -50,6 +50,11 @@ ParseResult ParseOptions(int argc, char** argv, Options& o, int& exitCode) {
   app.add_flag("--test-kills", o.testKills,
                "Test hook: take the current level's characters down one by one (every 0.25 s)");
   app.add_flag("--autoplay", o.autoplay, "Let the automatic player aim at standing characters");
+  std::string autoplayWeapons;
+  auto* rotation = app.add_option("--autoplay-weapons", autoplayWeapons,
+                                  "With --autoplay: change to the next of these weapons (comma-separated PunchType "
+                                  "names) at each new level")
+                       ->type_name("LIST");
   auto* record = app.add_option("--record", o.record, "Record the input to FILE")->type_name("FILE");
   auto* replay = app.add_option("--replay", o.replay, "Replay the input recorded in FILE")->type_name("FILE");
   app.add_option("--screenshot", o.screenshot, "Write a PNG of the screen to FILE")->type_name("FILE");
@@ -60,6 +65,15 @@ ParseResult ParseOptions(int argc, char** argv, Options& o, int& exitCode) {
                  "Soak report: print a JSON line with the resident memory every N completed levels")
       ->type_name("N")
       ->check(CLI::PositiveNumber);
+
+  app.add_flag("--journal", o.journal,
+               "Print the event journal of the stand-in services (of --data-dir) and exit");
+  auto* service = app.add_option("--service", o.journalService, "--journal: only rows of this service (glob)")
+                      ->type_name("NAME");
+  auto* call = app.add_option("--call", o.journalCall, "--journal: only rows of this call (glob)")->type_name("NAME");
+  auto* name = app.add_option("--name", o.journalName, "--journal: only rows with this event name (glob)")
+                   ->type_name("NAME");
+  auto* json = app.add_flag("--json", o.journalJson, "--journal: one JSON object per row instead of a table");
 
   auto usageError = [&](const std::string& message) {
     std::cerr << "smackaroo: " << message << "\nUsage: smackaroo [OPTIONS]   (smackaroo --help lists them)\n";
@@ -82,6 +96,23 @@ ParseResult ParseOptions(int argc, char** argv, Options& o, int& exitCode) {
       return usageError("--weapon: no weapon named \"" + weaponName + "\"");
     o.weapon = static_cast<int>(value);
   }
+  if (rotation->count()) {
+    std::string listed;
+    for (size_t i = 0; i <= autoplayWeapons.size(); ++i) {
+      if (i < autoplayWeapons.size() && autoplayWeapons[i] != ',') {
+        listed += autoplayWeapons[i];
+        continue;
+      }
+      int64_t value = -1;
+      if (!engine::EnumInfoOf<Torvik::Smackaroo::Scripts::Enums::PunchType>().ValueOf(listed, value))
+        return usageError("--autoplay-weapons: no weapon named \"" + listed + "\"");
+      o.autoplayWeapons.push_back(static_cast<int>(value));
+      listed.clear();
+    }
+    if (!o.autoplay) return usageError("--autoplay-weapons needs --autoplay");
+  }
+  if (!o.journal && (service->count() || call->count() || name->count() || json->count()))
+    return usageError("--service, --call, --name and --json go with --journal");
   if (frames->count()) {
     int64_t n = 0;
     const char* end = framesText.data() + framesText.size();

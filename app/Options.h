@@ -2,6 +2,7 @@
 // Command line of the game program.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace smackaroo {
 
@@ -19,9 +20,14 @@ struct Options {
   std::string logLevel = "info";
   bool testKills = false;
   bool autoplay = false;
+  std::vector<int> autoplayWeapons;  // --autoplay-weapons: PunchTypes to change to level by level
   std::string record, replay, screenshot;
   int64_t screenshotFrame = -1;
   int memoryEvery = 0;    // --memory-every: print resident memory every N completed levels
+  // --journal: print the services' event journal of the data folder instead of playing.
+  bool journal = false;
+  std::string journalService, journalCall, journalName;
+  bool journalJson = false;
 };
 
 enum class ParseResult { Run, Exit };

@@ -5,11 +5,13 @@
 #include <string>
 
 #include "app/Game.h"
+#include "app/JournalCommand.h"
 #include "app/Options.h"
 
 int main(int argc, char** argv) {
   smackaroo::Options options;
   int exitCode = 0;
   if (smackaroo::ParseOptions(argc, argv, options, exitCode) == smackaroo::ParseResult::Exit) return exitCode;
+  if (options.journal) return smackaroo::RunJournalCommand(options);
   return smackaroo::RunGame(options);
 }

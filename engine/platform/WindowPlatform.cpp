@@ -1,6 +1,8 @@
 // The window front end: SDL2 window, OpenGL 3.3 core context, mouse/touch/keyboard input.
 #include <SDL2/SDL.h>
 
+#include "engine/platform/LeakCheckSupport.h"
+
 #include <algorithm>
 #include <chrono>
 #include <thread>
@@ -47,6 +49,7 @@ class WindowPlatform final : public Platform {
   ~WindowPlatform() override {
     if (context_) {
       SDL_GL_MakeCurrent(window_, context_);
+    KeepGraphicsDriverLoadedForLeakChecks();
       Renderer::ShutdownGpu();
       SDL_GL_DeleteContext(context_);
     }

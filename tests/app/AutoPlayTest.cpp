@@ -116,6 +116,8 @@ TEST_F(AutoPlayTest, CompletesLevelsAndTheCountsAgreeWithTheTemplates) {
     fs::path data = scratch / c.name;
     ASSERT_TRUE(engine::Store::Open(data.string()));
     engine::Store::SetInt("MatureLevels", c.matureLevels ? 1 : 0);
+    // Not a first launch: the remote configuration no longer decides the mature-levels setting.
+    engine::Store::SetInt("AlreadyDataFetched", 1);
     engine::Store::Close();
 
     int exitCode = -1;

@@ -78,6 +78,7 @@ TEST_F(GameProgramTest, ResumesAtTheRightLevelAfterARestart) {
   engine::Store::SetInt("levelCount", 5);
   engine::Store::SetInt("curLevelIndex", 2);
   engine::Store::SetInt("MatureLevels", 0);
+  engine::Store::SetInt("AlreadyDataFetched", 1);  // not a first launch: the setting is the player's
   engine::Store::SetInt("Killed", 7);
   engine::Store::Close();
 

@@ -69,13 +69,15 @@ const std::map<std::string, Colours>& SkinColours() {
   return m;
 }
 
+bool Draws(const std::string& cls);
+
 // Removes every component that does not draw, deepest first.
 void KeepOnlyWhatDraws(SceneObject* o) {
   for (int i = o->transform()->childCount() - 1; i >= 0; --i) KeepOnlyWhatDraws(o->transform()->GetChild(i)->sceneObject());
   std::vector<Component*> all = o->GetComponents<Component>();
   for (auto it = all.rbegin(); it != all.rend(); ++it) {
     const std::string& cls = (*it)->GetClass().name;
-    if (cls == "Transform" || cls == "MeshFilter" || cls == "MeshRenderer" || cls == "SkinnedMeshRenderer") continue;
+    if (cls == "Transform" || Draws(cls)) continue;
     DestroyImmediate(*it);
   }
   o->SetLayer(0);
@@ -101,6 +103,21 @@ bool BoundsOf(SceneObject* root, Bounds& out) {
   return any;
 }
 
+bool Draws(const std::string& cls) { return cls == "MeshFilter" || cls == "MeshRenderer" || cls == "SkinnedMeshRenderer"; }
+
+// The same on a scene document's object, before it is made: references into the rest of the
+// scene would not resolve.
+void KeepOnlyDrawingComponents(nlohmann::json& o) {
+  if (o.contains("components")) {
+    nlohmann::json kept = nlohmann::json::array();
+    for (const auto& c : o["components"])
+      if (Draws(c.value("class", ""))) kept.push_back(c);
+    o["components"] = kept;
+  }
+  if (o.contains("children"))
+    for (auto& child : o["children"]) KeepOnlyDrawingComponents(child);
+}
+
 // The weapon's object from the game scene, as a document of its own.
 SceneObject* LoadWeapon(const fs::path& assets, const std::string& weapon, Transform* parent, std::string& err) {
   std::ifstream in(assets / "Scenes" / "Game.scene.json");
@@ -113,8 +130,7 @@ SceneObject* LoadWeapon(const fs::path& assets, const std::string& weapon, Trans
     if (o.value("id", "") != WeaponObjectId(weapon)) continue;
     nlohmann::json copy = o;
     copy["active"] = true;
-    copy.erase("components");  // its controller refers to the rest of the scene
-    copy.erase("id");
+    KeepOnlyDrawingComponents(copy);  // the controllers refer to the rest of the scene
     nlohmann::json doc = {{"objects", nlohmann::json::array({copy})}};
     DocumentError derr;
     auto parsed = ParseDocumentText(doc.dump(), "Game.scene.json#" + weapon, &derr);
