@@ -1,5 +1,6 @@
 #include "app/AutoPlayShop.h"
 
+#include <set>
 #include <string>
 
 #include "core/ControllerBase.h"
@@ -26,7 +27,11 @@ using Helpers::PrefsData;
 namespace {
 
 constexpr int kVisitEveryLevels = 8;
-constexpr double kStepSeconds = 0.8;  // between taps: the panel fades and the tab bar settles
+// A level still standing after this long with a weapon other than the punch: the weapon is
+// given up for the run and the punch equipped again (a player who cannot finish a level with
+// the new weapon goes back to the one that works).
+constexpr double kStuckSeconds = 2.5;
+constexpr double kStepSeconds = 0.6;  // between taps: the panel fades and the tab bar settles
 
 enum class Step { Idle, Granted, Opened, SkinsTab, Chosen, Closing };
 
@@ -38,6 +43,10 @@ struct Visitor {
   engine::Vec2 tapAt;
   int lastVisitLevel = 0;
   int visits = 0;
+  std::set<int> givenUp;  // weapon shop indices that could not finish a level
+  int64_t levelId = 0;
+  double levelSince = 0;
+  bool backToPunch = false;
 
   engine::Ref<Ui::ShopPanel> panel;
   engine::Ref<Systems::ShopSystem> weapons;
@@ -62,8 +71,31 @@ struct Visitor {
     return panel && weapons && skins && tabs;
   }
 
-  bool Due() const {
+  // Watches the level being played for a weapon that cannot finish it.
+  void WatchLevel() {
+    engine::Scene* scene = engine::World::Get().activeScene();
+    Managers::LevelsManager* levels = nullptr;
+    if (scene)
+      for (engine::SceneObject* root : scene->GetRootObjects())
+        if (!levels) levels = root->GetComponentInChildren<Managers::LevelsManager>(true);
+    int64_t id = levels && levels->curLevel ? levels->curLevel->sceneObject()->InstanceId() : 0;
+    if (id != levelId) {
+      levelId = id;
+      levelSince = Now();
+      return;
+    }
+    int equipped = PrefsData::GetCurPunchIndex;
+    if (equipped != 0 && !backToPunch && Systems::Controllers::StartingWeapon::forcedIndex < 0 &&
+        Now() - levelSince > kStuckSeconds) {
+      givenUp.insert(equipped);
+      backToPunch = true;
+    }
+  }
+
+  bool Due(bool levelOver) const {
     if (!panel || !panel->shopBtn || !panel->shopBtn->activeInHierarchy()) return false;
+    if (backToPunch) return true;
+    if (!levelOver) return false;  // news wait for the pause between two levels
     int level = PrefsData::GetLevelCount;
     if (level - lastVisitLevel >= kVisitEveryLevels) return true;
     if (level == lastVisitLevel) return false;  // one visit per level for news
@@ -102,7 +134,9 @@ struct Visitor {
   int WeaponToEquip() const {
     if (Systems::Controllers::StartingWeapon::forcedIndex >= 0) return -1;
     int equipped = PrefsData::GetCurPunchIndex;
+    if (backToPunch) return 0;
     for (int i = static_cast<int>(weapons->punchesItems.size()) - 1; i > equipped; --i) {
+      if (givenUp.count(i)) continue;
       Systems::PunchShopItem* c = weapons->ItemAt(i);
       if (c && c->IsUnlocked() && Playable(c->GetPunchType())) return i;
     }
@@ -128,6 +162,7 @@ struct Visitor {
 
   void Frame() {
     if (!Find()) return;
+    WatchLevel();
     if (Tapping()) return;
     if (Now() - stepStart < kStepSeconds && step != Step::Idle && step != Step::Granted) return;
     switch (step) {
@@ -146,7 +181,9 @@ struct Visitor {
         if (tabs->CurrentTab() == 0) {
           int w = WeaponToEquip();
           if (w >= 0) {
-            engine::Log::Info("AutoPlayShop: equips " + engine::EnumName(weapons->ItemAt(w)->GetPunchType()));
+            engine::Log::Info("AutoPlayShop: equips " + engine::EnumName(weapons->ItemAt(w)->GetPunchType()) +
+                              (backToPunch ? " again: the weapon before it could not finish the level" : ""));
+            backToPunch = false;
             Reveal(weapons->ItemAt(w)->transform());
             Tap(weapons->ItemAt(w)->transform());
             Go(Step::Chosen);
@@ -210,12 +247,12 @@ void AutoPlayShop::Enable() {
   });
 }
 
-bool AutoPlayShop::WantsTheFinger() {
+bool AutoPlayShop::WantsTheFinger(bool levelOver) {
   Visitor& v = V();
   if (!v.enabled) return false;
   if (v.step != Step::Idle) return true;
   if (!v.Find() || engine::Input::GetMouseButton(0)) return false;
-  if (!v.Due()) return false;
+  if (!v.Due(levelOver)) return false;
   v.Go(Step::Granted);
   return true;
 }
