@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/ControllerBase.h"
+#include "core/GameEvents.h"
 #include "core/LevelsManager.h"
 #include "core/PrefsData.h"
 #include "engine/core/Log.h"
@@ -23,14 +24,15 @@ namespace smackaroo {
 
 using namespace Torvik::Smackaroo::Scripts;
 using Helpers::PrefsData;
+using Managers::GameEvents;
 
 namespace {
 
 constexpr int kVisitEveryLevels = 8;
-// A level still standing after this long with a weapon other than the punch: the weapon is
-// given up for the run and the punch equipped again (a player who cannot finish a level with
-// the new weapon goes back to the one that works).
-constexpr double kStuckSeconds = 2.5;
+// No character taken down for this long with a weapon other than the punch: the weapon is
+// given up for the run and the punch equipped again (a player who gets nowhere with the new
+// weapon goes back to the one that works).
+constexpr double kStuckSeconds = 4.0;
 constexpr double kStepSeconds = 0.6;  // between taps: the panel fades and the tab bar settles
 
 enum class Step { Idle, Granted, Opened, SkinsTab, Chosen, Closing };
@@ -47,6 +49,8 @@ struct Visitor {
   int64_t levelId = 0;
   double levelSince = 0;
   bool backToPunch = false;
+  int takedowns = 0;  // characters taken down, counted from HitReceive
+  int takedownsSeen = 0;
 
   engine::Ref<Ui::ShopPanel> panel;
   engine::Ref<Systems::ShopSystem> weapons;
@@ -71,7 +75,7 @@ struct Visitor {
     return panel && weapons && skins && tabs;
   }
 
-  // Watches the level being played for a weapon that cannot finish it.
+  // Watches the level being played for a weapon that gets nowhere: no takedown for a while.
   void WatchLevel() {
     engine::Scene* scene = engine::World::Get().activeScene();
     Managers::LevelsManager* levels = nullptr;
@@ -79,8 +83,9 @@ struct Visitor {
       for (engine::SceneObject* root : scene->GetRootObjects())
         if (!levels) levels = root->GetComponentInChildren<Managers::LevelsManager>(true);
     int64_t id = levels && levels->curLevel ? levels->curLevel->sceneObject()->InstanceId() : 0;
-    if (id != levelId) {
+    if (id != levelId || takedowns != takedownsSeen) {
       levelId = id;
+      takedownsSeen = takedowns;
       levelSince = Now();
       return;
     }
@@ -231,12 +236,15 @@ Visitor& V() {
   return v;
 }
 
+void CountTakedown(engine::Transform*) { ++V().takedowns; }
+
 }  // namespace
 
 void AutoPlayShop::Enable() {
   Visitor& v = V();
   if (v.enabled) return;
   v.enabled = true;
+  GameEvents::HitReceive.Listen(&CountTakedown);
   engine::World::Get().AddSystem(engine::Phase::Routines, [] {
     if (V().enabled) V().Frame();
   });
@@ -244,6 +252,8 @@ void AutoPlayShop::Enable() {
     bool on = V().enabled;
     V() = Visitor{};
     V().enabled = on;
+    GameEvents::HitReceive.Remove(&CountTakedown);  // once, whether or not the reset cleared the bus
+    GameEvents::HitReceive.Listen(&CountTakedown);
   });
 }
 
