@@ -14,13 +14,13 @@ std::string NameOf(Enums::PunchType type) { return engine::EnumName(type); }
 std::string NameOf(Enums::SkinType type) { return engine::EnumName(type); }
 
 void ShopReports::SelectingPunch(Enums::PunchType type) {
-  if (ProgressionHandler* p = ProgressionHandler::Instance.get()) CallSelectingPunch(p, NameOf(type));
+  if (ProgressionHandler* p = ProgressionHandler::Instance.get()) p->SelectingPunchEvent(NameOf(type));
 }
 void ShopReports::SelectingSkin(Enums::SkinType type) {
-  if (ProgressionHandler* p = ProgressionHandler::Instance.get()) CallSelectingSkin(p, NameOf(type));
+  if (ProgressionHandler* p = ProgressionHandler::Instance.get()) p->SelectingSkinEvent(NameOf(type));
 }
 void ShopReports::RewardReceived(Enums::PunchType type) {
-  if (ProgressionHandler* p = ProgressionHandler::Instance.get()) CallRewardReceived(p, NameOf(type));
+  if (ProgressionHandler* p = ProgressionHandler::Instance.get()) p->SendRewardReceivedEvent(NameOf(type));
 }
 
 void ShopReports::OnRewardedAdResult(bool completed) {

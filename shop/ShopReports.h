@@ -1,8 +1,7 @@
 #pragma once
 // The shops' analytics reports and the shared rewarded-ad flow of the weapon cards.
 //
-// Reports go to ProgressionHandler only when an instance exists. The report methods are
-// called only when the handler has them, so the shops build against every version of it.
+// Reports go to ProgressionHandler only when an instance exists.
 #include <string>
 
 #include "analytics/ProgressionHandler.h"
@@ -21,19 +20,6 @@ struct ShopReports {
   static void WatchAdFor(Enums::PunchType type);
   // The shared completion callback (tests call it in place of an ad).
   static void OnRewardedAdResult(bool completed);
-
-  template <class P>
-  static void CallSelectingPunch(P* p, const std::string& name) {
-    if constexpr (requires { p->SelectingPunchEvent(name); }) p->SelectingPunchEvent(name);
-  }
-  template <class P>
-  static void CallSelectingSkin(P* p, const std::string& name) {
-    if constexpr (requires { p->SelectingSkinEvent(name); }) p->SelectingSkinEvent(name);
-  }
-  template <class P>
-  static void CallRewardReceived(P* p, const std::string& name) {
-    if constexpr (requires { p->SendRewardReceivedEvent(name); }) p->SendRewardReceivedEvent(name);
-  }
 };
 
 std::string NameOf(Enums::PunchType type);
