@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the shop screens into the game scene (assets/Scenes/Game.scene.json).
 
-The objects it owns are the root objects named "UnlockManagers" and "ShopCanvas"; they are
+The objects it owns are the root objects named "UnlockManagers" (the weapon and skin unlock
+managers, the skin manager with its skin-prop lookup) and "ShopCanvas"; they are
 replaced on every run and placed just before the scene's last object (LevelsManager), so the
 unlock checks and the shop cards register their handlers before the level flow does. The
 layout is for the portrait reference screen 1080x1920 (shown at 540x960 on the desktop).
@@ -403,7 +404,8 @@ def build():
         {"class": "PunchUnlockingManager",
          "fields": {"punchesData": [{"asset": "Data/Punch_" + k} for k in progress_weapons]}},
         {"class": "SkinUnlockingManager",
-         "fields": {"skinsData": [{"asset": "Data/Skin_" + k} for k in progress_skins]}},
+         "fields": {"skinsData": [{"asset": "Data/Skin_" + k} for k in progress_skins],
+                    "skinsPropsData": {"asset": "Data/SkinsPropsData"}}},
     ]}
     return managers, canvas
 
@@ -411,7 +413,9 @@ def build():
 def main():
     with open(SCENE) as f:
         doc = json.load(f)
-    objects = [o for o in doc["objects"] if o.get("name") not in ("UnlockManagers", "ShopCanvas", "StartingWeapon")]
+    # a stand-alone skin manager (the skin-prop lookup alone) is replaced by the one here
+    objects = [o for o in doc["objects"]
+               if o.get("name") not in ("UnlockManagers", "ShopCanvas", "StartingWeapon", "SkinUnlockingManager")]
     managers, canvas = build()
     last = objects.pop()
     if last.get("components", [{}])[0].get("class") != "LevelsManager":
