@@ -6,7 +6,7 @@
 //   tools/card_renders/render_all.sh build     (every card, under Xvfb when there is no display)
 //
 // A weapon is its object in the game scene (the controller object and the arm models under it);
-// a skin is the character template in that skin's colours. Only what draws is kept: the copy is
+// a skin is the character template dressed in that skin by its skin handler. Only what draws is kept: the copy is
 // made under an inactive parent, every other component is removed, and then it is shown, so no
 // game code runs. The camera frames the model's bounds from a three-quarter view.
 #include <CLI/CLI.hpp>
@@ -18,6 +18,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "characters/CharacterSkinHandler.h"
+#include "core/PlayerPrefsHandler.h"
 #include "core/PunchType.h"
 #include "core/SkinType.h"
 #include "engine/core/Clone.h"
@@ -35,6 +37,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RendererComponent.h"
+#include "shop/SkinUnlockingManager.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -48,28 +51,7 @@ const Color kCardColor{0.17f, 0.21f, 0.35f, 1};
 // The scene object id of each weapon's rig in the game scene.
 std::string WeaponObjectId(const std::string& weapon) { return weapon == "Simple" ? "punchController" : "ctl" + weapon; }
 
-// Shirt, trousers and skin colours of each costume.
-struct Colours {
-  Color shirt, pants, skin;
-};
-const std::map<std::string, Colours>& SkinColours() {
-  static const std::map<std::string, Colours> m = {
-      {"Simple", {{0.95f, 0.55f, 0.15f, 1}, {0.2f, 0.3f, 0.8f, 1}, {0.5f, 0.85f, 0.4f, 1}}},
-      {"Viking", {{0.55f, 0.35f, 0.2f, 1}, {0.35f, 0.25f, 0.15f, 1}, {0.95f, 0.8f, 0.65f, 1}}},
-      {"Pirate", {{0.9f, 0.9f, 0.85f, 1}, {0.15f, 0.15f, 0.2f, 1}, {0.9f, 0.72f, 0.55f, 1}}},
-      {"Doctor", {{0.95f, 0.97f, 1.0f, 1}, {0.3f, 0.6f, 0.65f, 1}, {0.95f, 0.8f, 0.7f, 1}}},
-      {"Mickey", {{0.1f, 0.1f, 0.1f, 1}, {0.85f, 0.1f, 0.1f, 1}, {0.1f, 0.1f, 0.1f, 1}}},
-      {"Speaker", {{0.2f, 0.2f, 0.25f, 1}, {0.1f, 0.1f, 0.15f, 1}, {0.85f, 0.7f, 0.55f, 1}}},
-      {"King", {{0.6f, 0.1f, 0.2f, 1}, {0.95f, 0.8f, 0.2f, 1}, {0.95f, 0.8f, 0.65f, 1}}},
-      {"Mummy", {{0.9f, 0.85f, 0.7f, 1}, {0.85f, 0.8f, 0.65f, 1}, {0.8f, 0.75f, 0.6f, 1}}},
-      {"Magician", {{0.3f, 0.15f, 0.5f, 1}, {0.1f, 0.1f, 0.1f, 1}, {0.95f, 0.8f, 0.7f, 1}}},
-      {"Alien", {{0.75f, 0.75f, 0.8f, 1}, {0.55f, 0.55f, 0.6f, 1}, {0.4f, 0.9f, 0.5f, 1}}},
-      {"Japanese", {{0.85f, 0.2f, 0.3f, 1}, {0.2f, 0.2f, 0.3f, 1}, {0.98f, 0.85f, 0.75f, 1}}},
-  };
-  return m;
-}
-
-bool Draws(const std::string& cls);
+bool Draws(const std::string& cls) { return cls == "MeshFilter" || cls == "MeshRenderer" || cls == "SkinnedMeshRenderer"; }
 
 // Removes every component that does not draw, deepest first.
 void KeepOnlyWhatDraws(SceneObject* o) {
@@ -103,7 +85,6 @@ bool BoundsOf(SceneObject* root, Bounds& out) {
   return any;
 }
 
-bool Draws(const std::string& cls) { return cls == "MeshFilter" || cls == "MeshRenderer" || cls == "SkinnedMeshRenderer"; }
 
 // The same on a scene document's object, before it is made: references into the rest of the
 // scene would not resolve.
@@ -148,21 +129,27 @@ SceneObject* LoadWeapon(const fs::path& assets, const std::string& weapon, Trans
 }
 
 SceneObject* LoadSkin(const std::string& skin, Transform* parent, std::string& err) {
-  auto it = SkinColours().find(skin);
-  if (it == SkinColours().end()) {
-    err = "no colours for skin " + skin;
-    return nullptr;
-  }
+  int64_t value = 0;
+  EnumInfoOf<SkinType>().ValueOf(skin, value);
   SceneObject* original = Resources::LoadTemplate("Characters/Alien");
   if (!original) {
     err = "no character template Characters/Alien";
     return nullptr;
   }
-  if (skin == "Simple") return Instantiate(original, parent);  // the template's own colours
-  if (auto* m = Resources::Load<Material>("Characters/Materials/Shirt")) m->SetColor(it->second.shirt);
-  if (auto* m = Resources::Load<Material>("Characters/Materials/Pants")) m->SetColor(it->second.pants);
-  if (auto* m = Resources::Load<Material>("Characters/Materials/Skin")) m->SetColor(it->second.skin);
-  return Instantiate(original, parent);
+  // The skin manager's prop lookup dresses the character the way the game does.
+  SceneObject* manager = SceneObject::Create("SkinUnlockingManager");
+  manager->SetActive(false);
+  manager->AddComponent<Torvik::Smackaroo::Scripts::Managers::SkinUnlockingManager>()->skinsPropsData =
+      Resources::Load<Torvik::Smackaroo::Scripts::ScriptableData::SkinsPropsData>("Data/SkinsPropsData");
+  manager->SetActive(true);
+  SceneObject* c = Instantiate(original);  // made active: the handler dresses a live character
+  Torvik::Smackaroo::Scripts::Helpers::PlayerPrefsHandler::CurrentSkinType = static_cast<SkinType>(value);
+  if (auto* handler = c->GetComponent<Torvik::Smackaroo::Scripts::Components::CharacterSkinHandler>())
+    handler->ActivateSkin(nullptr);
+  else
+    err = "the character template has no skin handler";
+  c->transform()->SetParent(parent, false);
+  return c;
 }
 
 }  // namespace
@@ -215,7 +202,7 @@ int main(int argc, char** argv) {
   }
   KeepOnlyWhatDraws(model);
   model->transform()->SetLocalPosition({0, 0, 0});
-  model->transform()->SetLocalEulerAngles({0, weapon.empty() ? 20.0f : 0.0f, 0});
+  model->transform()->SetLocalEulerAngles({0, weapon.empty() ? 150.0f : 0.0f, 0});
   holder->SetActive(true);
 
   Bounds b;
