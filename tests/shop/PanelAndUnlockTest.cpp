@@ -6,6 +6,7 @@
 #include "engine/ui/UIBuilders.h"
 #include "shop/FeatureUnlockPanel.h"
 #include "shop/LootBoxSystem.h"
+#include "shop/PunchItem.h"
 #include "shop/PunchUnlockingManager.h"
 #include "shop/RandomItemShower.h"
 #include "shop/ShopPanel.h"
@@ -305,3 +306,64 @@ TEST_F(ShopTest, TeaserShowsItsItemsInOrderOneSecondEach) {
 }
 
 }  // namespace shop_test
+
+namespace shop_test {
+
+// Counts RecycleMe calls (a reusable piece of the loot box).
+class ReusableProbe : public engine::Behaviour, public Interfaces::IReusable {
+  SMK_CLASS(ReusableProbe, engine::Behaviour)
+ public:
+  int recycled = 0;
+  void RecycleMe() override { ++recycled; }
+};
+
+class LootProbe : public engine::Behaviour {
+  SMK_CLASS(LootProbe, engine::Behaviour)
+ public:
+  int opened = 0;
+  engine::Transform* at = nullptr;
+  void OnEnabled() override { GameEvents::LootBoxOpenEvent.Listen(this, &LootProbe::Opened); }
+  void OnDisabled() override { GameEvents::LootBoxOpenEvent.Remove(this, &LootProbe::Opened); }
+  void Opened(engine::Transform* t, engine::Texture*) {
+    ++opened;
+    at = t;
+  }
+};
+
+TEST_F(ShopTest, LootBoxRecyclesItsPiecesWhenOpened) {
+  auto* box = engine::SceneObject::Create("LootBox", Root()->transform())->AddComponent<Systems::LootBoxSystem>();
+  auto* piece = engine::SceneObject::Create("Plank", box->transform())->AddComponent<ReusableProbe>();
+  auto* hidden = engine::SceneObject::Create("Hidden", box->transform());
+  hidden->SetActive(false);
+  auto* inactivePiece = hidden->AddComponent<ReusableProbe>();
+  Start();
+  box->Recycle();
+  box->Recycle();
+  EXPECT_EQ(piece->recycled, 2);
+  EXPECT_EQ(inactivePiece->recycled, 0) << "only pieces enabled when the box was made";
+}
+
+TEST_F(ShopTest, WeaponPickupRevealsItselfOnceAndGoesAway) {
+  auto* loot = engine::SceneObject::Create("LootProbe", Root()->transform())->AddComponent<LootProbe>();
+  auto* item = engine::SceneObject::Create("Pickup", Root()->transform())->AddComponent<Systems::PunchItem>();
+  item->typeOfPunch = PunchType::Canon;
+  engine::Ref<engine::SceneObject> itemObject(item->sceneObject());
+  Start();
+  Seconds(0.9f);
+  EXPECT_EQ(loot->opened, 0);
+  EXPECT_TRUE(probe->punchUnlocks.empty());
+  Seconds(0.2f);
+  EXPECT_EQ(loot->opened, 1);
+  EXPECT_EQ(loot->at, itemObject->transform());
+  EXPECT_EQ(probe->punchUnlocks, (std::vector<PunchType>{PunchType::Canon}));
+  Seconds(0.3f);
+  EXPECT_NEAR(itemObject->transform()->localScale().x, 0, 1e-4f) << "shrunk away";
+  Seconds(2);
+  EXPECT_FALSE(itemObject) << "removed two seconds after the reveal";
+  EXPECT_EQ(probe->punchUnlocks.size(), 1u);
+}
+
+}  // namespace shop_test
+
+SMK_REGISTER(shop_test::ReusableProbe, "Tests.Shop.ReusableProbe") {}
+SMK_REGISTER(shop_test::LootProbe, "Tests.Shop.LootProbe") {}
