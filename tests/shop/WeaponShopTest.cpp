@@ -1,6 +1,11 @@
 // The weapon grid: card states, ad costs and the catch-up unlock, refused taps, rewarded
-// unlocks, the badge and the highlight.
+// unlocks, the badge, the highlight and the card zoom.
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIBuilders.h"
 #include "sdk/Vibration.h"
+#include "shop/ShopItemScaler.h"
 #include "shop/ShopReports.h"
 #include "shop/Variables.h"
 #include "tests/shop/ShopFixture.h"
@@ -180,6 +185,53 @@ TEST_F(ShopTest, StartOptionWeaponIsShownWithoutBeingStored) {
   EXPECT_FALSE(cards[0]->tickImg->activeSelf());
   EXPECT_EQ(PrefsData::GetCurPunchIndex, 0);
   Systems::Controllers::StartingWeapon::forcedIndex = -1;
+}
+
+}  // namespace shop_test
+
+namespace shop_test {
+
+TEST_F(ShopTest, CardZoomIgnoresCallsInTheWrongState) {
+  using Systems::AnimationState;
+  using Systems::ShopItemScaler;
+  BuildWeaponShop(FiveWeapons());
+  // The zoom needs UI rectangles: the card under a grid object, a placeholder and a zoom parent.
+  engine::RectTransform* canvas = engine::ui::CreateCanvas("ZoomCanvas");
+  engine::Transform* gridT = engine::ui::CreateImage("Grid", canvas, {500, 500})->transform();
+  auto* card = engine::ui::CreateImage("ZoomCard", gridT, {100, 120})->sceneObject()->AddComponent<PunchShopItem>();
+  card->punchType = PunchType::Arrow;
+  card->punchData = cards[2]->punchData;
+  engine::Transform* blank = engine::ui::CreateImage("Blank", gridT, {100, 120})->transform();
+  blank->sceneObject()->SetActive(false);
+  auto* scaler = canvas->sceneObject()->AddComponent<ShopItemScaler>();
+  scaler->gridLayoutParent = gridT;
+  scaler->scalingParentObj = canvas;
+  scaler->blankCardObj = blank;
+  scaler->blurBar = canvas->sceneObject()->AddComponent<engine::CanvasGroup>();
+  scaler->adBtn = engine::SceneObject::Create("AdButton", canvas);
+  Start();
+
+  scaler->ResetTheSelectedCard();  // idle: ignored
+  EXPECT_EQ(scaler->curAnimState, AnimationState::Idle);
+  scaler->ScaleTheSelectedCard(card);
+  EXPECT_EQ(scaler->curAnimState, AnimationState::Scale);
+  EXPECT_EQ(card->transform()->parent(), canvas) << "the card leaves the grid";
+  EXPECT_TRUE(blank->sceneObject()->activeSelf()) << "the placeholder keeps its place";
+  EXPECT_FALSE(scaler->adBtn->activeSelf());
+  Seconds(0.6f);
+  EXPECT_TRUE(scaler->adBtn->activeSelf());
+  EXPECT_NEAR(card->transform()->localScale().x, 2, 1e-3f);
+
+  scaler->ResetTheSelectedCard();
+  EXPECT_EQ(scaler->curAnimState, AnimationState::Unscale);
+  EXPECT_FALSE(scaler->adBtn->activeSelf());
+  scaler->ScaleTheSelectedCard(cards[3]);  // on its way back: ignored
+  EXPECT_EQ(scaler->CurrentCard(), card);
+  Seconds(0.6f);
+  EXPECT_EQ(scaler->curAnimState, AnimationState::Idle);
+  EXPECT_EQ(card->transform()->parent(), gridT);
+  EXPECT_FALSE(blank->sceneObject()->activeSelf());
+  EXPECT_FALSE(scaler->adBtn->activeSelf()) << "the pending show was cancelled";
 }
 
 }  // namespace shop_test
