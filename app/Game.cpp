@@ -197,6 +197,7 @@ int RunGame(const Options& options) {
   g_memoryEvery = options.memoryEvery;
   GameEvents::GameActionEvent.Listen(&CountCompletion);
 
+  StartAdServices();
   bool started = options.level.empty() ? engine::SceneLoader::LoadSceneNow(0) : StartLevelDesignerMode(options.level);
   if (!started) {
     engine::Store::Close();
