@@ -7,6 +7,8 @@
 #include "ads/AdsCaller.h"
 #include "ads/AppOpenAdCaller.h"
 #include "ads/PrimaryAdNetwork.h"
+#include "ads/metica/MeticaAdsHooks.h"
+#include "ads/metica/MeticaAdsManager.h"
 #include "ads/metica/ThreadDispatcher.h"
 #include "analytics/AnalyticsManager.h"
 #include "analytics/FirebaseCustomEvent.h"
@@ -39,10 +41,11 @@ void OnMain(F fn) {
 bool g_hooked = false;
 }  // namespace
 
-bool AdsManager::MeticaActive() {
-  // The Metica layer is not part of this build: a Metica launch runs on MAX (see StartPrimaryNetwork).
-  return false;
+namespace {
+bool g_meticaStarted = false;  // this launch's ads run through the Metica layer
 }
+
+bool AdsManager::MeticaActive() { return PrimaryAdNetwork::IsResolved && PrimaryAdNetwork::UseMetica && g_meticaStarted; }
 
 void AdsManager::OnCreated() {
   if (Instance && Instance.get() != this) {
@@ -57,6 +60,7 @@ void AdsManager::OnCreated() {
     engine::World::Get().AddResetHook([] {
       IsMaxInitialized = false;
       StartedWithConsent = -1;
+      g_meticaStarted = false;
       OnInterstitialHidden.Clear();
     });
   }
@@ -95,12 +99,55 @@ void AdsManager::StartPrimaryNetwork(bool consent) {
   StartedWithConsent = consent ? 1 : 0;
   bool metica = PrimaryAdNetwork::UseMetica;
   engine::Log::Info(std::string("[AdsNetwork] Ads: starting ") + PrimaryAdNetwork::Label(metica) + At(" at %.1fs"));
+  if (metica && StartMetica(consent)) return;
   if (metica) {
-    // Without the Metica layer a Metica launch would show no ads at all: run it on MAX.
-    engine::Log::Warning("[AdsNetwork] Ads: the Metica layer is not available in this build; starting MAX instead");
+    // A Metica launch whose layer does not start would show no ads at all: run it on MAX.
+    engine::Log::Warning("[AdsNetwork] Ads: Metica did not start this session; starting MAX instead");
     Journal::Record("Ads", "MeticaFallbackToMax", "");
   }
   StartMax(consent);
+}
+
+bool AdsManager::StartMetica(bool consent) {
+  using namespace MeticaIntegration;
+  ShowLogs(std::string("Starting Metica: ") + (consent ? "True" : "False"));
+  MeticaAdsHooks::HasUserConsent = [consent] { return consent; };
+  MeticaAdsHooks::OnAdRevenue = [](const AdRevenueInfo& info) {
+    if (AnalyticsManager::Instance) AnalyticsManager::Instance->RevReport_Metica(info);
+  };
+  engine::Ref<AdsManager> self(this);
+  int id = MeticaAdsManager::OnReady.Add([self] {
+    if (self) self->OnMeticaReady();
+  });
+  meticaReadyId_ = id;
+  if (!MeticaAdsManager::Initialize()) {
+    MeticaAdsManager::OnReady.Remove(id);
+    return false;
+  }
+  g_meticaStarted = true;
+  return true;
+}
+
+void AdsManager::OnMeticaReady() {
+  using namespace MeticaIntegration;
+  MeticaAdsManager::OnReady.Remove(meticaReadyId_);
+  std::string group = AdNetworkMetica::GetUserGroup();
+  engine::Log::Info(At("[AdsNetwork] Ads: METICA ready at %.1fs, Smart Floors group=") + group);
+  if (AnalyticsManager::Instance) AnalyticsManager::Instance->ReportMeticaUserGroup(group);
+  auto& b = MeticaSdk::MeticaAdsCallbacks::Banner;
+  b.OnAdLoadSuccess.Add([](const MeticaSdk::MeticaAd&) {
+    OnMain([](AdsManager* m) { m->OnPrimaryBannerLoaded("FailOver call OnMeticaBannerLoaded"); });
+  });
+  b.OnAdLoadFailed.Add([](const MeticaSdk::MeticaAdError&) {
+    OnMain([](AdsManager* m) {
+      engine::Log::Info("FailOver call Metica banner failed to load");
+      m->isMaxBannerReady = false;
+      if (AdmobManager::Instance) AdmobManager::Instance->ShowBanner();
+    });
+  });
+  auto& r = MeticaSdk::MeticaAdsCallbacks::MRec;
+  r.OnAdLoadSuccess.Add([](const MeticaSdk::MeticaAd&) { OnMain([](AdsManager* m) { m->_isRectBannerReady = true; }); });
+  r.OnAdLoadFailed.Add([](const MeticaSdk::MeticaAdError&) { OnMain([](AdsManager* m) { m->_isRectBannerReady = false; }); });
 }
 
 void AdsManager::StartMax(bool consent) {
@@ -183,15 +230,28 @@ void AdsManager::SetupInterstitial() {
 }
 
 void AdsManager::LoadInterstitial() {
+  if (MeticaActive()) {
+    MeticaIntegration::MeticaAdsManager::LoadInterstitial();
+    return;
+  }
   MaxSdk::LoadInterstitial(interstitialAdUnitId);
   ShowLogs(interstitialAdUnitId + "InterstitialAdUnitId");
 }
 
-bool AdsManager::IsInterstitialReady() { return MaxSdk::IsInterstitialReady(interstitialAdUnitId); }
+bool AdsManager::IsInterstitialReady() {
+  if (MeticaActive()) return MeticaIntegration::MeticaAdsManager::HasInterstitial(true);
+  return MaxSdk::IsInterstitialReady(interstitialAdUnitId);
+}
 
 void AdsManager::ShowInterstitial() {
   AdsCaller::IsInterstitialAdPresent = true;
-  MaxSdk::ShowInterstitial(interstitialAdUnitId, InterstitialPlacement);
+  if (MeticaActive()) {
+    MeticaIntegration::MeticaAdsManager::ShowInterstitial(InterstitialPlacement, [](bool shown) {
+      if (shown) OnInterstitialHidden.Invoke();
+    });
+  } else {
+    MaxSdk::ShowInterstitial(interstitialAdUnitId, InterstitialPlacement);
+  }
   if (AnalyticsManager::Instance) AnalyticsManager::Instance->SendShowingInterApplovinEvent();
 }
 
@@ -244,12 +304,25 @@ void AdsManager::SetupRewarded() {
 }
 
 void AdsManager::LoadRewardedAd() { MaxSdk::LoadRewardedAd(rewardedAdUnitId); }
-bool AdsManager::IsRewardedAdAvailable() { return MaxSdk::IsRewardedAdReady(rewardedAdUnitId); }
+bool AdsManager::IsRewardedAdAvailable() {
+  if (MeticaActive()) return MeticaIntegration::MeticaAdsManager::HasRewarded(true);
+  return MaxSdk::IsRewardedAdReady(rewardedAdUnitId);
+}
 
 void AdsManager::ShowRewardedAd(std::function<void(bool)> onSuccess) {
-  _onSuccess = std::move(onSuccess);
+  _onSuccess = onSuccess;
   AdsCaller::IsInterstitialAdPresent = true;
-  MaxSdk::ShowRewardedAd(rewardedAdUnitId, RewardedPlacement);
+  if (MeticaActive()) {
+    AppOpenAdCaller::IsInterstitialAdPresent = true;
+    MeticaIntegration::MeticaAdsManager::ShowRewarded(
+        RewardedPlacement,
+        [onSuccess](bool earned) {
+          if (earned && onSuccess) onSuccess(true);
+        },
+        [] { ShowLogs("Rewarded ad dismissed"); });
+  } else {
+    MaxSdk::ShowRewardedAd(rewardedAdUnitId, RewardedPlacement);
+  }
   if (AnalyticsManager::Instance) AnalyticsManager::Instance->SendShowingRewardedApplovinEvent();
 }
 
@@ -284,12 +357,14 @@ void AdsManager::OnMaxBannerFailed(const std::string& codeName) {
 void AdsManager::ShowBanner() {
   if (PrefsData::AreAdsRemoved || AdsCaller::IsAppOpenShowing) return;
   engine::Log::Info("FailOver call ShowBanner");
-  MaxSdk::ShowBanner(bannerAdUnitId);
+  if (MeticaActive()) MeticaIntegration::MeticaAdsManager::ShowBanner();
+  else MaxSdk::ShowBanner(bannerAdUnitId);
 }
 
 void AdsManager::HideBanner() {
   engine::Log::Info("FailOver call HideBanner");
-  MaxSdk::HideBanner(bannerAdUnitId);
+  if (MeticaActive()) MeticaIntegration::MeticaAdsManager::HideBanner();
+  else MaxSdk::HideBanner(bannerAdUnitId);
 }
 
 void AdsManager::SetupMRec() {
@@ -323,9 +398,13 @@ void AdsManager::SetupMRec() {
 
 void AdsManager::ShowMREC() {
   if (PrefsData::AreAdsRemoved) return;
-  MaxSdk::ShowMRec(mRecAdUnitId);
+  if (MeticaActive()) MeticaIntegration::MeticaAdsManager::ShowMRec();
+  else MaxSdk::ShowMRec(mRecAdUnitId);
 }
-void AdsManager::HideMREC() { MaxSdk::HideMRec(mRecAdUnitId); }
+void AdsManager::HideMREC() {
+  if (MeticaActive()) MeticaIntegration::MeticaAdsManager::HideMRec();
+  else MaxSdk::HideMRec(mRecAdUnitId);
+}
 
 void Callbacks::OnCreated() { engine::World::Get().KeepAcrossLoads(sceneObject()); }
 

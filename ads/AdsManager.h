@@ -55,6 +55,9 @@ class AdsManager : public engine::Behaviour {
   void StartWhenResolved(bool consent);
   void StartPrimaryNetwork(bool consent);
   void StartMax(bool consent);
+  // False when the Metica layer does not start this session.
+  bool StartMetica(bool consent);
+  void OnMeticaReady();
   void OnMaxReady();
   void SetupInterstitial();
   void SetupRewarded();
@@ -64,6 +67,7 @@ class AdsManager : public engine::Behaviour {
   void OnPrimaryBannerLoaded(const char* log);
   void OnMaxBannerFailed(const std::string& codeName);
   int resolvedId_ = -1;
+  int meticaReadyId_ = -1;
   bool started_ = false;
 };
 

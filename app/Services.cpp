@@ -1,6 +1,7 @@
 #include "app/Services.h"
 
 #include "ads/PrimaryAdNetwork.h"
+#include "ads/metica/MeticaAdsRunner.h"
 #include "engine/platform/AppState.h"
 #include "sdk/AdSandbox.h"
 #include "sdk/GoogleMobileAds.h"
@@ -22,6 +23,7 @@ void StartAdServices() {
     listening = true;
     engine::AppState::Listen([](bool foreground) { GoogleMobileAds::Api::FeedAppState(foreground); });
   }
+  MeticaIntegration::MeticaAdsRunner::Bootstrap();
   PrimaryAdNetwork::Bootstrap();
 }
 

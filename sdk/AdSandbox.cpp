@@ -141,7 +141,7 @@ bool AdSandbox::Parse(const nlohmann::json& o, Settings& s, std::string& error) 
   }
   WarnUnknown(o, "ads.", {"seed", "fillRate", "loadSeconds", "failUntilSeconds", "max", "metica", "admob",
                           "initSeconds", "showSeconds", "windowCloseGraceSeconds", "bannerRefreshSeconds",
-                          "countryCode", "networkName", "revenue", "consent"});
+                          "countryCode", "networkName", "meticaGroup", "revenue", "consent"});
   double seed = s.seed;
   Network common;
   if (!ReadNumber(o, "seed", 0, 4294967295.0, seed, "ads.", error) ||
@@ -153,7 +153,8 @@ bool AdSandbox::Parse(const nlohmann::json& o, Settings& s, std::string& error) 
       !ReadNumber(o, "windowCloseGraceSeconds", 0, kDay, s.windowCloseGraceSeconds, "ads.", error) ||
       !ReadNumber(o, "bannerRefreshSeconds", 1, kDay, s.bannerRefreshSeconds, "ads.", error) ||
       !ReadText(o, "countryCode", s.countryCode, "ads.", error) ||
-      !ReadText(o, "networkName", s.networkName, "ads.", error))
+      !ReadText(o, "networkName", s.networkName, "ads.", error) ||
+      !ReadText(o, "meticaGroup", s.meticaGroup, "ads.", error, {"trial", "holdout", "forcedHoldout", "none"}))
     return false;
   s.seed = static_cast<uint32_t>(seed);
   s.max = s.metica = s.admob = common;

@@ -44,6 +44,7 @@ class AdSandbox {
     double bannerRefreshSeconds = 30;  // a shown banner earns a new impression this often
     std::string countryCode = "US";
     std::string networkName = "SandboxNetwork";
+    std::string meticaGroup = "trial";  // smart-floors answer: trial, holdout, forcedHoldout, none
     Revenue revenue;
     Consent consent;
   };
