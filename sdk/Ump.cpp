@@ -29,10 +29,8 @@ State& S() {
   static State s;
   if (!s.hooked) {
     s.hooked = true;
-    engine::World::Get().AddResetHook([] {
-      S().status = ConsentStatus::Unknown;
-      S().prefs = Prefs{};
-    });
+    // The shared preferences outlive a world reset, as the store does (Clear empties them).
+    engine::World::Get().AddResetHook([] { S().status = ConsentStatus::Unknown; });
   }
   return s;
 }
