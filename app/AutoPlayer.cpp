@@ -1,5 +1,7 @@
 #include "app/AutoPlayer.h"
 
+#include "app/AutoPlayAds.h"
+
 #include <algorithm>
 #include <string>
 #include <unordered_map>
@@ -331,6 +333,7 @@ void AutoPlayer::Enable(const Settings& settings) {
   p.settings = settings;
   if (p.enabled) return;
   p.enabled = true;
+  AutoPlayAds::Enable();
   // After the frame steps: what is injected now is applied by the next frame's input step.
   engine::World::Get().AddSystem(engine::Phase::Routines, [] {
     Player& q = P();

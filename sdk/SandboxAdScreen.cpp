@@ -4,6 +4,7 @@
 #include <map>
 
 #include "engine/core/Screen.h"
+#include "engine/platform/AppState.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -82,6 +83,8 @@ void Finish(bool completed) {
   auto fn = std::move(s.ad.onClosed);
   s.ad.onClosed = nullptr;
   if (fn) fn(completed);
+  // The ad's own screen is gone: the app is in the foreground again, as on a phone.
+  engine::AppState::Notify(true);
 }
 
 // Countdown of the window overlay.
@@ -163,6 +166,8 @@ void SandboxAdScreen::ShowFullScreen(const std::string& service, const std::stri
   const AdSandbox::Settings& cfg = AdSandbox::Get();
   s.ad.showing = true;
   s.ad.shownAt = AdSandbox::Now();
+  // A full-screen ad covers the app the way another activity does: the app goes to the background.
+  engine::AppState::Notify(false);
   s.ad.onClosed = std::move(onClosed);
   uint64_t serial = ++s.ad.serial;
   if (engine::Screen::headless) {

@@ -10,6 +10,8 @@
 //   consent form     window: a form with "Consent" and "Do not consent"; headless: answers as
 //                    the sandbox says after formSeconds.
 //
+// A full-screen ad sends the app to the background while it shows and back when it closes
+// (engine::AppState), as the ad's own activity does on a phone.
 // All of it on the main thread; the services hand their calls over before they get here.
 #include <functional>
 #include <string>
