@@ -128,7 +128,10 @@ void AdsCaller::CheckForLevelCompletion(GameState state) {
 void AdsCaller::OnSimpleInterstitialDismissedEvent() {
   engine::Ref<AdsCaller> self(this);
   engine::Timers::After(this, 1.0f, [self] {
-    if (self && !self->SetAdShowing(PrefsData::AreAdsRemoved)) self->startTimer = true;
+    if (!self || self->SetAdShowing(PrefsData::AreAdsRemoved)) return;
+    // A countdown that ran out while the ad was open has already made its interstitial due;
+    // running it again would make the next one due at once, one level after this one.
+    if (self->time > 0) self->startTimer = true;
   }, true);
 }
 

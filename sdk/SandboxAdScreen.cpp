@@ -252,9 +252,9 @@ void SandboxAdScreen::ShowConsentForm(std::function<void(const std::string&)> on
   engine::Transform* c = card->rectTransform();
   Label(c, "Smackaroo asks for your consent", {440, 90}, 30, {0.1f, 0.1f, 0.12f, 1}, {0, 250});
   Label(c,
-        "We and our partners store and access\ninformation on your device and use\npersonal data to show "
-        "personalised ads,\nmeasure ad performance and develop\nour services.\n\nYou can change your choice\nlater "
-        "in the settings.",
+        "We and our partners store and access information on your device and use personal data to show "
+        "personalised ads, measure ad performance and develop our services.\n\nYou can change your choice "
+        "later in the settings.",
         {440, 300}, 22, {0.25f, 0.25f, 0.3f, 1}, {0, 40});
   engine::Button* yes = engine::ui::CreateButton("Consent", c, "Consent", {380, 70});
   RT(yes)->SetAnchoredPosition({0, -170});

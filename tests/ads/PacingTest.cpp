@@ -131,6 +131,24 @@ TEST_F(PacingTest, ReturningFromAFullScreenAdShowsNoAppOpenAd) {
   EXPECT_EQ(Count("AdMob", "ShowAppOpen"), 1) << "none during an ad break";
 }
 
+TEST_F(PacingTest, AdOpenLongerThanTheTimerDoesNotMakeTheNextOneDueAtOnce) {
+  caller->adDelayNormal = 3;  // shorter than the 5 s the ad stays open
+  ads->ShowInterstitial();
+  RunSeconds(3.5);
+  EXPECT_TRUE(caller->_adReady) << "the countdown ran out while the ad was open";
+  RunSeconds(3);  // closed, and the 1 s after the close has passed
+  LevelDone();
+  RunSeconds(1);
+  EXPECT_TRUE(adsUI->activeSelf());
+  EXPECT_FALSE(caller->_adReady) << "nothing is due again before the next countdown";
+  RunSeconds(1.1);
+  EXPECT_EQ(InterImpressions(), 2);
+  RunSeconds(2.5);
+  EXPECT_FALSE(caller->_adReady) << "the next one is due only adDelayNormal after this one";
+  RunSeconds(1);
+  EXPECT_TRUE(caller->_adReady);
+}
+
 TEST_F(PacingTest, UnavailableInterstitialAtLevelDoneIsDropped) {
   caller->StartAdTimer(1);
   RunSeconds(1.5);
