@@ -11,6 +11,7 @@ namespace smackaroo {
 namespace {
 using Torvik::Smackaroo::Scripts::Enums::GameState;
 int g_levelsDone = 0;
+int g_appSwitchEvery = 0;
 
 void OnGameAction(GameState state) {
   if (state != GameState::LevelDone) return;
@@ -23,13 +24,15 @@ void OnGameAction(GameState state) {
                         (earned ? " earned" : " refused"));
     });
   }
-  if (g_levelsDone % 7 == 0) {
+  if (g_appSwitchEvery > 0 && g_levelsDone % g_appSwitchEvery == 0) {
     engine::Log::Info("AutoPlay: the app goes to the background and comes back");
     engine::AppState::Notify(false);
     engine::Timers::After(1.0f, [] { engine::AppState::Notify(true); });
   }
 }
 }  // namespace
+
+void AutoPlayAds::SetAppSwitchEvery(int levels) { g_appSwitchEvery = levels > 0 ? levels : 0; }
 
 void AutoPlayAds::Enable() {
   static bool enabled = false;

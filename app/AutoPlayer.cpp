@@ -1,6 +1,9 @@
 #include "app/AutoPlayer.h"
 
 #include "app/AutoPlayAds.h"
+#include "app/AutoPlayHands.h"
+#include "app/AutoPlayProjectiles.h"
+#include "app/AutoPlayRope.h"
 
 #include <algorithm>
 #include <string>
@@ -16,6 +19,7 @@
 #include "core/PunchController.h"
 #include "core/PuppetCountManager.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProjectSettings.h"
 #include "engine/core/Random.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
@@ -117,7 +121,9 @@ struct Player {
   std::string levelName;
 
   Target target;
+  float holdFor = 0;  // how long this press holds
   Spot aim;                    // followed by the finger while holding
+  RopeDrag rope;               // the drag of a seizing weapon, when one holds
   engine::Vec2 pointer;
   std::unordered_map<int64_t, int> misses;  // by target root
   std::unordered_map<int64_t, bool> reported;
@@ -180,7 +186,8 @@ struct Player {
     if (n == 0) return false;
     size_t first = static_cast<size_t>(engine::Random::Range(0, static_cast<int>(n)));
     engine::Rect view = cam->pixelRect();
-    const uint32_t sight = engine::Physics::DefaultRaycastLayers & ~(1u << kWeaponLayer);
+    uint32_t sight = engine::Physics::DefaultRaycastLayers & ~(1u << kWeaponLayer);
+    if (int flying = engine::ProjectSettings::Get().NameToLayer("Projectile"); flying >= 0) sight &= ~(1u << flying);
     for (size_t k = 0; k < n; ++k) {
       const Spot& spot = spots[(first + k) % n];
       engine::Vec3 s = cam->WorldToScreenPoint(spot.World());
@@ -220,9 +227,18 @@ struct Player {
     return false;
   }
 
+  // Where the other standing characters are (a seizing weapon swings its body into them).
+  std::vector<engine::Vec3> OthersThan(const Target& held) const {
+    std::vector<engine::Vec3> out;
+    for (const Target& t : StandingTargets())
+      if (t.root != held.root) out.push_back(t.root->transform()->position() + engine::Vec3{0, 1, 0});
+    return out;
+  }
+
   // Whether the weapon is back at rest after a release.
   bool WeaponBack(ControllerBase* c) const {
     if (!c) return true;
+    if (bool ready; AutoPlayProjectiles::Ready(c, Now() - stepStart, ready)) return ready;
     if (auto* punch = engine::SceneObject::Cast<PunchController>(c)) {
       if (punch->damageCol && punch->damageCol->enabled()) return false;
       if (punch->playerArm && engine::Tweens::IsTweening(punch->playerArm.get())) return false;
@@ -236,6 +252,10 @@ struct Player {
     ControllerBase* controller = Controller();
     engine::Camera* cam = LevelCamera();
     LevelComponentSeen();
+    if (step == Step::Waiting &&
+        AutoPlayHands::Frame({controller, cam, levels->curLevel ? levels->curLevel->sceneObject() : nullptr, LevelDone(),
+                              Now() - levelShownAt >= settings.settleSeconds, &presses}))
+      return;
     switch (step) {
       case Step::Waiting: {
         if (!controller || !cam || !controller->mainCam) return;
@@ -251,6 +271,11 @@ struct Player {
         // the press is applied at the start of the next frame; the weapon takes it in its step
         if (controller && controller->IsMouseDown) {
           ++presses;
+          holdFor = settings.holdSeconds;
+          AutoPlayProjectiles::HoldFor(controller, holdFor);
+          rope = RopeDrag::Handles(controller)
+                     ? RopeDrag::Plan(cam, pointer, aim.World(), OthersThan(target), kAimFloor)
+                     : RopeDrag{};
           Go(Step::Holding);
           return;
         }
@@ -261,6 +286,16 @@ struct Player {
         }
         return;
       case Step::Holding: {
+        if (rope.active) {
+          const float t = static_cast<float>(Now() - stepStart);
+          pointer = rope.At(t);
+          engine::Input::InjectPointerMove(pointer);
+          if (rope.Done(t)) {
+            engine::Input::InjectPointer(pointer, false);
+            Go(Step::Releasing);
+          }
+          return;
+        }
         // follow the part with the finger while aiming
         if (cam && target.Standing() && aim.Alive()) {
           engine::Vec3 s = cam->WorldToScreenPoint(aim.World());
@@ -269,8 +304,9 @@ struct Player {
             engine::Input::InjectPointerMove(pointer);
           }
         }
-        if (Now() - stepStart >= settings.holdSeconds) {
+        if (Now() - stepStart >= holdFor) {
           engine::Input::InjectPointer(pointer, false);
+          AutoPlayProjectiles::Shot(controller);
           Go(Step::Releasing);
         }
         return;
@@ -314,10 +350,12 @@ struct Player {
                         (refused ? ", " + std::to_string(refused) + " refused" : std::string()));
     levelId = id;
     levelShownAt = Now();
+    AutoPlayHands::Reset();
     presses = refused = 0;
     misses.clear();
     reported.clear();
     levelName = levels->curLevel ? levels->curLevel->sceneObject()->name() : "";
+    AutoPlayProjectiles::LevelShown(levelName);
   }
 };
 
@@ -344,11 +382,16 @@ void AutoPlayer::Enable(const Settings& settings) {
     AutoPlayer::Settings keep = q.settings;
     bool on = q.enabled;
     q = Player{};
+    AutoPlayHands::Reset(false);
     q.settings = keep;
     q.enabled = on;
   });
 }
 
 bool AutoPlayer::enabled() { return P().enabled; }
+
+void AutoPlayer::Finish() {
+  if (P().enabled) AutoPlayProjectiles::Finish();
+}
 
 }  // namespace smackaroo

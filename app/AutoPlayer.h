@@ -9,6 +9,8 @@
 // (the punching arm at rest again). A character that keeps being missed is tried less often
 // and from other body parts. Between levels, and for a moment after a level appears, it waits.
 // Each finished level is logged (info) with the presses it took.
+// A weapon that seizes and drags is held longer and dragged towards another character instead
+// (app/AutoPlayRope.h).
 //
 // It only reads the game and injects pointer events (engine::Input::InjectPointer*), which the
 // next frame's input step applies; nothing of the game knows it exists. Timing is in unscaled
@@ -29,6 +31,8 @@ class AutoPlayer {
   static void Enable(const Settings& settings);
   static void Enable() { Enable(Settings{}); }
   static bool enabled();
+  // The run ends: logs the totals of what it played.
+  static void Finish();
 };
 
 }  // namespace smackaroo

@@ -9,10 +9,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/AutoPlayProjectiles.h"
+#include "app/AutoPlayAds.h"
 #include "app/AutoPlayer.h"
 #include "app/Services.h"
 #include "engine/core/Application.h"
 #include "weapons/StartingWeapon.h"
+#include "app/SkinSelection.h"
 #include "app/TestKills.h"
 #include "core/GameEvents.h"
 #include "core/LevelsManager.h"
@@ -190,9 +193,15 @@ int RunGame(const Options& options) {
     // A replay already plays recorded presses; two fingers would only fight.
     if (options.replay.empty()) AutoPlayer::Enable();
     else engine::Log::Warning("--autoplay is ignored with --replay: the recording plays");
+    std::vector<Enums::PunchType> rotation;
+    for (int w : options.autoplayWeapons) rotation.push_back(static_cast<Enums::PunchType>(w));
+    AutoPlayProjectiles::SetWeapons(rotation);
+    AutoPlayAds::SetAppSwitchEvery(options.appSwitchEvery);
   }
   if (options.testKills) TestKills::Enable();
-  StartingWeapon::forcedIndex = options.weapon;
+  SkinSelection::Enable();
+  StartingWeapon::forcedIndex =
+      options.weapon < 0 && !options.autoplayWeapons.empty() ? options.autoplayWeapons.front() : options.weapon;
 
   g_memoryEvery = options.memoryEvery;
   GameEvents::GameActionEvent.Listen(&CountCompletion);
@@ -215,6 +224,7 @@ int RunGame(const Options& options) {
     if (engine::Application::startupFailed()) break;
   }
 
+  AutoPlayer::Finish();
   engine::Input::StopRecording();
   engine::Store::Save();
   PrintSummary(frames);

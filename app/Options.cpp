@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "app/SkinSelection.h"
 #include "core/PunchType.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
@@ -45,11 +46,24 @@ ParseResult ParseOptions(int argc, char** argv, Options& o, int& exitCode) {
                                 "Equip this weapon at start instead of the stored one (a PunchType name: Simple, "
                                 "SpiderMan, Arrow, Canon, Knife, WhipLash, MagicWand, Slingshot, Freezer, AcidHand)")
                      ->type_name("NAME");
+  app.add_option("--skin", o.skins,
+                 "Test hook: equip this skin (a SkinType name) at start, or after S seconds with NAME@S; repeatable")
+      ->type_name("NAME[@S]");
   app.add_option("--log-level", o.logLevel, "Lowest log level printed: info, warning, error or off")
       ->type_name("LEVEL");
   app.add_flag("--test-kills", o.testKills,
                "Test hook: take the current level's characters down one by one (every 0.25 s)");
   app.add_flag("--autoplay", o.autoplay, "Let the automatic player aim at standing characters");
+  auto* appSwitch = app.add_option("--app-switch-every", o.appSwitchEvery,
+                                   "With --autoplay: send the app to the background and back after every N levels "
+                                   "done (app-open ads show on the return)")
+                        ->type_name("N")
+                        ->check(CLI::Range(1, 1000000));
+  std::string autoplayWeapons;
+  auto* rotation = app.add_option("--autoplay-weapons", autoplayWeapons,
+                                  "With --autoplay: change to the next of these weapons (comma-separated PunchType "
+                                  "names) at each new level")
+                       ->type_name("LIST");
   auto* record = app.add_option("--record", o.record, "Record the input to FILE")->type_name("FILE");
   auto* replay = app.add_option("--replay", o.replay, "Replay the input recorded in FILE")->type_name("FILE");
   app.add_option("--screenshot", o.screenshot, "Write a PNG of the screen to FILE")->type_name("FILE");
@@ -91,6 +105,23 @@ ParseResult ParseOptions(int argc, char** argv, Options& o, int& exitCode) {
       return usageError("--weapon: no weapon named \"" + weaponName + "\"");
     o.weapon = static_cast<int>(value);
   }
+  if (std::string skinError; !SkinSelection::Parse(o.skins, skinError)) return usageError(skinError);
+  if (rotation->count()) {
+    std::string listed;
+    for (size_t i = 0; i <= autoplayWeapons.size(); ++i) {
+      if (i < autoplayWeapons.size() && autoplayWeapons[i] != ',') {
+        listed += autoplayWeapons[i];
+        continue;
+      }
+      int64_t value = -1;
+      if (!engine::EnumInfoOf<Torvik::Smackaroo::Scripts::Enums::PunchType>().ValueOf(listed, value))
+        return usageError("--autoplay-weapons: no weapon named \"" + listed + "\"");
+      o.autoplayWeapons.push_back(static_cast<int>(value));
+      listed.clear();
+    }
+    if (!o.autoplay) return usageError("--autoplay-weapons needs --autoplay");
+  }
+  if (appSwitch->count() && !o.autoplay) return usageError("--app-switch-every needs --autoplay");
   if (!o.journal && (service->count() || call->count() || name->count() || json->count()))
     return usageError("--service, --call, --name and --json go with --journal");
   if (frames->count()) {

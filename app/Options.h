@@ -2,6 +2,7 @@
 // Command line of the game program.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace smackaroo {
 
@@ -16,9 +17,12 @@ struct Options {
   int screenWidth = 540, screenHeight = 960;
   std::string level;      // level-designer mode on this template
   int weapon = -1;        // --weapon: the PunchType to equip at start (-1: the stored one)
+  std::vector<std::string> skins;  // --skin: NAME or NAME@SECONDS (SkinSelection)
   std::string logLevel = "info";
   bool testKills = false;
   bool autoplay = false;
+  int appSwitchEvery = 0;  // --app-switch-every: levels done between trips to the background (0: none)
+  std::vector<int> autoplayWeapons;  // --autoplay-weapons: PunchTypes to change to level by level
   std::string record, replay, screenshot;
   int64_t screenshotFrame = -1;
   int memoryEvery = 0;    // --memory-every: print resident memory every N completed levels

@@ -12,6 +12,7 @@ if(SMK_FUZZ)
 endif()
 
 if(SMK_SANITIZE)
+  add_compile_definitions(SMK_SANITIZE_BUILD)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 endif()

@@ -21,8 +21,8 @@ for i in $(seq 1 "$N"); do
   sleep "$(awk -v s="$i" 'BEGIN { srand(s); printf "%.3f", 0.02 + rand() * 1.48 }')"
   kill -9 "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
-  now=$(python3 - "$DATA/store.db" <<'PY'
-import sqlite3, sys
+  now=$(python3 - "$DATA/store.db" "$DATA/journal.db" <<'PY'
+import os, sqlite3, sys
 db = sqlite3.connect(sys.argv[1])
 ok = db.execute("PRAGMA integrity_check").fetchone()[0]
 if ok != "ok":
@@ -31,8 +31,13 @@ def get(key, default):
     row = db.execute("SELECT value FROM kv WHERE key = ?", (key,)).fetchone()
     return row[0] if row else default
 journal = 0
-if db.execute("SELECT name FROM sqlite_master WHERE name = 'journal'").fetchone():
-    journal = db.execute("SELECT COUNT(*) FROM journal").fetchone()[0]
+if os.path.exists(sys.argv[2]):
+    jdb = sqlite3.connect(sys.argv[2])
+    ok = jdb.execute("PRAGMA integrity_check").fetchone()[0]
+    if ok != "ok":
+        print("corrupt journal " + ok); sys.exit(0)
+    if jdb.execute("SELECT name FROM sqlite_master WHERE name = 'journal'").fetchone():
+        journal = jdb.execute("SELECT MAX(id) FROM journal").fetchone()[0] or 0
 print(get("levelCount", 1), get("Killed", 0), journal)
 PY
 )
@@ -43,10 +48,10 @@ PY
   fi
   read -r pl pk pj <<<"$prev"
   read -r nl nk nj <<<"$now"
-  # The journal is bounded (oldest rows go), so only a shrink below the bound would be a loss;
-  # level count and kills never go back.
-  if [ "$nl" -lt "$pl" ] || [ "$nk" -lt "$pk" ]; then
-    echo "kill $i: went backwards: level $pl -> $nl, kills $pk -> $nk"
+  # Level count, kills and the journal's last row id never go back (the journal is bounded by
+  # dropping its oldest rows, so its row count may shrink, but never its newest row).
+  if [ "$nl" -lt "$pl" ] || [ "$nk" -lt "$pk" ] || [ "$nj" -lt "$pj" ]; then
+    echo "kill $i: went backwards: level $pl -> $nl, kills $pk -> $nk, journal rows $pj -> $nj"
     lost=$((lost + 1))
   fi
   prev="$now"

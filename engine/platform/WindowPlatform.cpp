@@ -2,6 +2,8 @@
 #include "engine/platform/AppState.h"
 #include <SDL2/SDL.h>
 
+#include "engine/platform/LeakCheckSupport.h"
+
 #include <algorithm>
 #include <chrono>
 #include <thread>
@@ -48,6 +50,7 @@ class WindowPlatform final : public Platform {
   ~WindowPlatform() override {
     if (context_) {
       SDL_GL_MakeCurrent(window_, context_);
+    KeepGraphicsDriverLoadedForLeakChecks();
       Renderer::ShutdownGpu();
       SDL_GL_DeleteContext(context_);
     }

@@ -15,7 +15,9 @@ namespace fs = std::filesystem;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::SetUpOnce();
-  static const fs::path dir = fs::temp_directory_path() / ("smk-fuzz-store-" + std::to_string(::getpid()));
+  // In memory where the system offers it: every input writes and opens a whole store file.
+  static const fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+  static const fs::path dir = base / ("smk-fuzz-store-" + std::to_string(::getpid()));
   std::error_code ec;
   fs::remove_all(dir, ec);
   fs::create_directories(dir);

@@ -1,4 +1,8 @@
 #include "tools/level_author/Levels.h"
+#include "tools/level_author/LevelsHands.h"
+#include "tools/level_author/LevelsProjectiles.h"
+#include "tools/level_author/LevelsProps.h"
+#include "tools/level_author/LevelsRope.h"
 
 #include <algorithm>
 
@@ -6,6 +10,7 @@
 #include "engine/data/Resources.h"
 #include "engine/render/Material.h"
 #include "engine/render/RendererComponent.h"
+#include "tools/level_author/LevelsCharacters.h"
 
 namespace smk::tools::authoring {
 
@@ -286,7 +291,15 @@ const std::vector<LevelEntry>& AllLevels() {
       {"Mature_01", true, Mature01}, {"Level_04", false, Level04}, {"Level_05", false, Level05},
       {"Level_06", false, Level06}, {"Level_07", false, Level07}, {"Level_08", false, Level08},
       {"Level_09", false, Level09}, {"Level_10", false, Level10}, {"Level_11", false, Level11},
-      {"Level_12", false, Level12}, {"Simple", false, Simple},
+      {"Level_12", false, Level12},
+      {"Range_01", false, Range01}, {"Row_01", false, Row01}, {"Yard_01", false, Yard01},
+      {"Hands_01", false, HandsFreezeYard}, {"Hands_02", false, HandsAcidLab},
+      {"Rope_Swing", false, RopeSwing}, {"Rope_Props", false, RopeProps},
+      {"Props_01", false, PropsBarrels}, {"Props_02", false, PropsGlass}, {"Props_03", false, PropsIce},
+      {"Props_04", false, PropsBalloons}, {"Props_05", false, PropsSlaps}, {"Props_06", false, PropsWorkshop},
+      {"Characters_Bystanders", false, Bystanders}, {"Characters_PlayerCharacter", false, PlayerCharacter},
+      {"Characters_Queue", false, Queue},
+      {"Simple", false, Simple},
   };
   return levels;
 }
