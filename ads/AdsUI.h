@@ -1,7 +1,13 @@
 #pragma once
 // The ad-break screen: while its object is active it counts 2 s and then shows the due
-// interstitial through the facade and switches itself off.
+// interstitial through the facade and switches itself off. In the window it shows a panel
+// ("Ad break", a bar filling over the 2 s) over the level.
 #include "engine/core/Component.h"
+#include "engine/core/SceneObject.h"
+
+namespace engine {
+class RectTransform;
+}
 
 class AdsUI : public engine::Behaviour {
   SMK_CLASS(AdsUI, engine::Behaviour)
@@ -12,4 +18,9 @@ class AdsUI : public engine::Behaviour {
   void OnEnabled() override;
   void OnDisabled() override;
   void OnFrame() override;
+
+ private:
+  void ShowPanel(bool visible);
+  engine::Ref<engine::SceneObject> panel_;
+  engine::Ref<engine::RectTransform> bar_;
 };
