@@ -4,6 +4,8 @@
 // let the services' own thread finish before each frame so runs repeat exactly.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -50,6 +52,13 @@ class AdsTest : public ::testing::Test {
     Ads::Instance.reset();
     AdsManager::Instance.reset();
     AdmobManager::Instance.reset();
+  }
+
+  // A new empty folder of its own (tests run in parallel processes).
+  static std::filesystem::path TempDir(const std::string& stem) {
+    std::string pattern = (std::filesystem::temp_directory_path() / (stem + "-XXXXXX")).string();
+    if (!mkdtemp(pattern.data())) return {};
+    return pattern;
   }
 
   // The sandbox for this launch (set before Launch).

@@ -78,9 +78,7 @@ TEST_F(ConsentTest, OutcomesByAnswerAndRegion) {
 }
 
 TEST_F(ConsentTest, ReturningUserIsNotAskedAgain) {
-  auto dir = std::filesystem::temp_directory_path() / "smk-ads-returning";
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
+  auto dir = TempDir("smk-ads-returning");
   std::ofstream(dir / "sandbox.json") << R"({"ads": {"consent": {"answer": "refuse"}}})";
   auto launch = [&] {
     engine::World::Get().Reset();
@@ -113,8 +111,7 @@ TEST_F(ConsentTest, UpdateErrorStartsNothingUntilTheFacadeAsks) {
 }
 
 TEST_F(ConsentTest, RefusalReachesMetica) {
-  auto root = std::filesystem::temp_directory_path() / "smk-ads-metica-res";
-  std::filesystem::create_directories(root);
+  auto root = TempDir("smk-ads-metica-res");
   std::ofstream(root / "MeticaAdsConfig.asset.json") << R"({"class":"MeticaAdsConfig","fields":{
     "AppId":"app","ApiKey":"key","MaxSdkKey":"max","AndroidInterstitial":"mi","AndroidRewarded":"mr",
     "UseRemoteSwitch":false}})";

@@ -17,9 +17,7 @@ class MeticaTest : public AdsTest {
   void SetUp() override {
     AdsTest::SetUp();
     old_ = engine::Resources::Root();
-    root_ = std::filesystem::temp_directory_path() / "smk-ads-metica";
-    std::filesystem::remove_all(root_);
-    std::filesystem::create_directories(root_);
+    root_ = TempDir("smk-ads-metica");
     engine::Resources::SetRoot(root_);
   }
   void TearDown() override {
