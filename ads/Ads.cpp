@@ -61,6 +61,10 @@ bool Ads::IsRemoveAds() const { return PrefsData::AreAdsRemoved; }
 void Ads::InitializeAds() {
   if (!PrefsData::AreAdsRemoved) ShowBanner();
 }
-void Ads::SetAppOpenInterBool(bool value) { AppOpenAdCaller::IsInterstitialAdPresent = value; }
+void Ads::SetAppOpenInterBool(bool value) {
+  appOpenInterBool = value;
+  AppOpenAdCaller::IsInterstitialAdPresent = value;
+}
+
 
 SMK_REGISTER(Ads, "Ads") { SMK_FIELD(adsCaller); }

@@ -28,6 +28,9 @@ class Ads : public engine::Behaviour {
   void ShowRewarded(std::function<void(bool)> callback);
   bool IsRemoveAds() const;
   void InitializeAds();
-  void SetAppOpenInterBool(bool value);
   void Initialize();
+  // True: an interstitial or the store's review dialog is over the game (sets
+  // AppOpenAdCaller::IsInterstitialAdPresent).
+  void SetAppOpenInterBool(bool value);
+  bool appOpenInterBool = false;
 };

@@ -2,8 +2,10 @@
 
 #include "app/AutoPlayAds.h"
 #include "app/AutoPlayHands.h"
+#include "app/AutoPlayMenus.h"
 #include "app/AutoPlayProjectiles.h"
 #include "app/AutoPlayRope.h"
+#include "app/AutoPlayShop.h"
 
 #include <algorithm>
 #include <string>
@@ -186,8 +188,10 @@ struct Player {
     if (n == 0) return false;
     size_t first = static_cast<size_t>(engine::Random::Range(0, static_cast<int>(n)));
     engine::Rect view = cam->pixelRect();
+    // What a finger sees: not the weapon, nor what flies, nor the stage's invisible walls.
     uint32_t sight = engine::Physics::DefaultRaycastLayers & ~(1u << kWeaponLayer);
     if (int flying = engine::ProjectSettings::Get().NameToLayer("Projectile"); flying >= 0) sight &= ~(1u << flying);
+    if (int walls = engine::ProjectSettings::Get().NameToLayer("Boundry"); walls >= 0) sight &= ~(1u << walls);
     for (size_t k = 0; k < n; ++k) {
       const Spot& spot = spots[(first + k) % n];
       engine::Vec3 s = cam->WorldToScreenPoint(spot.World());
@@ -248,10 +252,12 @@ struct Player {
   }
 
   void Frame() {
+    if (step == Step::Waiting && AutoPlayMenus::Frame()) return;
     if (!FindManagers()) return;
     ControllerBase* controller = Controller();
     engine::Camera* cam = LevelCamera();
     LevelComponentSeen();
+    if (step == Step::Waiting && AutoPlayShop::WantsTheFinger(LevelDone())) return;
     if (step == Step::Waiting &&
         AutoPlayHands::Frame({controller, cam, levels->curLevel ? levels->curLevel->sceneObject() : nullptr, LevelDone(),
                               Now() - levelShownAt >= settings.settleSeconds, &presses}))
@@ -372,6 +378,7 @@ void AutoPlayer::Enable(const Settings& settings) {
   if (p.enabled) return;
   p.enabled = true;
   AutoPlayAds::Enable();
+  AutoPlayShop::Enable();
   // After the frame steps: what is injected now is applied by the next frame's input step.
   engine::World::Get().AddSystem(engine::Phase::Routines, [] {
     Player& q = P();
@@ -383,6 +390,7 @@ void AutoPlayer::Enable(const Settings& settings) {
     bool on = q.enabled;
     q = Player{};
     AutoPlayHands::Reset(false);
+    AutoPlayMenus::Reset();
     q.settings = keep;
     q.enabled = on;
   });
@@ -391,7 +399,9 @@ void AutoPlayer::Enable(const Settings& settings) {
 bool AutoPlayer::enabled() { return P().enabled; }
 
 void AutoPlayer::Finish() {
-  if (P().enabled) AutoPlayProjectiles::Finish();
+  if (!P().enabled) return;
+  AutoPlayProjectiles::Finish();
+  AutoPlayMenus::Finish();
 }
 
 }  // namespace smackaroo
