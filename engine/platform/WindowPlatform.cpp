@@ -1,4 +1,5 @@
 // The window front end: SDL2 window, OpenGL 3.3 core context, mouse/touch/keyboard input.
+#include "engine/platform/AppState.h"
 #include <SDL2/SDL.h>
 
 #include "engine/platform/LeakCheckSupport.h"
@@ -123,14 +124,22 @@ class WindowPlatform final : public Platform {
           break;
         case SDL_WINDOWEVENT:
           if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) UpdateScreenSize();
-          if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && onPause) onPause(true);
-          if (e.window.event == SDL_WINDOWEVENT_RESTORED && onPause) onPause(false);
+          if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+            if (onPause) onPause(true);
+            AppState::Notify(false);
+          }
+          if (e.window.event == SDL_WINDOWEVENT_RESTORED) {
+            if (onPause) onPause(false);
+            AppState::Notify(true);
+          }
           break;
         case SDL_APP_WILLENTERBACKGROUND:
           if (onPause) onPause(true);
+          AppState::Notify(false);
           break;
         case SDL_APP_DIDENTERFOREGROUND:
           if (onPause) onPause(false);
+          AppState::Notify(true);
           break;
         case SDL_MOUSEMOTION:
           if (e.motion.which == SDL_TOUCH_MOUSEID) break;
