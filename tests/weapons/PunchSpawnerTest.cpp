@@ -1,29 +1,85 @@
-// The loot-box weapon spawner's start: a level count that already gave its reward, or a reward
-// sequence handed out to the end, hides it.
+// The loot-box weapon spawner: a level count that already gave its reward, or a reward sequence
+// handed out to the end, hides it; opening the loot box makes the weapon pickup, which unlocks
+// its weapon in the shop; a reward not opened is granted at LevelDone; one reward per level count.
 #include <gtest/gtest.h>
 
-#include "core/PrefsData.h"
-#include "engine/core/World.h"
-#include "engine/store/Store.h"
+#include <memory>
+
+#include "core/GameState.h"
+#include "engine/core/Clone.h"
+#include "shop/LootBoxSystem.h"
+#include "shop/PunchItem.h"
+#include "tests/shop/ShopFixture.h"
 #include "weapons/PunchSpawner.h"
 
-using namespace engine;
-using Torvik::Smackaroo::Scripts::Components::PunchData;
-using Torvik::Smackaroo::Scripts::Components::PunchSpawner;
-using Torvik::Smackaroo::Scripts::Helpers::PrefsData;
+namespace shop_test {
 
-namespace {
+using Components::PunchData;
+using Components::PunchSpawner;
+using Enums::GameState;
+using engine::SceneObject;
+using engine::Store;
+using engine::World;
 
-class PunchSpawnerTest : public ::testing::Test {
+class LootOpenProbe : public engine::Behaviour {
+  SMK_CLASS(LootOpenProbe, engine::Behaviour)
+ public:
+  std::vector<std::pair<engine::Transform*, engine::Texture*>> opened;
+  void OnEnabled() override { GameEvents::LootBoxOpenEvent.Listen(this, &LootOpenProbe::Opened); }
+  void OnDisabled() override { GameEvents::LootBoxOpenEvent.Remove(this, &LootOpenProbe::Opened); }
+  void Opened(engine::Transform* t, engine::Texture* picture) { opened.push_back({t, picture}); }
+};
+
+class PunchSpawnerTest : public ShopTest {
  protected:
-  void SetUp() override {
-    World::Get().Reset();
-    Store::DeleteAll();
+  // Pickup templates (kept under an inactive holder, as templates are) and their pictures, for
+  // the reward sequence SpiderMan, Arrow, Canon.
+  void MakeRewards() {
+    holder_ = SceneObject::Create("Templates");
+    holder_->SetActive(false);
+    for (PunchType t : {PunchType::SpiderMan, PunchType::Arrow, PunchType::Canon}) {
+      auto* item = SceneObject::Create("Pickup" + engine::EnumName(t), holder_->transform())
+                       ->AddComponent<Systems::PunchItem>();
+      item->typeOfPunch = t;
+      pictures_.push_back(std::make_unique<engine::Texture>(2, 2));
+      rewards_.push_back(PunchData{pictures_.back().get(), item});
+    }
   }
-  void TearDown() override {
-    Store::DeleteAll();
-    World::Get().Reset();
+
+  // A loot box with its spawning point and the spawner beside it, under the level object.
+  PunchSpawner* NewSpawner() {
+    SceneObject* level = SceneObject::Create("Level", Root()->transform());
+    box = SceneObject::Create("LootBox", level->transform())->AddComponent<Systems::LootBoxSystem>();
+    SceneObject* spot = SceneObject::Create("SpawnPoint", box->transform());
+    spot->transform()->SetPosition({1, 2, 3});
+    box->spawningPos = spot->transform();
+    auto* spawner = SceneObject::Create("PunchSpawner", level->transform())->AddComponent<PunchSpawner>();
+    spawner->punchSpawningData = rewards_;
+    spawner->lootBoxSystem = box;
+    return spawner;
   }
+
+  // The shop with the cards of FiveWeapons, the spawner and a probe of loot-box openings.
+  PunchSpawner* StartLevel(int levelCount) {
+    PrefsData::GetLevelCount = levelCount;
+    if (!grid) {
+      BuildWeaponShop(FiveWeapons());
+      loot = SceneObject::Create("LootProbe", Root()->transform())->AddComponent<LootOpenProbe>();
+      MakeRewards();
+    }
+    PunchSpawner* spawner = NewSpawner();
+    Root()->SetActive(true);
+    Frames(1);
+    return spawner;
+  }
+
+  static int UsedFlag(int levelCount) { return Store::GetInt("UsedInLevel" + std::to_string(levelCount), 0); }
+
+  SceneObject* holder_ = nullptr;
+  std::vector<std::unique_ptr<engine::Texture>> pictures_;
+  std::vector<PunchData> rewards_;
+  Systems::LootBoxSystem* box = nullptr;
+  LootOpenProbe* loot = nullptr;
 };
 
 TEST_F(PunchSpawnerTest, AtStartItHidesWhenThisLevelCountGaveItsRewardOrEveryRewardIsGiven) {
@@ -52,8 +108,89 @@ TEST_F(PunchSpawnerTest, AtStartItHidesWhenThisLevelCountGaveItsRewardOrEveryRew
     World::Get().Frame(1.0f / 60);
     EXPECT_EQ(o->activeSelf(), c.shown);
     EXPECT_EQ(spawner->_isUsed, c.usedAt == c.levelCount && c.usedValue == 1);
-    DestroyImmediate(o);
+    engine::DestroyImmediate(o);
   }
 }
 
-}  // namespace
+TEST_F(PunchSpawnerTest, OpeningTheLootBoxMakesThePickupThatUnlocksItsWeaponOnce) {
+  PunchSpawner* spawner = StartLevel(2);
+  ASSERT_FALSE(cards[1]->IsUnlocked()) << "SpiderMan unlocks by progress only at level 3";
+
+  spawner->SpawnPunchBasedOnLevel();
+  Systems::PunchItem* item = spawner->_curPunchItem.get();
+  ASSERT_NE(item, nullptr);
+  engine::Ref<SceneObject> itemObject(item->sceneObject());
+  EXPECT_EQ(item->typeOfPunch, PunchType::SpiderMan);
+  EXPECT_EQ(item->myTextureToUse.get(), pictures_[0].get());
+  EXPECT_EQ(item->transform()->parent(), nullptr) << "the pickup outlives the level";
+  EXPECT_NEAR(engine::Vec3::Distance(item->transform()->position(), {1, 2, 3}), 0, 1e-4f);
+  EXPECT_EQ(PrefsData::GetCurPunchSpawningIndex, 1);
+  EXPECT_EQ(UsedFlag(2), 1);
+
+  spawner->SpawnPunchBasedOnLevel();
+  EXPECT_EQ(spawner->_curPunchItem.get(), item) << "a second opening makes nothing";
+  EXPECT_EQ(PrefsData::GetCurPunchSpawningIndex, 1);
+
+  Seconds(1.2f);
+  EXPECT_EQ(probe->punchUnlocks, (std::vector<PunchType>{PunchType::SpiderMan}));
+  EXPECT_TRUE(cards[1]->IsUnlocked()) << "the pickup's weapon is unlocked in the shop";
+  ASSERT_EQ(loot->opened.size(), 1u);
+  EXPECT_EQ(loot->opened[0].second, pictures_[0].get());
+
+  GameEvents::GameActionEvent.Send(GameState::LevelDone);
+  EXPECT_EQ(probe->punchUnlocks.size(), 1u) << "an opened box grants nothing more at LevelDone";
+  EXPECT_EQ(PrefsData::GetCurPunchSpawningIndex, 1);
+  Seconds(2.5f);
+  EXPECT_FALSE(itemObject) << "the pickup removes itself";
+}
+
+TEST_F(PunchSpawnerTest, AnUnopenedRewardIsGrantedAtLevelDoneOncePerLevelCount) {
+  PunchSpawner* spawner = StartLevel(2);
+  for (GameState s : {GameState::LevelStart, GameState::LevelComplete}) GameEvents::GameActionEvent.Send(s);
+  EXPECT_TRUE(probe->punchUnlocks.empty()) << "only LevelDone grants";
+  EXPECT_EQ(PrefsData::GetCurPunchSpawningIndex, 0);
+
+  GameEvents::GameActionEvent.Send(GameState::LevelDone);
+  EXPECT_EQ(probe->punchUnlocks, (std::vector<PunchType>{PunchType::SpiderMan}));
+  ASSERT_EQ(loot->opened.size(), 1u);
+  EXPECT_EQ(loot->opened[0].first, box->spawningPos.get());
+  EXPECT_EQ(loot->opened[0].second, pictures_[0].get());
+  EXPECT_EQ(PrefsData::GetCurPunchSpawningIndex, 1);
+  EXPECT_EQ(UsedFlag(2), 1);
+  EXPECT_TRUE(cards[1]->IsUnlocked());
+  EXPECT_EQ(spawner->_curPunchItem.get(), nullptr) << "granted without a pickup";
+
+  GameEvents::GameActionEvent.Send(GameState::LevelDone);
+  EXPECT_EQ(probe->punchUnlocks.size(), 1u) << "a second LevelDone grants nothing";
+
+  // The level count is replayed (say the player restarted before the count moved on).
+  engine::DestroyImmediate(spawner->sceneObject()->parent());
+  PunchSpawner* replay = StartLevel(2);
+  EXPECT_FALSE(replay->sceneObject()->activeSelf()) << "\"UsedInLevel\" 1 hides the spawner";
+  GameEvents::GameActionEvent.Send(GameState::LevelDone);
+  EXPECT_EQ(probe->punchUnlocks.size(), 1u);
+  EXPECT_EQ(PrefsData::GetCurPunchSpawningIndex, 1);
+
+  // The next level count hands out the next weapon of the sequence.
+  PunchSpawner* next = StartLevel(3);
+  EXPECT_TRUE(next->sceneObject()->activeSelf());
+  GameEvents::GameActionEvent.Send(GameState::LevelDone);
+  EXPECT_EQ(probe->punchUnlocks, (std::vector<PunchType>{PunchType::SpiderMan, PunchType::Arrow}));
+  EXPECT_EQ(PrefsData::GetCurPunchSpawningIndex, 2);
+}
+
+TEST_F(PunchSpawnerTest, ALootBoxWithoutItsSpawningPointLeavesTheRewardForLevelDone) {
+  PunchSpawner* spawner = StartLevel(2);
+  box->spawningPos = nullptr;
+  spawner->SpawnPunchBasedOnLevel();
+  EXPECT_EQ(spawner->_curPunchItem.get(), nullptr);
+  EXPECT_EQ(PrefsData::GetCurPunchSpawningIndex, 0);
+  GameEvents::GameActionEvent.Send(GameState::LevelDone);
+  EXPECT_EQ(probe->punchUnlocks, (std::vector<PunchType>{PunchType::SpiderMan}));
+}
+
+}  // namespace shop_test
+
+SMK_REGISTER(shop_test::LootOpenProbe, "Tests.Weapons.LootOpenProbe") {}
+// The shop fixture's probe is registered by each test program that uses it.
+SMK_REGISTER(shop_test::BusProbe, "Tests.Shop.BusProbe") {}
