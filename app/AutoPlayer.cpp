@@ -2,6 +2,7 @@
 
 #include "app/AutoPlayAds.h"
 #include "app/AutoPlayHands.h"
+#include "app/AutoPlayLoot.h"
 #include "app/AutoPlayMenus.h"
 #include "app/AutoPlayProjectiles.h"
 #include "app/AutoPlayRope.h"
@@ -258,6 +259,7 @@ struct Player {
     engine::Camera* cam = LevelCamera();
     LevelComponentSeen();
     if (step == Step::Waiting && AutoPlayShop::WantsTheFinger(LevelDone())) return;
+    if (step == Step::Waiting && AutoPlayLoot::WantsTheFinger(controller, cam, levels->curLevel ? levels->curLevel->sceneObject() : nullptr, LevelDone(), Now() - levelShownAt >= settings.settleSeconds, kAimFloor)) return;
     if (step == Step::Waiting &&
         AutoPlayHands::Frame({controller, cam, levels->curLevel ? levels->curLevel->sceneObject() : nullptr, LevelDone(),
                               Now() - levelShownAt >= settings.settleSeconds, &presses}))

@@ -1,5 +1,6 @@
 #include "tools/level_author/Levels.h"
 #include "tools/level_author/LevelsHands.h"
+#include "tools/level_author/LevelsLoot.h"
 #include "tools/level_author/LevelsProjectiles.h"
 #include "tools/level_author/LevelsProps.h"
 #include "tools/level_author/LevelsRope.h"
@@ -131,6 +132,7 @@ void Level02(LevelBuilder& l) {
   l.Bottle("Bottle", {0.45f, 0.8f, 1.45f}, "Stage/BottleGreen");
   l.Character({{-0.8f, 0, 0}, kFacing + 15}, "Lefty");
   l.Character({{0.8f, 0, 0}, kFacing - 15}, "Righty");
+  LootBox(l, {1.5f, 0, 2.3f}, -20);
 }
 
 void Level03(LevelBuilder& l) {
@@ -179,6 +181,7 @@ void Level05(LevelBuilder& l) {
   l.Character({{-1.2f, 0, 0.2f}, kFacing + 10});
   l.Character({{0.1f, 0, 2.4f}, kFacing}, "Jumper");
   l.Character({{1.3f, 0, 0.5f}, kFacing - 30});
+  LootBox(l, {-2.3f, 0, 1.4f}, 25);
 }
 
 void Level06(LevelBuilder& l) {

@@ -1,0 +1,51 @@
+#!/usr/bin/env python3
+"""Writes the weapon pickups that come out of the loot box, one per weapon of the reward sequence:
+
+  Props/PunchItems/<Weapon>.template.json   a gold token with the weapon's picture on a card
+                                             facing the camera; PunchItem names the weapon
+  Props/PunchItems/<Weapon>.mat.json        the card's material (the picture, unlit)
+
+Run from the repository root: python3 tools/gen_punch_item_templates.py
+"""
+import json
+import os
+
+RES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "Resources")
+WEAPONS = ["SpiderMan", "Arrow", "Canon", "Knife", "WhipLash", "Slingshot", "MagicWand", "Freezer", "AcidHand"]
+
+
+def write(rel, doc):
+    path = os.path.join(RES, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        json.dump(doc, f, indent=1)
+        f.write("\n")
+
+
+def visual(name, mesh, pos, scale, material, euler=(0, 0, 0)):
+    return {"name": name, "transform": {"localPosition": pos, "localEulerAngles": list(euler), "localScale": scale},
+            "components": [{"class": "MeshFilter", "fields": {"sharedMesh": {"asset": "Meshes/" + mesh}}},
+                           {"class": "MeshRenderer", "fields": {"sharedMaterials": [{"asset": material}]}}]}
+
+
+def pickup(weapon):
+    return {"objects": [{
+        "name": "PunchItem" + weapon,
+        "components": [{"class": "PunchItem", "fields": {"typeOfPunch": weapon}}],
+        "children": [
+            # the token stands upright, its face towards the camera (which looks along +z)
+            visual("Token", "Cylinder", [0, 0, 0.02], [0.62, 0.03, 0.62], "Stage/Gold", euler=(90, 0, 0)),
+            visual("Picture", "Quad", [0, 0, -0.03], [0.55, 0.55, 1], "Props/PunchItems/" + weapon),
+        ]}]}
+
+
+def main():
+    for w in WEAPONS:
+        write("Props/PunchItems/%s.mat.json" % w,
+              {"shader": "Unlit", "color": [1, 1, 1, 1], "textures": {"_MainTex": "Renders/Punch_" + w},
+               "renderQueue": 3000})
+        write("Props/PunchItems/%s.template.json" % w, pickup(w))
+
+
+if __name__ == "__main__":
+    main()
