@@ -4,6 +4,7 @@
 
 #include "core/InputHandling.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProjectSettings.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -55,6 +56,13 @@ struct Opener {
     toOpen = met++ % 2 == 0;
   }
 
+  void Opened(PunchSpawner* s, const char* how) {
+    Systems::PunchItem* item = s->_curPunchItem.get();
+    engine::Log::Info("AutoPlayLoot: " + levelName + ": the loot box was " + how + ", its pickup: " +
+                      (item ? engine::EnumName(item->GetPunchType()) : std::string("(gone)")));
+    spawner = nullptr;
+  }
+
   // A screen point on the crate where the first thing a finger meets is the crate.
   bool Aim(engine::Camera* cam, float floor, engine::Vec2& out) const {
     engine::BoxCollider* box = nullptr;
@@ -67,8 +75,11 @@ struct Opener {
         s.y > view.y + view.height)
       return false;
     engine::Vec2 p{s.x, s.y};
+    // what a finger sees: not the stage's invisible walls
+    uint32_t sight = engine::Physics::DefaultRaycastLayers;
+    if (int walls = engine::ProjectSettings::Get().NameToLayer("Boundry"); walls >= 0) sight &= ~(1u << walls);
     engine::RaycastHit hit;
-    if (!engine::Physics::Raycast(cam->ScreenPointToRay(p), 200, engine::Physics::DefaultRaycastLayers, hit) ||
+    if (!engine::Physics::Raycast(cam->ScreenPointToRay(p), 200, sight, hit) ||
         hit.collider.get() != box)
       return false;
     if (engine::SceneObject* ui = engine::EventSystem::Get().Raycast(p))
@@ -83,7 +94,11 @@ struct Opener {
     PunchSpawner* s = spawner.get();
     switch (step) {
       case Step::Idle: {
-        if (!s || !s->sceneObject()->activeInHierarchy() || s->_isSpawned) return false;
+        if (!s || !s->sceneObject()->activeInHierarchy()) return false;
+        if (s->_isSpawned) {  // something flung into the crate broke it
+          Opened(s, "knocked open");
+          return false;
+        }
         if (!toOpen) {
           engine::Log::Info("AutoPlayLoot: " + levelName + ": a loot box, left for the level's end");
           spawner = nullptr;
@@ -109,10 +124,7 @@ struct Opener {
         if (Now() - stepStart < kWatchSeconds) return true;
         step = Step::Idle;
         if (s && s->_isSpawned) {
-          Systems::PunchItem* item = s->_curPunchItem.get();
-          engine::Log::Info("AutoPlayLoot: " + levelName + ": the loot box opened: " +
-                            (item ? engine::EnumName(item->GetPunchType()) : std::string("(gone)")));
-          spawner = nullptr;
+          Opened(s, "punched open");
         } else if (tries >= kTries) {
           engine::Log::Warning("AutoPlayLoot: " + levelName + ": the loot box did not open");
         }

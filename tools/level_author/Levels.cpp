@@ -132,7 +132,7 @@ void Level02(LevelBuilder& l) {
   l.Bottle("Bottle", {0.45f, 0.8f, 1.45f}, "Stage/BottleGreen");
   l.Character({{-0.8f, 0, 0}, kFacing + 15}, "Lefty");
   l.Character({{0.8f, 0, 0}, kFacing - 15}, "Righty");
-  LootBox(l, {1.5f, 0, 2.3f}, -20);
+  LootBox(l, {1.75f, 0, 2.6f}, -20);
 }
 
 void Level03(LevelBuilder& l) {
