@@ -53,7 +53,7 @@ TEST_F(LevelAuthorTest, CommittedLevelsAndListsAreWhatTheAuthorMakes) {
     Scene scene("authoring", -1, false);
     LevelBuilder level(&scene, entry.name, kCharacterTemplate);
     entry.build(level);
-    EXPECT_GT(level.Finish(), 0);
+    EXPECT_GT(level.Finish(entry.weapons), 0);
     DocumentWriter writer([&](const SceneObject* o) { return names.NameOf(o); });
     nlohmann::json made = writer.Write({level.root()});
     for (auto& w : writer.warnings) ADD_FAILURE() << w;

@@ -91,11 +91,15 @@ class LevelBuilder {
   const std::vector<engine::SceneObject*>& characters() const { return characters_; }
 
   // Counts the characters (placeholder figures too) into the PuppetCountManager and checks
-  // that every one of them can be aimed at from the level camera. Returns the count.
-  int Finish();
+  // that every one of them can be aimed at from the level camera, that each of `weapons` (the
+  // PunchType names the level is made for) can reach every one of them, and that every trigger
+  // of the level is one something can enter. Returns the count.
+  int Finish(const std::vector<std::string>& weapons = {"Simple"});
 
  private:
-  engine::SceneObject* Holder();  // inactive holder of the level's own templates (trash)
+  engine::SceneObject* Holder();
+  void CheckWeaponReach(const std::vector<std::string>& weapons) const;
+  void CheckTriggers() const;  // inactive holder of the level's own templates (trash)
 
   engine::Scene* scene_;
   std::string name_;
