@@ -3,6 +3,7 @@
 #include "app/AutoPlayHands.h"
 #include "app/AutoPlayProjectiles.h"
 #include "app/AutoPlayRope.h"
+#include "app/AutoPlaySequence.h"
 
 #include <algorithm>
 #include <string>
@@ -251,6 +252,11 @@ struct Player {
     ControllerBase* controller = Controller();
     engine::Camera* cam = LevelCamera();
     LevelComponentSeen();
+    AutoPlaySequence::Frame(levelName, LevelDone(), [this] {
+      std::vector<std::string> names;
+      for (const Target& t : StandingTargets()) names.push_back(t.root->name());
+      return names;
+    });
     if (step == Step::Waiting &&
         AutoPlayHands::Frame({controller, cam, levels->curLevel ? levels->curLevel->sceneObject() : nullptr, LevelDone(),
                               Now() - levelShownAt >= settings.settleSeconds, &presses}))
@@ -355,6 +361,7 @@ struct Player {
     reported.clear();
     levelName = levels->curLevel ? levels->curLevel->sceneObject()->name() : "";
     AutoPlayProjectiles::LevelShown(levelName);
+    AutoPlaySequence::LevelShown(levelName);
   }
 };
 
@@ -381,6 +388,7 @@ void AutoPlayer::Enable(const Settings& settings) {
     bool on = q.enabled;
     q = Player{};
     AutoPlayHands::Reset(false);
+    AutoPlaySequence::Reset();
     q.settings = keep;
     q.enabled = on;
   });
@@ -389,7 +397,9 @@ void AutoPlayer::Enable(const Settings& settings) {
 bool AutoPlayer::enabled() { return P().enabled; }
 
 void AutoPlayer::Finish() {
-  if (P().enabled) AutoPlayProjectiles::Finish();
+  if (!P().enabled) return;
+  AutoPlayProjectiles::Finish();
+  AutoPlaySequence::Finish();
 }
 
 }  // namespace smackaroo

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/AutoPlayProjectiles.h"
+#include "app/AutoPlaySequence.h"
 #include "app/AutoPlayer.h"
 #include "app/Services.h"
 #include "engine/core/Application.h"
@@ -194,6 +195,7 @@ int RunGame(const Options& options) {
     std::vector<Enums::PunchType> rotation;
     for (int w : options.autoplayWeapons) rotation.push_back(static_cast<Enums::PunchType>(w));
     AutoPlayProjectiles::SetWeapons(rotation);
+    AutoPlaySequence::FollowLevels(rotation.empty() && options.weapon < 0);
   }
   if (options.testKills) TestKills::Enable();
   StartingWeapon::forcedIndex =
