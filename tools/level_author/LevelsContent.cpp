@@ -232,7 +232,7 @@ void FreezePond(LevelBuilder& l) {
   l.Fog({0.82f, 0.88f, 0.95f, 1}, 1, 9, 30);
   l.Ground({14, 0, 14}, "Stage/Snow", {0, 0, 2});
   l.Block("Pond", nullptr, {0, 0.01f, 1.8f}, {4.2f, 0.02f, 3.0f}, {"Meshes/Cube", "Stage/Tile"}, false);
-  for (Vec3 at : {Vec3{-2.6f, 0, 2.4f}, Vec3{2.6f, 0, 2.0f}}) {
+  for (Vec3 at : {Vec3{-2.0f, 0, 2.6f}, Vec3{2.0f, 0, 2.4f}}) {
     SceneObject* ice = Prop(l, "Props/IceBlock", at, at.x * 10);
     Set(Get(ice, "IceProfile"), {{"mainCam", RefTo(cam->transform())}});
   }
@@ -363,7 +363,7 @@ void MixBellTower(LevelBuilder& l) {
 void MixTrashChute(LevelBuilder& l) {
   l.Camera({0, 2.4f, -6.6f}, {10, 0, 0}, 50, kSky, 0.3f);
   l.Ground({12, 0, 14}, "Stage/Stone", {0, 0, 2});
-  SceneObject* bin = l.TrashBin("Bin", {2.2f, 0, 3.6f});
+  SceneObject* bin = l.TrashBin("Bin", {1.6f, 0, 3.6f});
   SceneObject* chute = l.Block("Chute", nullptr, {0, 0.5f, 3.0f}, {4.0f, 1.0f, 2.0f}, {"Meshes/Cube", "Stage/Spikes"}, true);
   chute->GetComponent<RendererComponent>()->SetEnabled(false);
   chute->GetComponent<Collider>()->isTrigger = true;
@@ -522,8 +522,8 @@ void MixSnowFort(LevelBuilder& l) {
   engine::Camera* cam = l.Camera({0, 2.8f, -7.0f}, {12, 0, 0}, 50, kWinter, 0.3f);
   l.Fog({0.84f, 0.90f, 0.96f, 1}, 1, 10, 30);
   l.Ground({14, 0, 14}, "Stage/Snow", {0, 0, 2});
-  Stone(l, "FortWall", {0, 0, 2.0f}, {3.6f, 0.5f, 0.5f}, "Stage/Snow");
-  for (float x : {-2.6f, 2.6f}) {
+  Stone(l, "FortWall", {0, 0, 2.0f}, {3.6f, 0.5f, 0.5f}, "Stage/Stone");
+  for (float x : {-2.0f, 2.0f}) {
     SceneObject* ice = Prop(l, "Props/IceBlock", {x, 0, 2.2f}, x * 10);
     Set(Get(ice, "IceProfile"), {{"mainCam", RefTo(cam->transform())}});
   }
