@@ -57,6 +57,7 @@ class JournalCommandTest : public ::testing::Test {
 };
 
 TEST_F(JournalCommandTest, FiveLevelsOfAutoplayJournalTheirProgressionOnEveryServiceInOrder) {
+  // 25 s: the fifth level is the web shooter's first, and the seed may need a few more strikes
   Result run = Run("--headless --autoplay --seconds 25 --seed 5 --log-level warning --data-dir " + data.string());
   ASSERT_EQ(run.exitCode, 0) << run.err;
   nlohmann::json summary = nlohmann::json::parse(run.out.substr(run.out.rfind('{')));

@@ -11,6 +11,7 @@
 #include "engine/data/Resources.h"
 #include "engine/render/Material.h"
 #include "engine/render/RendererComponent.h"
+#include "tools/level_author/LevelsCharacters.h"
 
 namespace smk::tools::authoring {
 
@@ -334,17 +335,20 @@ const std::vector<LevelEntry>& AllLevels() {
       {"Mix_Party", false, MixBalloonParty, {"Slingshot", "Simple", "WhipLash"}, "A garden party of four under balloons, the balloon crate aside."},
       {"Props_05", false, PropsSlaps, {"Simple", "SpiderMan"}, "A slapping machine, a slapping post and a bell post."},
       {"Mix_SlapDuel", false, MixSlapDuel, {"Simple", "Knife"}, "Two slapping machines facing each other, a duellist at each."},
+      {"Characters_Bystanders", false, Bystanders, {"Simple", "Arrow", "MagicWand"}, "Spectators in a stand turn their heads to each take-down."},
       {"Mix_BellTower", false, MixBellTower, {"Simple", "Canon", "AcidHand"}, "A queue before the bell post, slapping posts either side."},
       {"Level_12", false, Level12, {"Simple", "Arrow", "Knife", "Canon", "Slingshot"}, "Six in two ranks and a dummy: the first crowd."},
       {"Mix_TrashChute", false, MixTrashChute, {"Simple", "WhipLash", "MagicWand"}, "A chute behind the characters: a body in it makes the bin throw."},
       {"Props_06", false, PropsWorkshop, {"Simple", "Freezer", "SpiderMan"}, "A workshop roller and pipe; a board flies off at the end."},
       {"Mix_StatuePark", false, MixStatuePark, {"Arrow", "Simple", "AcidHand"}, "A park of three tall statues, four characters in their shade."},
       {"Mix_Docks", false, MixFoggyDocks, {"Canon", "Simple", "MagicWand"}, "Docks in thick night fog: crates and a barrel on the quay."},
+      {"Characters_PlayerCharacter", false, PlayerCharacter, {"Simple", "Knife"}, "The first character wears the equipped skin under the player's name bubble."},
       {"Mix_Stairs", false, MixStairs, {"Slingshot", "Simple", "SpiderMan"}, "A staircase up to the right, a climber on every second step."},
       {"Mature_02", true, MatureCellar, {"Canon", "Simple"}, "A dark cellar of barrels and two who should not be there."},
       {"Mix_Crowd", false, MixCrowd, {"Simple", "Freezer", "Canon", "AcidHand"}, "Eight in two loose ranks before barrels, glass and a balloon."},
       {"Mix_Giants", false, MixGiants, {"Simple", "WhipLash", "Arrow"}, "Two giants and a small one in blue."},
       {"Mix_Roller", false, MixRoller, {"Simple", "Knife", "Freezer"}, "A spinning roller and a filling pipe between three."},
+      {"Characters_Queue", false, Queue, {"Canon", "Arrow", "SpiderMan"}, "A queue behind a rope barrier: each is open to hits once the one before is down."},
       {"Mix_LootRun", false, MixLootRun, {"Simple", "Slingshot", "MagicWand"}, "A loot crate out in front of three at the back."},
       {"Mix_NightCourt", false, MixNightCourt, {"Simple", "Arrow", "AcidHand"}, "A night court: a judge on the bench, a witness, two guards."},
       {"Mix_Bridge", false, MixBridge, {"SpiderMan", "Simple", "Knife"}, "Two on a plank bridge, a troll beneath."},
