@@ -63,6 +63,6 @@ for level in "${LEVELS[@]}"; do
   pictures+=(-label "$n $level ($weapon)" "$shot")
   echo "contact_sheet: $level"
 done
-montage "${pictures[@]}" -tile "${COLUMNS}x" -geometry 180x320+6+6 -pointsize 14 -font DejaVu-Sans \
+montage "${pictures[@]}" -tile "${COLUMNS}x" -geometry 200x356+8+6 -pointsize 12 -font DejaVu-Sans \
   -background '#202020' -fill white "$OUT"
 echo "contact_sheet: ${#LEVELS[@]} levels -> $OUT"
