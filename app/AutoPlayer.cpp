@@ -1,9 +1,11 @@
 #include "app/AutoPlayer.h"
 
 #include "app/AutoPlayHands.h"
+#include "app/AutoPlayMenus.h"
 #include "app/AutoPlayProjectiles.h"
 #include "app/AutoPlayRope.h"
 #include "app/AutoPlaySequence.h"
+#include "app/AutoPlayShop.h"
 
 #include <algorithm>
 #include <string>
@@ -248,6 +250,7 @@ struct Player {
   }
 
   void Frame() {
+    if (step == Step::Waiting && AutoPlayMenus::Frame()) return;
     if (!FindManagers()) return;
     ControllerBase* controller = Controller();
     engine::Camera* cam = LevelCamera();
@@ -257,6 +260,7 @@ struct Player {
       for (const Target& t : StandingTargets()) names.push_back(t.root->name());
       return names;
     });
+    if (step == Step::Waiting && AutoPlayShop::WantsTheFinger(LevelDone())) return;
     if (step == Step::Waiting &&
         AutoPlayHands::Frame({controller, cam, levels->curLevel ? levels->curLevel->sceneObject() : nullptr, LevelDone(),
                               Now() - levelShownAt >= settings.settleSeconds, &presses}))
@@ -377,6 +381,7 @@ void AutoPlayer::Enable(const Settings& settings) {
   p.settings = settings;
   if (p.enabled) return;
   p.enabled = true;
+  AutoPlayShop::Enable();
   // After the frame steps: what is injected now is applied by the next frame's input step.
   engine::World::Get().AddSystem(engine::Phase::Routines, [] {
     Player& q = P();
@@ -389,6 +394,7 @@ void AutoPlayer::Enable(const Settings& settings) {
     q = Player{};
     AutoPlayHands::Reset(false);
     AutoPlaySequence::Reset();
+    AutoPlayMenus::Reset();
     q.settings = keep;
     q.enabled = on;
   });
@@ -400,6 +406,7 @@ void AutoPlayer::Finish() {
   if (!P().enabled) return;
   AutoPlayProjectiles::Finish();
   AutoPlaySequence::Finish();
+  AutoPlayMenus::Finish();
 }
 
 }  // namespace smackaroo
