@@ -182,10 +182,6 @@ int RunGame(const Options& options) {
     engine::Store::Close();
     return 1;
   }
-  // Backgrounded or closing: make every write durable now.
-  platform->onPause = [](bool paused) {
-    if (paused) engine::Store::Save();
-  };
 
   if (options.autoplay) {
     // A replay already plays recorded presses; two fingers would only fight.

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/platform/AppLifecycle.h"
 #include "engine/platform/Input.h"
 #include "engine/render/Renderer.h"
 
@@ -20,6 +21,7 @@ std::unique_ptr<Platform> Platform::Create(const PlatformOptions& o, std::string
     if (error) *error = "screen size " + std::to_string(o.width) + "x" + std::to_string(o.height) + " is out of range";
     return nullptr;
   }
+  AppLifecycle::EnsureRegistered();
   std::unique_ptr<Platform> p = o.headless ? CreateHeadlessPlatform(o, error) : CreateWindowPlatform(o, error);
   if (!p) return nullptr;
   if (!o.replayPath.empty() && !Input::StartReplay(o.replayPath, error)) return nullptr;
@@ -30,6 +32,10 @@ std::unique_ptr<Platform> Platform::Create(const PlatformOptions& o, std::string
 
 bool Platform::RunFrame() {
   if (!PumpEvents()) return false;
+  if (AppLifecycle::inBackground()) {
+    WaitInBackground();
+    return !quit_;
+  }
   World::Get().Frame(FrameDelta());
   EndFrame();
   return !quit_;

@@ -5,8 +5,9 @@
 // A program's loop is:
 //   auto platform = Platform::Create(options, &error);   // null + error if the window fails
 //   while (platform->RunFrame()) { ... stop when done ... }
-// RunFrame = PumpEvents (window input -> Input's queue, resize, close) + World::Frame(FrameDelta())
-// + EndFrame (due screenshot, present, frame-rate sleep).
+// RunFrame = PumpEvents (window input -> Input's queue, resize, close, background and back) +
+// World::Frame(FrameDelta()) + EndFrame (due screenshot, present, frame-rate sleep). While the
+// app is in the background (AppLifecycle) RunFrame runs no world frame.
 //
 // Timing: the window measures real time between frames (vsync on by default) and sleeps to
 // honour Time::targetFrameRate when it is above 0; headless steps a fixed frame time (1/60 s by
@@ -54,6 +55,8 @@ class Platform {
   virtual float FrameDelta() = 0;
   // Takes a due screenshot, presents, and paces the frame rate.
   virtual void EndFrame() = 0;
+  // RunFrame in the background: no world frame; the window waits a little for events.
+  virtual void WaitInBackground() {}
 
   bool RunFrame();
 
@@ -66,7 +69,8 @@ class Platform {
   bool quitRequested() const { return quit_; }
 
   // Called with true when the app goes to the background or is minimised, false when back,
-  // and with true before the window closes (so stores can flush).
+  // and with true before the window closes. The store needs nothing from it: AppLifecycle
+  // commits it on the way to the background.
   std::function<void(bool paused)> onPause;
 
   // "540x960" -> 540, 960. False (and *error) for anything else or sizes outside 16..16384.

@@ -1,0 +1,188 @@
+// The app going to the background and back: the store committed before anything else happens
+// (a process killed right after loses nothing), sound held, listeners told once per trip, no
+// world frame while away and no jump in time on return.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/audio/Audio.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/platform/AppLifecycle.h"
+#include "engine/platform/FrameClock.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/SdlEvents.h"
+#include "engine/store/Store.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+SDL_Event AppEvent(Uint32 type) {
+  SDL_Event e{};
+  e.type = type;
+  return e;
+}
+
+SDL_Event WindowEvent(Uint8 what) {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = what;
+  return e;
+}
+
+class AppLifecycleTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    World::Get().Reset();
+    AppLifecycle::EnsureRegistered();
+  }
+  void TearDown() override {
+    for (int id : listeners_) AppLifecycle::RemoveListener(id);
+    World::Get().Reset();
+  }
+  std::vector<AppState> Listen() {
+    listeners_.push_back(AppLifecycle::AddListener([this](AppState s) { heard_.push_back(s); }));
+    return heard_;
+  }
+  std::vector<int> listeners_;
+  std::vector<AppState> heard_;
+};
+
+// A child process writes a key, maybe reports the background, and is killed at once (the phone
+// reclaiming a backgrounded app). Returns what a fresh open of its store reads back.
+int KilledChildLeaves(const fs::path& dir, bool background) {
+  fs::remove_all(dir);
+  pid_t pid = fork();
+  if (pid == 0) {
+    Store::Open(dir.string());
+    World::Get().Frame(1.0f / 60);
+    Store::SetInt("coins", 42);  // written after the frame's commit
+    SdlEvents events;
+    if (background) events.Handle(AppEvent(SDL_APP_WILLENTERBACKGROUND));
+    raise(SIGKILL);
+    _exit(3);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+  Store::Open(dir.string());
+  int coins = Store::GetInt("coins", -1);
+  Store::Close();
+  fs::remove_all(dir);
+  return coins;
+}
+
+TEST_F(AppLifecycleTest, TheBackgroundCommitsTheStoreBeforeAKillCanLoseIt) {
+  const fs::path dir = fs::temp_directory_path() / ("smk-lifecycle-" + std::to_string(getpid()));
+  EXPECT_EQ(KilledChildLeaves(dir, false), -1) << "without the event the write was still pending";
+  EXPECT_EQ(KilledChildLeaves(dir, true), 42);
+}
+
+TEST_F(AppLifecycleTest, EveryWayToTheBackgroundIsOneTripWithSoundHeld) {
+  Listen();
+  SdlEvents events;
+  struct Case {
+    SDL_Event away, back;
+  } cases[] = {{AppEvent(SDL_APP_WILLENTERBACKGROUND), AppEvent(SDL_APP_DIDENTERFOREGROUND)},
+               {WindowEvent(SDL_WINDOWEVENT_MINIMIZED), WindowEvent(SDL_WINDOWEVENT_RESTORED)}};
+  for (const Case& c : cases) {
+    heard_.clear();
+    EXPECT_TRUE(events.Handle(c.away));
+    EXPECT_TRUE(AppLifecycle::inBackground());
+    EXPECT_TRUE(Audio::paused());
+    events.Handle(c.away);  // reported twice (a phone also minimises the window): one trip
+    events.Handle(WindowEvent(SDL_WINDOWEVENT_MINIMIZED));
+    EXPECT_TRUE(events.Handle(c.back));
+    events.Handle(c.back);
+    EXPECT_FALSE(AppLifecycle::inBackground());
+    EXPECT_FALSE(Audio::paused());
+    EXPECT_EQ(heard_, (std::vector<AppState>{AppState::Background, AppState::Foreground}));
+  }
+  EXPECT_FALSE(events.Handle(WindowEvent(SDL_WINDOWEVENT_MOVED)));
+  EXPECT_STREQ(ToString(AppState::Background), "Background");
+}
+
+TEST_F(AppLifecycleTest, AListenerMayRemoveAnotherWhileTold) {
+  int second = 0, calls = 0;
+  listeners_.push_back(AppLifecycle::AddListener([&](AppState) {
+    ++calls;
+    AppLifecycle::RemoveListener(second);
+  }));
+  second = AppLifecycle::AddListener([&](AppState) { ADD_FAILURE() << "removed before its turn"; });
+  AppLifecycle::EnterBackground();
+  AppLifecycle::EnterForeground();
+  EXPECT_EQ(calls, 2);
+}
+
+TEST_F(AppLifecycleTest, NoWorldFrameRunsInTheBackground) {
+  PlatformOptions o;
+  o.headless = true;
+  auto p = Platform::Create(o);
+  ASSERT_TRUE(p);
+  p->RunFrame();
+  const int64_t frames = Time::frameCount;
+  const float time = Time::time;
+  AppLifecycle::EnterBackground();
+  for (int i = 0; i < 5; ++i) EXPECT_TRUE(p->RunFrame());
+  EXPECT_EQ(Time::frameCount, frames);
+  EXPECT_EQ(Time::time, time);
+  AppLifecycle::EnterForeground();
+  p->RunFrame();
+  EXPECT_EQ(Time::frameCount, frames + 1);
+  // World reset leaves the app in the foreground with sound going.
+  AppLifecycle::EnterBackground();
+  World::Get().Reset();
+  EXPECT_FALSE(AppLifecycle::inBackground());
+  EXPECT_FALSE(Audio::paused());
+}
+
+TEST_F(AppLifecycleTest, TheFrameAfterARestartIsAnOrdinaryFrame) {
+  using namespace std::chrono_literals;
+  FrameClock clock;
+  auto t0 = FrameClock::Clock::now();
+  EXPECT_FLOAT_EQ(clock.Next(t0), FrameClock::kFreshFrame) << "the first frame";
+  EXPECT_NEAR(clock.Next(t0 + 20ms), 0.020f, 1e-5f);
+  clock.Restart();  // back after ten minutes away
+  EXPECT_FLOAT_EQ(clock.Next(t0 + 10min), FrameClock::kFreshFrame);
+  EXPECT_NEAR(clock.Next(t0 + 10min + 16ms), 0.016f, 1e-5f);
+}
+
+// The window front end end to end: SDL's own events, a real wait away, no jump on return.
+TEST_F(AppLifecycleTest, TheWindowComesBackWithoutATimeJump) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY (run under xvfb-run)";
+  PlatformOptions o;
+  o.vsync = false;
+  std::string err;
+  auto p = Platform::Create(o, &err);
+  ASSERT_TRUE(p) << err;
+  Listen();
+  for (int i = 0; i < 3; ++i) p->RunFrame();
+  const float before = Time::unscaledTime;
+  const double realBefore = Time::realtimeSinceStartup;
+  SDL_Event away = AppEvent(SDL_APP_WILLENTERBACKGROUND);
+  ASSERT_EQ(SDL_PushEvent(&away), 1) << SDL_GetError();
+  p->RunFrame();
+  EXPECT_TRUE(AppLifecycle::inBackground());
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  SDL_Event back = AppEvent(SDL_APP_DIDENTERFOREGROUND);
+  ASSERT_EQ(SDL_PushEvent(&back), 1) << SDL_GetError();
+  // SDL may hand the event over at the next poll rather than this one.
+  for (int i = 0; i < 5 && AppLifecycle::inBackground(); ++i) p->RunFrame();
+  EXPECT_FALSE(AppLifecycle::inBackground());
+  EXPECT_LT(Time::unscaledDeltaTime, 0.1f);
+  EXPECT_LT(Time::unscaledTime - before, 0.1f) << "the 0.4 s away is not game time";
+  EXPECT_LT(Time::realtimeSinceStartup - realBefore, 0.1);
+  EXPECT_EQ(heard_, (std::vector<AppState>{AppState::Background, AppState::Foreground}));
+}
+
+}  // namespace
