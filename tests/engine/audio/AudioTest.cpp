@@ -137,7 +137,7 @@ TEST_F(AudioTest, PausedSoundsHoldTheirPlaceAndGoOn) {
   EXPECT_TRUE(s->isPlaying());
   EXPECT_FLOAT_EQ(s->time(), kDt);
   Audio::SetPaused(false);
-  EXPECT_EQ(1 + FramesPlaying(s), 3) << "the rest of the clip, no more";
+  EXPECT_EQ(FramesPlaying(s), 3) << "the rest of the clip (0.75 s), no more";
 
   Audio::SetPaused(true);
   Audio::Init(false);
