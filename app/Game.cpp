@@ -170,6 +170,8 @@ int RunGame(const Options& options) {
   platformOptions.headless = options.headless;
   platformOptions.width = options.screenWidth;
   platformOptions.height = options.screenHeight;
+  platformOptions.safeArea = {options.safeArea[0], options.safeArea[1], options.safeArea[2], options.safeArea[3]};
+  platformOptions.gles = options.gles;
   platformOptions.headlessFrameTime = 1.0f / 60.0f;
   platformOptions.recordPath = options.record;
   platformOptions.replayPath = options.replay;

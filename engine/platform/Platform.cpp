@@ -24,6 +24,13 @@ std::unique_ptr<Platform> Platform::Create(const PlatformOptions& o, std::string
   AppLifecycle::EnsureRegistered();
   std::unique_ptr<Platform> p = o.headless ? CreateHeadlessPlatform(o, error) : CreateWindowPlatform(o, error);
   if (!p) return nullptr;
+  Screen::safeAreaInsets = o.safeArea;
+  if (!(o.safeArea == SafeAreaInsets{})) {
+    Rect a = Screen::safeArea();
+    Log::Info("Platform: safe area " + std::to_string(static_cast<int>(a.width)) + "x" +
+              std::to_string(static_cast<int>(a.height)) + " at (" + std::to_string(static_cast<int>(a.x)) + ", " +
+              std::to_string(static_cast<int>(a.y)) + ")");
+  }
   if (!o.replayPath.empty() && !Input::StartReplay(o.replayPath, error)) return nullptr;
   if (!o.recordPath.empty() && !Input::StartRecording(o.recordPath, error)) return nullptr;
   if (!o.screenshotPath.empty()) p->RequestScreenshot(o.screenshotPath, o.screenshotFrame < 0 ? 1 : o.screenshotFrame);
@@ -83,6 +90,23 @@ bool Platform::ParseScreenSize(std::string_view t, int& w, int& h, std::string* 
   }
   w = a;
   h = b;
+  return true;
+}
+
+bool Platform::ParseSafeArea(std::string_view t, int (&insets)[4], std::string* error) {
+  int v[4] = {0, 0, 0, 0};
+  const char* p = t.data();
+  const char* end = t.data() + t.size();
+  for (int i = 0; i < 4; ++i) {
+    auto r = std::from_chars(p, end, v[i]);
+    bool last = i == 3;
+    if (r.ec != std::errc() || v[i] < 0 || v[i] > 16384 || (last ? r.ptr != end : (r.ptr == end || *r.ptr != ','))) {
+      if (error) *error = "safe area must be four insets in pixels, left,top,right,bottom like 0,88,0,68 (got \"" + std::string(t) + "\")";
+      return false;
+    }
+    p = r.ptr + 1;
+  }
+  for (int i = 0; i < 4; ++i) insets[i] = v[i];
   return true;
 }
 

@@ -24,6 +24,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Screen.h"
+
 namespace engine {
 
 struct PlatformOptions {
@@ -34,6 +36,8 @@ struct PlatformOptions {
   bool vsync = true;
   bool resizable = true;
   float headlessFrameTime = 1.0f / 60.0f;
+  bool gles = false;        // window: an OpenGL ES 3.0 context instead of desktop 3.3 core
+  SafeAreaInsets safeArea;  // stands in for a phone's; pixels of the drawable
   // Optional: started by Create when set.
   std::string recordPath;
   std::string replayPath;
@@ -75,6 +79,9 @@ class Platform {
 
   // "540x960" -> 540, 960. False (and *error) for anything else or sizes outside 16..16384.
   static bool ParseScreenSize(std::string_view text, int& width, int& height, std::string* error = nullptr);
+  // "0,88,0,68" -> left, top, right, bottom insets. False (and *error) unless four whole numbers
+  // 0..16384 separated by commas.
+  static bool ParseSafeArea(std::string_view text, int (&insets)[4], std::string* error = nullptr);
 
  protected:
   Platform() = default;
