@@ -172,6 +172,7 @@ int RunGame(const Options& options) {
   platformOptions.height = options.screenHeight;
   platformOptions.safeArea = {options.safeArea[0], options.safeArea[1], options.safeArea[2], options.safeArea[3]};
   platformOptions.gles = options.gles;
+  platformOptions.fixedStep = options.fixedStep;
   platformOptions.headlessFrameTime = 1.0f / 60.0f;
   platformOptions.recordPath = options.record;
   platformOptions.replayPath = options.replay;

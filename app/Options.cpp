@@ -36,6 +36,9 @@ ParseResult ParseOptions(int argc, char** argv, Options& o, int& exitCode) {
         std::string error;
         return engine::Platform::ParseScreenSize(s, w, h, &error) ? std::string() : error;
       });
+  app.add_flag("--gles", o.gles, "Draw through an OpenGL ES 3.0 context, as on a phone (window only)");
+  app.add_flag("--fixed-step", o.fixedStep,
+               "Window: step a fixed 1/60 s per frame as headless runs do, so a run repeats exactly");
   std::string safeArea;
   app.add_option("--safe-area", safeArea,
                  "Stand in for a phone's notch and system bars: insets in pixels from the left, top, right and "

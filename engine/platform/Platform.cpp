@@ -1,6 +1,7 @@
 #include "engine/platform/Platform.h"
 
 #include <charconv>
+#include <cstdlib>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -22,7 +23,9 @@ std::unique_ptr<Platform> Platform::Create(const PlatformOptions& o, std::string
     return nullptr;
   }
   AppLifecycle::EnsureRegistered();
-  std::unique_ptr<Platform> p = o.headless ? CreateHeadlessPlatform(o, error) : CreateWindowPlatform(o, error);
+  PlatformOptions chosen = o;
+  if (const char* es = std::getenv("SMK_GLES"); es && std::string_view(es) == "1") chosen.gles = true;
+  std::unique_ptr<Platform> p = o.headless ? CreateHeadlessPlatform(o, error) : CreateWindowPlatform(chosen, error);
   if (!p) return nullptr;
   Screen::safeAreaInsets = o.safeArea;
   if (!(o.safeArea == SafeAreaInsets{})) {

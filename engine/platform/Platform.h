@@ -17,7 +17,9 @@
 // first frame whose Time::frameCount reaches `frame`, before it is presented. Headless front ends
 // have no back buffer: the request fails with a logged error (screenshotError()).
 // Under Xvfb with Mesa's software renderer no settings are needed; if the driver refuses a 3.3
-// core context, LIBGL_ALWAYS_SOFTWARE=1 selects llvmpipe.
+// core context, LIBGL_ALWAYS_SOFTWARE=1 selects llvmpipe. PlatformOptions::gles (the game's
+// --gles) asks for OpenGL ES 3.0 instead, as a phone has; SMK_GLES=1 in the environment does
+// the same for every window (the screenshot tests run once each way).
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -37,6 +39,8 @@ struct PlatformOptions {
   bool resizable = true;
   float headlessFrameTime = 1.0f / 60.0f;
   bool gles = false;        // window: an OpenGL ES 3.0 context instead of desktop 3.3 core
+  bool fixedStep = false;   // window: step headlessFrameTime every frame, as headless does, so a
+                            // windowed run repeats exactly (pictures to compare)
   SafeAreaInsets safeArea;  // stands in for a phone's; pixels of the drawable
   // Optional: started by Create when set.
   std::string recordPath;

@@ -1,4 +1,4 @@
-// The window front end: SDL2 window, OpenGL 3.3 core context, mouse/touch/keyboard input.
+// The window front end: SDL2 window, OpenGL 3.3 core (or ES 3.0) context, mouse/touch/keyboard input.
 #include <SDL2/SDL.h>
 
 #include "engine/platform/LeakCheckSupport.h"
@@ -52,9 +52,10 @@ class WindowPlatform final : public Platform {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
       return fail(std::string("cannot start the video system: ") + SDL_GetError());
     sdlStarted_ = true;
+    // The phone's OpenGL ES 3.0 with --gles (Mesa offers it on the desktop too), else 3.3 core.
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, o.gles ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, o.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -65,7 +66,7 @@ class WindowPlatform final : public Platform {
     if (!window_) return fail(std::string("cannot open a window: ") + SDL_GetError());
     context_ = SDL_GL_CreateContext(window_);
     if (!context_)
-      return fail(std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError() +
+      return fail(std::string("cannot create an ") + (o.gles ? "OpenGL ES 3.0" : "OpenGL 3.3 core") + " context: " + SDL_GetError() +
                   " (with Mesa, LIBGL_ALWAYS_SOFTWARE=1 may help)");
     SDL_GL_MakeCurrent(window_, context_);
     if (o.vsync && SDL_GL_SetSwapInterval(1) != 0) Log::Info("Platform: vsync not available; pacing by sleeping");
@@ -82,6 +83,7 @@ class WindowPlatform final : public Platform {
       if (onPause) onPause(state == AppState::Background);
     });
     clock_.Restart();
+    if (o.fixedStep) fixedStep_ = o.headlessFrameTime > 0 ? o.headlessFrameTime : 1.0f / 60.0f;
     return true;
   }
 
@@ -105,7 +107,10 @@ class WindowPlatform final : public Platform {
 
   void WaitInBackground() override { SDL_WaitEventTimeout(nullptr, 100); }
 
-  float FrameDelta() override { return clock_.Next(Clock::now()); }
+  float FrameDelta() override {
+    float real = clock_.Next(Clock::now());
+    return fixedStep_ > 0 ? fixedStep_ : real;
+  }
 
   void EndFrame() override {
     TakeDueScreenshot(true);
@@ -133,6 +138,7 @@ class WindowPlatform final : public Platform {
   SdlEvents events_;
   FrameClock clock_;
   int lifecycleListener_ = 0;
+  float fixedStep_ = 0;
 };
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/RendererComponent.h"
+#include "engine/render/ShaderSource.h"
 #include "engine/render/Shaders.h"
 #include "engine/render/TextMesh.h"
 #include "engine/render/Texture.h"
@@ -72,7 +73,9 @@ Context& C() {
   return c;
 }
 
-GLuint Compile(GLenum type, const char* src, std::string* error) {
+GLuint Compile(GLenum type, const char* source, std::string* error) {
+  const std::string text = ShaderSourceFor(source, epoxy_is_desktop_gl() ? ShaderDialect::Desktop330 : ShaderDialect::Es300);
+  const char* src = text.c_str();
   GLuint s = glCreateShader(type);
   glShaderSource(s, 1, &src, nullptr);
   glCompileShader(s);
@@ -474,9 +477,12 @@ void DrawText3D(const TextMesh& t, const FrameUniforms& fu, RenderStats& stats) 
 bool Init(std::string* error) {
   Context& c = C();
   if (c.ready) return true;
-  int version = epoxy_gl_version();
-  if (version < 33) {
-    if (error) *error = "OpenGL 3.3 is needed, the context offers " + std::to_string(version / 10) + "." + std::to_string(version % 10);
+  const int version = epoxy_gl_version();
+  const bool desktop = epoxy_is_desktop_gl();
+  if (version < (desktop ? 33 : 30)) {
+    if (error)
+      *error = std::string(desktop ? "OpenGL 3.3" : "OpenGL ES 3.0") + " is needed, the context offers " +
+               std::to_string(version / 10) + "." + std::to_string(version % 10);
     return false;
   }
   if (!Link(c.mesh, shaders::kMeshVertex, shaders::kMeshFragment, error)) return false;
@@ -501,6 +507,9 @@ bool Init(std::string* error) {
   glFrontFace(GL_CW);  // front faces are clockwise on screen in this left-handed space
   glCullFace(GL_BACK);
   glDepthFunc(GL_LEQUAL);
+  const auto* glVersion = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  const auto* glRenderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  Log::Info(std::string("Renderer: ") + (glVersion ? glVersion : "?") + " on " + (glRenderer ? glRenderer : "?"));
   c.ready = true;
   return true;
 }

@@ -120,7 +120,7 @@ TEST_F(GameProgramTest, CommandLine) {
   EXPECT_EQ(help.exitCode, 0);
   for (const char* option : {"--headless", "--data-dir", "--frames", "--seconds", "--seed", "--screen", "--level",
                              "--log-level", "--autoplay", "--record", "--replay", "--screenshot", "--screenshot-frame",
-                             "--test-kills", "--weapon", "--safe-area"})
+                             "--test-kills", "--weapon", "--safe-area", "--gles", "--fixed-step"})
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
 
   for (const char* bad : {"--bogus", "--frames many", "--screen 540", "--frames 3 --seconds 2", "--log-level loud",
