@@ -10,7 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
-#include "engine/platform/AppLifecycle.h"
+#include "engine/platform/AppState.h"
 #include "engine/platform/FrameClock.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/SdlEvents.h"
@@ -26,7 +26,7 @@ using Clock = std::chrono::steady_clock;
 class WindowPlatform final : public Platform {
  public:
   ~WindowPlatform() override {
-    AppLifecycle::RemoveListener(lifecycleListener_);
+    AppState::Unlisten(lifecycleListener_);
     if (context_) {
       SDL_GL_MakeCurrent(window_, context_);
     KeepGraphicsDriverLoadedForLeakChecks();
@@ -77,10 +77,9 @@ class WindowPlatform final : public Platform {
     float ddpi = 0;
     if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_), &ddpi, nullptr, nullptr) == 0 && ddpi > 0) Screen::dpi = ddpi;
     Screen::headless = false;
-    AppLifecycle::EnsureRegistered();
-    lifecycleListener_ = AppLifecycle::AddListener([this](AppState state) {
-      if (state == AppState::Foreground) clock_.Restart();
-      if (onPause) onPause(state == AppState::Background);
+    lifecycleListener_ = AppState::Listen([this](bool foreground) {
+      if (foreground) clock_.Restart();
+      if (onPause) onPause(!foreground);
     });
     clock_.Restart();
     if (o.fixedStep) fixedStep_ = o.headlessFrameTime > 0 ? o.headlessFrameTime : 1.0f / 60.0f;

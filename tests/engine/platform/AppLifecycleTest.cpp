@@ -17,6 +17,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/platform/AppLifecycle.h"
+#include "engine/platform/AppState.h"
 #include "engine/platform/FrameClock.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/SdlEvents.h"
@@ -47,15 +48,15 @@ class AppLifecycleTest : public ::testing::Test {
     AppLifecycle::EnsureRegistered();
   }
   void TearDown() override {
-    for (int id : listeners_) AppLifecycle::RemoveListener(id);
+    for (int id : listeners_) AppState::Unlisten(id);
     World::Get().Reset();
   }
-  std::vector<AppState> Listen() {
-    listeners_.push_back(AppLifecycle::AddListener([this](AppState s) { heard_.push_back(s); }));
-    return heard_;
+  // What the app-state notifier's listeners hear: true for the foreground.
+  void Listen() {
+    listeners_.push_back(AppState::Listen([this](bool foreground) { heard_.push_back(foreground); }));
   }
   std::vector<int> listeners_;
-  std::vector<AppState> heard_;
+  std::vector<bool> heard_;
 };
 
 // A child process writes a key, maybe reports the background, and is killed at once (the phone
@@ -106,22 +107,22 @@ TEST_F(AppLifecycleTest, EveryWayToTheBackgroundIsOneTripWithSoundHeld) {
     events.Handle(c.back);
     EXPECT_FALSE(AppLifecycle::inBackground());
     EXPECT_FALSE(Audio::paused());
-    EXPECT_EQ(heard_, (std::vector<AppState>{AppState::Background, AppState::Foreground}));
+    EXPECT_EQ(heard_, (std::vector<bool>{false, true}));
   }
   EXPECT_FALSE(events.Handle(WindowEvent(SDL_WINDOWEVENT_MOVED)));
-  EXPECT_STREQ(ToString(AppState::Background), "Background");
 }
 
-TEST_F(AppLifecycleTest, AListenerMayRemoveAnotherWhileTold) {
-  int second = 0, calls = 0;
-  listeners_.push_back(AppLifecycle::AddListener([&](AppState) {
-    ++calls;
-    AppLifecycle::RemoveListener(second);
+// The notifier hears the trip after the store has committed and sound is held.
+TEST_F(AppLifecycleTest, ListenersHearTheBackgroundAfterTheEngineIsReady) {
+  bool pausedWhenTold = false;
+  listeners_.push_back(AppState::Listen([&](bool foreground) {
+    if (!foreground) pausedWhenTold = Audio::paused();
   }));
-  second = AppLifecycle::AddListener([&](AppState) { ADD_FAILURE() << "removed before its turn"; });
   AppLifecycle::EnterBackground();
+  EXPECT_TRUE(pausedWhenTold);
+  EXPECT_FALSE(AppState::IsForeground());
   AppLifecycle::EnterForeground();
-  EXPECT_EQ(calls, 2);
+  EXPECT_TRUE(AppState::IsForeground());
 }
 
 TEST_F(AppLifecycleTest, NoWorldFrameRunsInTheBackground) {
@@ -144,6 +145,7 @@ TEST_F(AppLifecycleTest, NoWorldFrameRunsInTheBackground) {
   World::Get().Reset();
   EXPECT_FALSE(AppLifecycle::inBackground());
   EXPECT_FALSE(Audio::paused());
+  AppState::Notify(true);
 }
 
 TEST_F(AppLifecycleTest, TheFrameAfterARestartIsAnOrdinaryFrame) {
@@ -182,7 +184,7 @@ TEST_F(AppLifecycleTest, TheWindowComesBackWithoutATimeJump) {
   EXPECT_LT(Time::unscaledDeltaTime, 0.1f);
   EXPECT_LT(Time::unscaledTime - before, 0.1f) << "the 0.4 s away is not game time";
   EXPECT_LT(Time::realtimeSinceStartup - realBefore, 0.1);
-  EXPECT_EQ(heard_, (std::vector<AppState>{AppState::Background, AppState::Foreground}));
+  EXPECT_EQ(heard_, (std::vector<bool>{false, true}));
 }
 
 }  // namespace
