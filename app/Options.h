@@ -20,6 +20,7 @@ struct Options {
   bool fixedStep = false;          // --fixed-step: the window steps 1/60 s per frame
   std::string level;      // level-designer mode on this template
   int weapon = -1;        // --weapon: the PunchType to equip at start (-1: the stored one)
+  std::vector<std::string> skins;  // --skin: NAME or NAME@SECONDS (SkinSelection)
   std::string logLevel = "info";
   bool testKills = false;
   bool autoplay = false;

@@ -1,5 +1,10 @@
 #include "sdk/FernwickLibrary.h"
 
+#include <iterator>
+#include <stdexcept>
+
+#include "engine/data/JsonText.h"
+
 #include <filesystem>
 #include <fstream>
 
@@ -75,7 +80,10 @@ std::shared_ptr<Preferences> Preferences::getInstance(const std::shared_ptr<Andr
     std::ifstream in(prefs->file_);
     if (in) {
       try {
-        nlohmann::json j = nlohmann::json::parse(in);
+        std::string text((std::istreambuf_iterator<char>(in)), {});
+        nlohmann::json j;
+        std::string why;
+        if (!engine::ParseJsonText(text, j, &why)) throw std::runtime_error(why);
         for (auto it = j.begin(); it != j.end(); ++it)
           if (it->is_number_integer()) prefs->values_[it.key()] = it->get<int>();
       } catch (const std::exception& e) {

@@ -1,5 +1,7 @@
 #include "sdk/Sandbox.h"
 
+#include "engine/data/JsonText.h"
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -157,7 +159,14 @@ Sandbox::Settings Parse(const json& root, std::string_view origin) {
 bool Sandbox::LoadFromText(std::string_view text, std::string_view origin) {
   State& st = S();
   try {
-    json root = json::parse(text.begin(), text.end());
+    json root;
+    std::string why;
+    if (!engine::ParseJsonText(text, root, &why)) {
+      engine::Log::Error("Sandbox: " + std::string(origin) + " is not valid JSON (" + why +
+                         "); the stand-in services use their defaults");
+      st.settings = Settings{};
+      return false;
+    }
     st.settings = Parse(root, origin);
     engine::Log::Info("Sandbox: using " + std::string(origin));
     return true;

@@ -73,10 +73,11 @@ TEST(AutoPlayHands, EachHandPlaysThroughTheWholeSequence) {
   for (const char* hand : {"Freezer", "AcidHand"}) {
     SCOPED_TRACE(hand);
     const fs::path data = scratch / hand, out = scratch / "stdout.txt", err = scratch / "stderr.txt";
-    // Every level of the sequence, placeholder figures included (the hands punch those), in
-    // well under two minutes of game time.
-    const std::string cmd = kProgram + " --headless --autoplay --weapon " + hand + " --seconds 120 --seed 5 --data-dir " +
-                            data.string() + " >" + out.string() + " 2>" + err.string();
+    // Every level of the sequence, placeholder figures included (the hands punch those), at
+    // well under eight seconds of game time a level.
+    const std::string seconds = std::to_string(8 * sequence.size());
+    const std::string cmd = kProgram + " --headless --autoplay --weapon " + hand + " --seconds " + seconds +
+                            " --seed 5 --data-dir " + data.string() + " >" + out.string() + " 2>" + err.string();
     const int status = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << Slurp(err);
     std::istringstream lines(Slurp(out));

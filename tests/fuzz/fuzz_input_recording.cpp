@@ -9,8 +9,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::SetUpOnce();
-  static const std::string path =
-      (std::filesystem::temp_directory_path() / ("smk-fuzz-input-" + std::to_string(::getpid()) + ".rec")).string();
+  static const std::filesystem::path base =
+      std::filesystem::is_directory("/dev/shm") ? std::filesystem::path("/dev/shm") : std::filesystem::temp_directory_path();
+  static const std::string path = (base / ("smk-fuzz-input-" + std::to_string(::getpid()) + ".rec")).string();
   {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));

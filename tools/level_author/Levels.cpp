@@ -1,6 +1,7 @@
 #include "tools/level_author/Levels.h"
 #include "tools/level_author/LevelsHands.h"
 #include "tools/level_author/LevelsProjectiles.h"
+#include "tools/level_author/LevelsProps.h"
 #include "tools/level_author/LevelsRope.h"
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include "engine/data/Resources.h"
 #include "engine/render/Material.h"
 #include "engine/render/RendererComponent.h"
+#include "tools/level_author/LevelsCharacters.h"
 
 namespace smk::tools::authoring {
 
@@ -293,6 +295,10 @@ const std::vector<LevelEntry>& AllLevels() {
       {"Range_01", false, Range01}, {"Row_01", false, Row01}, {"Yard_01", false, Yard01},
       {"Hands_01", false, HandsFreezeYard}, {"Hands_02", false, HandsAcidLab},
       {"Rope_Swing", false, RopeSwing}, {"Rope_Props", false, RopeProps},
+      {"Props_01", false, PropsBarrels}, {"Props_02", false, PropsGlass}, {"Props_03", false, PropsIce},
+      {"Props_04", false, PropsBalloons}, {"Props_05", false, PropsSlaps}, {"Props_06", false, PropsWorkshop},
+      {"Characters_Bystanders", false, Bystanders}, {"Characters_PlayerCharacter", false, PlayerCharacter},
+      {"Characters_Queue", false, Queue},
       {"Simple", false, Simple},
   };
   return levels;

@@ -297,6 +297,49 @@ std::vector<int16_t> Balloon() {
   return Finish(b, 0.9);
 }
 
+// ---------------------------------------------------------------- prop clips (template fields)
+
+std::vector<int16_t> BarrelBlast() {
+  Buffer b = Silence(1.2);
+  // the bang: a falling low sine under a burst of noise that darkens as it rolls off
+  AddSweep(b, 0, 0.6, [](double t) { return 90 * Exp(t, 6) + 30; }, [](double t) { return 0.9 * Env(t, 0.003, 5); });
+  AddNoise(b, 0, 1.2, 191, [](double t) { return Env(t, 0.002, 3.5); }, 0,
+           [](double t) { return 5000 * Exp(t, 4) + 250; });
+  // staves clattering down
+  Noise pick(192);
+  for (int i = 0; i < 6; ++i) {
+    const double start = 0.25 + 0.12 * i + 0.04 * (pick.Next() + 1);
+    const double f = 300 + 150 * (pick.Next() + 1);
+    AddSweep(b, start, 0.12, [f](double) { return f; }, [](double t) { return 0.25 * Env(t, 0.001, 40); });
+  }
+  return Finish(b, 0.85);
+}
+
+std::vector<int16_t> GlassBreak() {
+  Buffer b = Silence(0.9);
+  AddNoise(b, 0, 0.9, 201, [](double t) { return 0.8 * Env(t, 0.001, 7); }, 3000);
+  Noise pick(202);
+  for (int i = 0; i < 26; ++i) {
+    const double start = 0.01 + 0.03 * i * (0.6 + 0.4 * (pick.Next() + 1));
+    const double f = 3000 + 3500 * (pick.Next() + 1);
+    AddSweep(b, start, 0.09, [f](double) { return f; }, [](double t) { return 0.3 * Env(t, 0.0005, 60); });
+  }
+  return Finish(b, 0.8);
+}
+
+std::vector<int16_t> CrateBreak() {
+  Buffer b = Silence(0.6);
+  AddSweep(b, 0, 0.3, [](double t) { return 160 * Exp(t, 10) + 60; }, [](double t) { return 0.7 * Env(t, 0.002, 18); });
+  Noise pick(212);
+  for (int i = 0; i < 5; ++i) {
+    const double start = 0.02 + 0.08 * i + 0.02 * (pick.Next() + 1);
+    AddNoise(b, start, 0.12, 213 + i, [](double t) { return 0.6 * Exp(t, 45); }, 200, [](double) { return 1800; });
+    const double f = 220 + 120 * (pick.Next() + 1);
+    AddSweep(b, start, 0.1, [f](double) { return f; }, [](double t) { return 0.3 * Env(t, 0.001, 50); });
+  }
+  return Finish(b, 0.8);
+}
+
 // ---------------------------------------------------------------- music
 
 std::vector<int16_t> Music() {
@@ -358,6 +401,9 @@ const Maker kMakers[] = {
     {"FreezeExplode", &FreezeExplode},
     {"Dissolve", &Dissolve},
     {"Balloon", &Balloon},
+    {"BarrelBlast", &BarrelBlast},
+    {"GlassBreak", &GlassBreak},
+    {"CrateBreak", &CrateBreak},
 };
 
 void Put16(std::string& s, uint16_t v) {

@@ -21,19 +21,6 @@
 namespace fs = std::filesystem;
 using namespace engine;
 
-namespace validate {
-
-std::vector<NamedCheck>& MutableChecks() {
-  static std::vector<NamedCheck> checks;
-  return checks;
-}
-void RegisterTemplateCheck(const std::string& label, TemplateCheck check) {
-  MutableChecks().push_back({label, std::move(check)});
-}
-const std::vector<NamedCheck>& TemplateChecks() { return MutableChecks(); }
-
-}  // namespace validate
-
 namespace {
 
 bool EndsWith(const std::string& s, const std::string& suffix) {
