@@ -1,5 +1,5 @@
 #pragma once
-// Front ends: the window (SDL2 + OpenGL 3.3 core) and headless (no window, no GPU). Both set
+// Front ends: the window (SDL2 + OpenGL 3.3 core or ES 3.0) and headless (no window, no GPU). Both set
 // engine::Screen the same way, so every viewport and camera ray is identical for the same size.
 //
 // A program's loop is:
