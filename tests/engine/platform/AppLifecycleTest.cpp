@@ -1,6 +1,6 @@
 // The app going to the background and back: the store committed before anything else happens
 // (a process killed right after loses nothing), sound held, listeners told once per trip, no
-// world frame while away and no jump in time on return.
+// world frame while away and no jump in time on return. Also fingers through a real window.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -18,7 +18,9 @@
 #include "engine/core/World.h"
 #include "engine/platform/AppLifecycle.h"
 #include "engine/platform/AppState.h"
+#include "engine/core/Screen.h"
 #include "engine/platform/FrameClock.h"
+#include "engine/platform/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/SdlEvents.h"
 #include "engine/store/Store.h"
@@ -185,6 +187,47 @@ TEST_F(AppLifecycleTest, TheWindowComesBackWithoutATimeJump) {
   EXPECT_LT(Time::unscaledTime - before, 0.1f) << "the 0.4 s away is not game time";
   EXPECT_LT(Time::realtimeSinceStartup - realBefore, 0.1);
   EXPECT_EQ(heard_, (std::vector<bool>{false, true}));
+}
+
+}  // namespace
+
+namespace {
+
+// Fingers through SDL's own queue into a real window: the first finger is the pointer.
+using WindowTouchTest = AppLifecycleTest;
+TEST_F(WindowTouchTest, FingersThroughTheWindowDriveThePointer) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY (run under xvfb-run)";
+  PlatformOptions o;
+  o.vsync = false;
+  std::string err;
+  auto p = Platform::Create(o, &err);
+  ASSERT_TRUE(p) << err;
+  auto finger = [](Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+  };
+  // The window's own start-up events first (the X pointer over the new window moves the mouse).
+  for (int i = 0; i < 3; ++i) p->RunFrame();
+  finger(SDL_FINGERDOWN, 1, 0.25f, 0.75f);
+  finger(SDL_FINGERDOWN, 2, 0.9f, 0.1f);  // a second finger: ignored
+  p->RunFrame();
+  EXPECT_TRUE(Input::GetMouseButtonDown(0));
+  EXPECT_NEAR(Input::mousePosition().x, 0.25f * Screen::width, 1e-3f);
+  EXPECT_NEAR(Input::mousePosition().y, 0.25f * Screen::height, 1e-3f);
+  finger(SDL_FINGERMOTION, 2, 0.5f, 0.5f);
+  finger(SDL_FINGERUP, 2, 0.5f, 0.5f);
+  p->RunFrame();
+  EXPECT_TRUE(Input::GetMouseButton(0)) << "the second finger lifting does not end the press";
+  EXPECT_NEAR(Input::mousePosition().x, 0.25f * Screen::width, 1e-3f);
+  finger(SDL_FINGERMOTION, 1, 0.5f, 0.5f);
+  finger(SDL_FINGERUP, 1, 0.5f, 0.5f);
+  p->RunFrame();
+  EXPECT_TRUE(Input::GetMouseButtonUp(0));
+  EXPECT_NEAR(Input::mousePosition().x, 0.5f * Screen::width, 1e-3f);
 }
 
 }  // namespace
