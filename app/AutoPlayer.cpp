@@ -1,8 +1,10 @@
 #include "app/AutoPlayer.h"
 
 #include "app/AutoPlayHands.h"
+#include "app/AutoPlayMenus.h"
 #include "app/AutoPlayProjectiles.h"
 #include "app/AutoPlayRope.h"
+#include "app/AutoPlayShop.h"
 
 #include <algorithm>
 #include <string>
@@ -185,8 +187,10 @@ struct Player {
     if (n == 0) return false;
     size_t first = static_cast<size_t>(engine::Random::Range(0, static_cast<int>(n)));
     engine::Rect view = cam->pixelRect();
+    // What a finger sees: not the weapon, nor what flies, nor the stage's invisible walls.
     uint32_t sight = engine::Physics::DefaultRaycastLayers & ~(1u << kWeaponLayer);
     if (int flying = engine::ProjectSettings::Get().NameToLayer("Projectile"); flying >= 0) sight &= ~(1u << flying);
+    if (int walls = engine::ProjectSettings::Get().NameToLayer("Boundry"); walls >= 0) sight &= ~(1u << walls);
     for (size_t k = 0; k < n; ++k) {
       const Spot& spot = spots[(first + k) % n];
       engine::Vec3 s = cam->WorldToScreenPoint(spot.World());
@@ -247,10 +251,12 @@ struct Player {
   }
 
   void Frame() {
+    if (step == Step::Waiting && AutoPlayMenus::Frame()) return;
     if (!FindManagers()) return;
     ControllerBase* controller = Controller();
     engine::Camera* cam = LevelCamera();
     LevelComponentSeen();
+    if (step == Step::Waiting && AutoPlayShop::WantsTheFinger(LevelDone())) return;
     if (step == Step::Waiting &&
         AutoPlayHands::Frame({controller, cam, levels->curLevel ? levels->curLevel->sceneObject() : nullptr, LevelDone(),
                               Now() - levelShownAt >= settings.settleSeconds, &presses}))
@@ -370,6 +376,7 @@ void AutoPlayer::Enable(const Settings& settings) {
   p.settings = settings;
   if (p.enabled) return;
   p.enabled = true;
+  AutoPlayShop::Enable();
   // After the frame steps: what is injected now is applied by the next frame's input step.
   engine::World::Get().AddSystem(engine::Phase::Routines, [] {
     Player& q = P();
@@ -381,6 +388,7 @@ void AutoPlayer::Enable(const Settings& settings) {
     bool on = q.enabled;
     q = Player{};
     AutoPlayHands::Reset(false);
+    AutoPlayMenus::Reset();
     q.settings = keep;
     q.enabled = on;
   });
@@ -389,7 +397,9 @@ void AutoPlayer::Enable(const Settings& settings) {
 bool AutoPlayer::enabled() { return P().enabled; }
 
 void AutoPlayer::Finish() {
-  if (P().enabled) AutoPlayProjectiles::Finish();
+  if (!P().enabled) return;
+  AutoPlayProjectiles::Finish();
+  AutoPlayMenus::Finish();
 }
 
 }  // namespace smackaroo

@@ -11,6 +11,7 @@
 
 #include "app/AutoPlayProjectiles.h"
 #include "app/AutoPlayer.h"
+#include "app/HitTrace.h"
 #include "app/Services.h"
 #include "engine/core/Application.h"
 #include "weapons/StartingWeapon.h"
@@ -196,6 +197,8 @@ int RunGame(const Options& options) {
     AutoPlayProjectiles::SetWeapons(rotation);
   }
   if (options.testKills) TestKills::Enable();
+  if (options.hitTrace || options.stallAtReleaseMs > 0)
+    HitTrace::Enable(platform.get(), static_cast<float>(options.stallAtReleaseMs / 1000.0));
   SkinSelection::Enable();
   StartingWeapon::forcedIndex =
       options.weapon < 0 && !options.autoplayWeapons.empty() ? options.autoplayWeapons.front() : options.weapon;

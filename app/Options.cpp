@@ -62,10 +62,17 @@ ParseResult ParseOptions(int argc, char** argv, Options& o, int& exitCode) {
   app.add_option("--skin", o.skins,
                  "Test hook: equip this skin (a SkinType name) at start, or after S seconds with NAME@S; repeatable")
       ->type_name("NAME[@S]");
-  app.add_option("--log-level", o.logLevel, "Lowest log level printed: info, warning, error or off")
+  app.add_option("--log-level", o.logLevel, "Lowest log level printed: debug, info, warning, error or off")
       ->type_name("LEVEL");
   app.add_flag("--test-kills", o.testKills,
                "Test hook: take the current level's characters down one by one (every 0.25 s)");
+  app.add_flag("--hit-trace", o.hitTrace,
+               "Test hook: print each release, the first body part the glove touches, the kill and the "
+               "part's first movement (JSON lines), and the screen points of all body parts at frame 45");
+  app.add_option("--stall-at-release", o.stallAtReleaseMs,
+                 "Test hook: make the frame after each release MS milliseconds longer, as a device stall")
+      ->type_name("MS")
+      ->check(CLI::Range(0.0, 1000.0));
   app.add_flag("--autoplay", o.autoplay, "Let the automatic player aim at standing characters");
   std::string autoplayWeapons;
   auto* rotation = app.add_option("--autoplay-weapons", autoplayWeapons,
@@ -155,7 +162,7 @@ ParseResult ParseOptions(int argc, char** argv, Options& o, int& exitCode) {
   if (o.screenshotFrame < -1) return usageError("--screenshot-frame must not be negative");
   for (char& c : o.logLevel) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   engine::LogLevel parsedLevel;
-  if (!engine::Log::ParseLevel(o.logLevel, parsedLevel)) return usageError("--log-level: use info, warning, error or off");
+  if (!engine::Log::ParseLevel(o.logLevel, parsedLevel)) return usageError("--log-level: use debug, info, warning, error or off");
   o.hasSeed = seed->count() > 0;
   if (!screen.empty()) engine::Platform::ParseScreenSize(screen, o.screenWidth, o.screenHeight);
   if (!safeArea.empty()) engine::Platform::ParseSafeArea(safeArea, o.safeArea);

@@ -46,7 +46,9 @@ bool Platform::RunFrame() {
     WaitInBackground();
     return !quit_;
   }
-  World::Get().Frame(FrameDelta());
+  const float stall = stall_;
+  stall_ = 0;
+  World::Get().Frame(FrameDelta() + stall);
   EndFrame();
   return !quit_;
 }

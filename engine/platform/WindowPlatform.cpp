@@ -62,9 +62,20 @@ class WindowPlatform final : public Platform {
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | (o.resizable ? SDL_WINDOW_RESIZABLE : 0);
+    // 4x multisampling smooths every edge; a display that cannot give it gets a plain window.
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 4);
     window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
-    if (!window_) return fail(std::string("cannot open a window: ") + SDL_GetError());
-    context_ = SDL_GL_CreateContext(window_);
+    if (window_) context_ = SDL_GL_CreateContext(window_);
+    if (!context_) {
+      if (window_) SDL_DestroyWindow(window_);
+      Log::Info("Platform: no multisampling on this display; drawing without it");
+      SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+      SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+      window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+      if (!window_) return fail(std::string("cannot open a window: ") + SDL_GetError());
+      context_ = SDL_GL_CreateContext(window_);
+    }
     if (!context_)
       return fail(std::string("cannot create an ") + (o.gles ? "OpenGL ES 3.0" : "OpenGL 3.3 core") + " context: " + SDL_GetError() +
                   " (with Mesa, LIBGL_ALWAYS_SOFTWARE=1 may help)");
