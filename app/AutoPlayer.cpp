@@ -1,5 +1,6 @@
 #include "app/AutoPlayer.h"
 
+#include "app/AutoPlayAds.h"
 #include "app/AutoPlayHands.h"
 #include "app/AutoPlayMenus.h"
 #include "app/AutoPlayProjectiles.h"
@@ -376,6 +377,7 @@ void AutoPlayer::Enable(const Settings& settings) {
   p.settings = settings;
   if (p.enabled) return;
   p.enabled = true;
+  AutoPlayAds::Enable();
   AutoPlayShop::Enable();
   // After the frame steps: what is injected now is applied by the next frame's input step.
   engine::World::Get().AddSystem(engine::Phase::Routines, [] {

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/AutoPlayProjectiles.h"
+#include "app/AutoPlayAds.h"
 #include "app/AutoPlayer.h"
 #include "app/HitTrace.h"
 #include "app/Services.h"
@@ -195,6 +196,7 @@ int RunGame(const Options& options) {
     std::vector<Enums::PunchType> rotation;
     for (int w : options.autoplayWeapons) rotation.push_back(static_cast<Enums::PunchType>(w));
     AutoPlayProjectiles::SetWeapons(rotation);
+    AutoPlayAds::SetAppSwitchEvery(options.appSwitchEvery);
   }
   if (options.testKills) TestKills::Enable();
   if (options.hitTrace || options.stallAtReleaseMs > 0)
@@ -206,6 +208,7 @@ int RunGame(const Options& options) {
   g_memoryEvery = options.memoryEvery;
   GameEvents::GameActionEvent.Listen(&CountCompletion);
 
+  StartAdServices();
   bool started = options.level.empty() ? engine::SceneLoader::LoadSceneNow(0) : StartLevelDesignerMode(options.level);
   if (!started) {
     engine::Store::Close();

@@ -74,6 +74,11 @@ ParseResult ParseOptions(int argc, char** argv, Options& o, int& exitCode) {
       ->type_name("MS")
       ->check(CLI::Range(0.0, 1000.0));
   app.add_flag("--autoplay", o.autoplay, "Let the automatic player aim at standing characters");
+  auto* appSwitch = app.add_option("--app-switch-every", o.appSwitchEvery,
+                                   "With --autoplay: send the app to the background and back after every N levels "
+                                   "done (app-open ads show on the return)")
+                        ->type_name("N")
+                        ->check(CLI::Range(1, 1000000));
   std::string autoplayWeapons;
   auto* rotation = app.add_option("--autoplay-weapons", autoplayWeapons,
                                   "With --autoplay: change to the next of these weapons (comma-separated PunchType "
@@ -136,6 +141,7 @@ ParseResult ParseOptions(int argc, char** argv, Options& o, int& exitCode) {
     }
     if (!o.autoplay) return usageError("--autoplay-weapons needs --autoplay");
   }
+  if (appSwitch->count() && !o.autoplay) return usageError("--app-switch-every needs --autoplay");
   if (!o.journal && (service->count() || call->count() || name->count() || json->count()))
     return usageError("--service, --call, --name and --json go with --journal");
   if (frames->count()) {
