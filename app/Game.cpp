@@ -174,6 +174,9 @@ int RunGame(const Options& options) {
   platformOptions.headless = options.headless;
   platformOptions.width = options.screenWidth;
   platformOptions.height = options.screenHeight;
+  platformOptions.safeArea = {options.safeArea[0], options.safeArea[1], options.safeArea[2], options.safeArea[3]};
+  platformOptions.gles = options.gles;
+  platformOptions.fixedStep = options.fixedStep;
   platformOptions.headlessFrameTime = 1.0f / 60.0f;
   platformOptions.recordPath = options.record;
   platformOptions.replayPath = options.replay;
@@ -186,10 +189,6 @@ int RunGame(const Options& options) {
     engine::Store::Close();
     return 1;
   }
-  // Backgrounded or closing: make every write durable now.
-  platform->onPause = [](bool paused) {
-    if (paused) engine::Store::Save();
-  };
 
   if (options.autoplay) {
     // A replay already plays recorded presses; two fingers would only fight.

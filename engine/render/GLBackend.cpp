@@ -19,6 +19,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/RendererComponent.h"
+#include "engine/render/ShaderSource.h"
 #include "engine/render/Shaders.h"
 #include "engine/render/TextMesh.h"
 #include "engine/render/Texture.h"
@@ -81,7 +82,9 @@ Context& C() {
   return c;
 }
 
-GLuint Compile(GLenum type, const char* src, std::string* error) {
+GLuint Compile(GLenum type, const char* source, std::string* error) {
+  const std::string text = ShaderSourceFor(source, epoxy_is_desktop_gl() ? ShaderDialect::Desktop330 : ShaderDialect::Es300);
+  const char* src = text.c_str();
   GLuint s = glCreateShader(type);
   glShaderSource(s, 1, &src, nullptr);
   glCompileShader(s);
@@ -607,9 +610,12 @@ void DrawSky(const Camera& cam) {
 bool Init(std::string* error) {
   Context& c = C();
   if (c.ready) return true;
-  int version = epoxy_gl_version();
-  if (version < 33) {
-    if (error) *error = "OpenGL 3.3 is needed, the context offers " + std::to_string(version / 10) + "." + std::to_string(version % 10);
+  const int version = epoxy_gl_version();
+  const bool desktop = epoxy_is_desktop_gl();
+  if (version < (desktop ? 33 : 30)) {
+    if (error)
+      *error = std::string(desktop ? "OpenGL 3.3" : "OpenGL ES 3.0") + " is needed, the context offers " +
+               std::to_string(version / 10) + "." + std::to_string(version % 10);
     return false;
   }
   if (!Link(c.mesh, shaders::kMeshVertex, shaders::kMeshFragment, error)) return false;
@@ -623,7 +629,7 @@ bool Init(std::string* error) {
   }
   glGenTextures(1, &c.shadowTex);
   glBindTexture(GL_TEXTURE_2D, c.shadowTex);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -633,7 +639,8 @@ bool Init(std::string* error) {
   glGenFramebuffers(1, &c.shadowFbo);
   glBindFramebuffer(GL_FRAMEBUFFER, c.shadowFbo);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, c.shadowTex, 0);
-  glDrawBuffer(GL_NONE);
+  const GLenum noColour = GL_NONE;
+  glDrawBuffers(1, &noColour);  // glDrawBuffer is desktop-only
   glReadBuffer(GL_NONE);
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
     Log::Warning("Renderer: no shadow map on this GPU; drawing without shadows");
@@ -657,6 +664,9 @@ bool Init(std::string* error) {
   glFrontFace(GL_CW);  // front faces are clockwise on screen in this left-handed space
   glCullFace(GL_BACK);
   glDepthFunc(GL_LEQUAL);
+  const auto* glVersion = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  const auto* glRenderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  Log::Info(std::string("Renderer: ") + (glVersion ? glVersion : "?") + " on " + (glRenderer ? glRenderer : "?"));
   c.ready = true;
   return true;
 }
