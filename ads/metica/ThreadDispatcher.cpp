@@ -21,6 +21,11 @@ Queue& Q() {
 
 // Each action runs outside the lock, so it may queue further actions (they run next frame).
 void Drain() {
+  {
+    // The usual frame has nothing queued: return before making a queue (that allocates).
+    std::lock_guard<std::mutex> lock(Q().mutex);
+    if (Q().pending.empty()) return;
+  }
   std::deque<std::function<void()>> now;
   {
     std::lock_guard<std::mutex> lock(Q().mutex);

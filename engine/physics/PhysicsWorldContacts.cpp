@@ -3,6 +3,7 @@
 
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 
+#include "engine/core/Scratch.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -130,7 +131,9 @@ void Deliver(const PendingContact& e, bool flip) {
   Collider* self = selfRef.get();
   Collider* other = otherRef.get();
   if (!self || !other || !self->isActiveAndEnabled() || !other->isActiveAndEnabled()) return;
-  std::vector<Ref<Component>> receivers;
+  static Scratch<Ref<Component>> scratch;
+  ScratchLease<Ref<Component>> lease(scratch);
+  std::vector<Ref<Component>>& receivers = *lease;
   SceneObject* so = self->sceneObject();
   for (size_t i = 0; i < so->componentCount(); ++i) receivers.emplace_back(so->componentAt(i));
   RigidBody* body = self->attachedRigidbody();
@@ -165,7 +168,9 @@ void Deliver(const PendingContact& e, bool flip) {
 
 void PhysicsWorld::DispatchContacts() {
   if (pairs_.empty()) RehashPairs(kMinPairCapacity);
-  std::vector<PendingContact> events;
+  static Scratch<PendingContact> scratch;
+  ScratchLease<PendingContact> lease(scratch);
+  std::vector<PendingContact>& events = *lease;
   int n = dispatcher_->getNumManifolds();
   for (int i = 0; i < n; ++i) {
     btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Scratch.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -261,9 +262,7 @@ void PhysicsWorld::WriteBack() {
     writeOrder_.push_back(b);
   }
   // Parents first, so a child body's world pose is written against its parent's new one.
-  if (!sorted)
-    std::stable_sort(writeOrder_.begin(), writeOrder_.end(),
-                     [](const BodyRecord* x, const BodyRecord* y) { return x->depth < y->depth; });
+  if (!sorted) SortByDepth(writeOrder_);
   for (BodyRecord* b : writeOrder_) {
     Vec3 pos;
     Quat rot;
@@ -305,7 +304,9 @@ void PhysicsWorld::WriteObjectPose(BodyRecord* b, Vec3 pos, Quat rot) {
 }
 
 void PhysicsWorld::Interpolate() {
-  std::vector<BodyRecord*> list;
+  static Scratch<BodyRecord*> scratch;
+  ScratchLease<BodyRecord*> lease(scratch);
+  std::vector<BodyRecord*>& list = *lease;
   for (auto& bp : bodies_) {
     BodyRecord* b = bp.get();
     if (!b->inWorld || b->kinematic || b->rb->interpolation == RigidBodyInterpolation::None) continue;
@@ -314,7 +315,7 @@ void PhysicsWorld::Interpolate() {
     list.push_back(b);
   }
   if (list.empty()) return;
-  std::stable_sort(list.begin(), list.end(), [](const BodyRecord* x, const BodyRecord* y) { return x->depth < y->depth; });
+  SortByDepth(list);
   float dt = Time::fixedDeltaTime;
   // How far the frame is past the last step: the world runs steps while whole ones fit.
   float alpha = dt > 0 ? Clamp01((Time::time - Time::fixedTime) / dt) : 0.0f;

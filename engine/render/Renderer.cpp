@@ -1,8 +1,10 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "engine/core/Log.h"
+#include "engine/core/Scratch.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -32,7 +34,7 @@ namespace {
 
 struct Pass {
   int id;
-  std::function<void()> fn;
+  std::shared_ptr<std::function<void()>> fn;  // shared: a frame's snapshot keeps it alive
 };
 
 struct RendererState {
@@ -49,8 +51,10 @@ RendererState& R() {
 
 void SimulateParticles() {
   // Copy: a system may be destroyed by nothing here, but effects can spawn others next frame.
-  std::vector<ParticleSystem*> all = ParticleSystem::All();
-  for (ParticleSystem* p : all) {
+  static Scratch<ParticleSystem*> scratch;
+  ScratchLease<ParticleSystem*> all(scratch);
+  all->assign(ParticleSystem::All().begin(), ParticleSystem::All().end());
+  for (ParticleSystem* p : *all) {
     SceneObject* o = p->sceneObject();
     if (!o || !o->activeInHierarchy()) continue;
     p->Simulate(p->useUnscaledTime ? Time::unscaledDeltaTime : Time::deltaTime);
@@ -74,7 +78,7 @@ void Renderer::EnsureRegistered() {
 
 int Renderer::AddOverlayPass(std::function<void()> pass) {
   int id = R().nextPassId++;
-  R().passes.push_back({id, std::move(pass)});
+  R().passes.push_back({id, std::make_shared<std::function<void()>>(std::move(pass))});
   return id;
 }
 
@@ -137,17 +141,22 @@ void Renderer::RenderFrame() {
   s.inFrame = true;
   RenderStats stats;
   const bool gpu = gpu::Ready();
+  static Scratch<Camera*> cameraScratch;
+  ScratchLease<Camera*> cameras(cameraScratch);
+  Camera::AllInDrawOrder(*cameras);
   if (gpu) {
     gpu::BeginFrame(Screen::width, Screen::height);
-    for (Camera* cam : Camera::AllInDrawOrder()) gpu::DrawCamera(*cam, BuildRenderList(*cam), stats);
+    for (Camera* cam : *cameras) gpu::DrawCamera(*cam, BuildRenderList(*cam), stats);
   } else {
-    stats.cameras = static_cast<int>(Camera::AllInDrawOrder().size());
+    stats.cameras = static_cast<int>(cameras->size());
   }
   // Overlay passes run in every front end; without a GPU their drawing only counts.
   Draw2D::BeginFrame(Screen::width, Screen::height, gpu);
-  std::vector<Pass> passes = s.passes;  // a pass may add or remove passes
-  for (const Pass& p : passes) {
-    if (p.fn) p.fn();
+  static Scratch<Pass> passScratch;
+  ScratchLease<Pass> passes(passScratch);
+  passes->assign(s.passes.begin(), s.passes.end());  // a pass may add or remove passes
+  for (const Pass& p : *passes) {
+    if (p.fn && *p.fn) (*p.fn)();
     Draw2D::FlushPass();
   }
   if (gpu) gpu::CollectGarbage();
