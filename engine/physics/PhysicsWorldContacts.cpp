@@ -179,11 +179,18 @@ void PhysicsWorld::DispatchContacts() {
     const Actor* a0 = ActorOf(m->getBody0());
     const Actor* a1 = ActorOf(m->getBody1());
     if (!a0 || !a1) continue;
+    ColliderRecord* last0 = nullptr;
+    ColliderRecord* last1 = nullptr;
     for (int k = 0; k < np; ++k) {
       const btManifoldPoint& pt = m->getContactPoint(k);
       ColliderRecord* c0 = ColliderOf(a0, pt.m_index0);
       ColliderRecord* c1 = ColliderOf(a1, pt.m_index1);
       if (!c0 || !c1 || c0 == c1) continue;
+      // The points of a manifold mostly belong to one pair (always, without compound shapes):
+      // the pair was looked at with the first of them.
+      if (c0 == last0 && c1 == last1) continue;
+      last0 = c0;
+      last1 = c1;
       // A pair touches while its manifold holds a point: Bullet makes points within a small
       // distance (the solver already acts on them, so this is the step of the impact) and keeps
       // them until the shapes part by more than that, so a resting body that jitters does not

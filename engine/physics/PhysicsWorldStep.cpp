@@ -256,7 +256,11 @@ void PhysicsWorld::WriteBack() {
       continue;
     }
     if (!b->activeBefore && !b->body->isActive()) continue;
-    b->depth = DepthOf(b->rb->sceneObject());
+    // The chain stamp changes with any reparenting above the body, and so does the depth.
+    if (b->depthChain != b->chain || b->depthChain == 0) {
+      b->depth = DepthOf(b->sceneObject);
+      b->depthChain = b->chain;
+    }
     if (b->depth < lastDepth) sorted = false;
     lastDepth = b->depth;
     writeOrder_.push_back(b);
@@ -274,19 +278,18 @@ void PhysicsWorld::WriteBack() {
     b->lastRot = rot;
     b->writtenStep = stepCount_;
     b->showingBlend = false;
-  }
-  // Stamps after all writes (a child's includes its parent's new placement). The body's own
-  // colliders moved with it and need no second look either.
-  for (BodyRecord* b : writeOrder_) {
-    b->chain = ChainStamp(b->rb->transform());
-    SceneObject* self = b->rb->sceneObject();
+    // Its stamp can be taken at once: every body above it was written before it and none
+    // written after it is above it. The body's own colliders moved with it and need no second
+    // look either.
+    b->chain = ChainStamp(b->sceneObject->transform());
+    b->depthChain = b->chain;
     for (ColliderRecord* c : b->children)
-      if (c && c->collider->sceneObject() == self) c->chain = b->chain;
+      if (c && c->sceneObject == b->sceneObject) c->chain = b->chain;
   }
 }
 
 void PhysicsWorld::WriteObjectPose(BodyRecord* b, Vec3 pos, Quat rot) {
-  Transform* t = b->rb->transform();
+  Transform* t = b->sceneObject->transform();
   Transform* parent = t->parent();
   if (!parent) {
     t->SetLocalPositionAndRotation(pos, rot);
