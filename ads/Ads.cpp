@@ -41,4 +41,6 @@ void Ads::StartAdTimer(float seconds) {
 void Ads::ShowRewarded(std::function<void(bool)> callback) { (void)callback; }
 bool Ads::IsRemoveAds() const { return PrefsData::AreAdsRemoved; }
 
+void Ads::SetAppOpenInterBool(bool value) { appOpenInterBool = value; }
+
 SMK_REGISTER(Ads, "Ads") { SMK_FIELD(adsCaller); }

@@ -27,4 +27,8 @@ class Ads : public engine::Behaviour {
   // The callback is called with true when the reward was earned; it may never be called.
   void ShowRewarded(std::function<void(bool)> callback);
   bool IsRemoveAds() const;
+  // True: an interstitial or the store's review dialog is over the game, so coming back to it
+  // must not show an app-open ad.
+  void SetAppOpenInterBool(bool value);
+  bool appOpenInterBool = false;
 };

@@ -1,8 +1,10 @@
 #include "app/AutoPlayer.h"
 
 #include "app/AutoPlayHands.h"
+#include "app/AutoPlayMenus.h"
 #include "app/AutoPlayProjectiles.h"
 #include "app/AutoPlayRope.h"
+#include "app/AutoPlayShop.h"
 
 #include <algorithm>
 #include <string>
@@ -247,10 +249,12 @@ struct Player {
   }
 
   void Frame() {
+    if (step == Step::Waiting && AutoPlayMenus::Frame()) return;
     if (!FindManagers()) return;
     ControllerBase* controller = Controller();
     engine::Camera* cam = LevelCamera();
     LevelComponentSeen();
+    if (step == Step::Waiting && AutoPlayShop::WantsTheFinger(LevelDone())) return;
     if (step == Step::Waiting &&
         AutoPlayHands::Frame({controller, cam, levels->curLevel ? levels->curLevel->sceneObject() : nullptr, LevelDone(),
                               Now() - levelShownAt >= settings.settleSeconds, &presses}))
@@ -370,6 +374,7 @@ void AutoPlayer::Enable(const Settings& settings) {
   p.settings = settings;
   if (p.enabled) return;
   p.enabled = true;
+  AutoPlayShop::Enable();
   // After the frame steps: what is injected now is applied by the next frame's input step.
   engine::World::Get().AddSystem(engine::Phase::Routines, [] {
     Player& q = P();
@@ -381,6 +386,7 @@ void AutoPlayer::Enable(const Settings& settings) {
     bool on = q.enabled;
     q = Player{};
     AutoPlayHands::Reset(false);
+    AutoPlayMenus::Reset();
     q.settings = keep;
     q.enabled = on;
   });
@@ -389,7 +395,9 @@ void AutoPlayer::Enable(const Settings& settings) {
 bool AutoPlayer::enabled() { return P().enabled; }
 
 void AutoPlayer::Finish() {
-  if (P().enabled) AutoPlayProjectiles::Finish();
+  if (!P().enabled) return;
+  AutoPlayProjectiles::Finish();
+  AutoPlayMenus::Finish();
 }
 
 }  // namespace smackaroo

@@ -14,6 +14,7 @@
 #include "app/Services.h"
 #include "engine/core/Application.h"
 #include "weapons/StartingWeapon.h"
+#include "app/SkinSelection.h"
 #include "app/TestKills.h"
 #include "core/GameEvents.h"
 #include "core/LevelsManager.h"
@@ -196,6 +197,7 @@ int RunGame(const Options& options) {
     AutoPlayProjectiles::SetWeapons(rotation);
   }
   if (options.testKills) TestKills::Enable();
+  SkinSelection::Enable();
   StartingWeapon::forcedIndex =
       options.weapon < 0 && !options.autoplayWeapons.empty() ? options.autoplayWeapons.front() : options.weapon;
 

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "app/SkinSelection.h"
 #include "core/PunchType.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
@@ -45,6 +46,9 @@ ParseResult ParseOptions(int argc, char** argv, Options& o, int& exitCode) {
                                 "Equip this weapon at start instead of the stored one (a PunchType name: Simple, "
                                 "SpiderMan, Arrow, Canon, Knife, WhipLash, MagicWand, Slingshot, Freezer, AcidHand)")
                      ->type_name("NAME");
+  app.add_option("--skin", o.skins,
+                 "Test hook: equip this skin (a SkinType name) at start, or after S seconds with NAME@S; repeatable")
+      ->type_name("NAME[@S]");
   app.add_option("--log-level", o.logLevel, "Lowest log level printed: info, warning, error or off")
       ->type_name("LEVEL");
   app.add_flag("--test-kills", o.testKills,
@@ -96,6 +100,7 @@ ParseResult ParseOptions(int argc, char** argv, Options& o, int& exitCode) {
       return usageError("--weapon: no weapon named \"" + weaponName + "\"");
     o.weapon = static_cast<int>(value);
   }
+  if (std::string skinError; !SkinSelection::Parse(o.skins, skinError)) return usageError(skinError);
   if (rotation->count()) {
     std::string listed;
     for (size_t i = 0; i <= autoplayWeapons.size(); ++i) {

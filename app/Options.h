@@ -17,6 +17,7 @@ struct Options {
   int screenWidth = 540, screenHeight = 960;
   std::string level;      // level-designer mode on this template
   int weapon = -1;        // --weapon: the PunchType to equip at start (-1: the stored one)
+  std::vector<std::string> skins;  // --skin: NAME or NAME@SECONDS (SkinSelection)
   std::string logLevel = "info";
   bool testKills = false;
   bool autoplay = false;

@@ -13,7 +13,8 @@ endif()
 
 if(SMK_SANITIZE)
   add_compile_definitions(SMK_SANITIZE_BUILD)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer)
+  # Line tables are enough for the reports and keep the build a fraction of the full debug size.
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -g1)
   add_link_options(-fsanitize=address,undefined)
 endif()
 

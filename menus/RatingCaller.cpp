@@ -16,4 +16,8 @@ void RatingCaller::HideRateUsPanel() {
 }  // namespace Torvik::Smackaroo::Scripts::Ui
 
 using Torvik::Smackaroo::Scripts::Ui::RatingCaller;
-SMK_REGISTER(RatingCaller, "Torvik.Smackaroo.Scripts.Ui.RatingCaller") { SMK_FIELD(rateUsPanel); }
+SMK_REGISTER(RatingCaller, "Torvik.Smackaroo.Scripts.Ui.RatingCaller") {
+  SMK_FIELD(rateUsPanel);
+  SMK_METHOD(ShowRateUsPanel);
+  SMK_METHOD(HideRateUsPanel);
+}

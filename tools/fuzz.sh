@@ -8,7 +8,17 @@ cd "$(dirname "$0")/.."
 SECONDS_EACH="${1:-60}"
 shift || true
 BUILD_DIR=build-fuzz
-command -v clang++ >/dev/null || { echo "fuzz: clang++ is needed (apt-get install clang libfuzzer-14-dev)"; exit 2; }
+# clang with libFuzzer and its sanitizer runtimes, from Debian's packages.
+missing=()
+for p in clang libfuzzer-14-dev libclang-rt-14-dev; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  SUDO=""
+  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}" >/dev/null
+fi
 if [ ! -f "$BUILD_DIR/build.ninja" ]; then
   CC=clang CXX=clang++ cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSMK_FUZZ=ON \
     -DSMK_BENCH=OFF >/dev/null
@@ -20,6 +30,8 @@ fi
 cmake --build "$BUILD_DIR" -j "$(nproc)" --target $(printf 'fuzz_%s ' "${HARNESSES[@]}") >/dev/null
 export ASAN_OPTIONS="detect_leaks=0:${ASAN_OPTIONS:-}"
 status=0
+passed=0
+failed=0
 printf '%-18s %12s %14s %8s\n' harness "exec/s" executions crashes
 for h in "${HARNESSES[@]}"; do
   work="$BUILD_DIR/corpus-work/$h" crashes="$BUILD_DIR/crashes/$h"
@@ -36,8 +48,12 @@ for h in "${HARNESSES[@]}"; do
   printf '%-18s %12s %14s %8s\n' "$h" "${rate:-?}" "${execs:-?}" "$found"
   if [ "$rc" -ne 0 ] || [ "$found" -ne 0 ]; then
     status=1
+    failed=$((failed + 1))
     for f in "$crashes"/*; do [ -f "$f" ] && cp "$f" "tests/fuzz/corpus/$h/"; done
     echo "  $h: see $log; crashing inputs copied to tests/fuzz/corpus/$h/"
+  else
+    passed=$((passed + 1))
   fi
 done
+echo "fuzz: $passed passed, $failed failed"
 exit $status

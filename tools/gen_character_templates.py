@@ -11,6 +11,10 @@ Outputs (below assets/Resources):
   Characters/Materials/*.mat.json           the body colours
   Animations/Alien_Idle.anim.json, Animations/Alien.controller.json
   Data/RagdollData.asset.json               the shared push settings
+  Characters/Skins/*.template.json          the props of the eleven skins
+  Characters/NameBubble.template.json       the speech bubble with the player's label
+  Characters/Meshes/Cone.mesh.json, Materials/Glass.mat.json
+  Data/SkinsPropsData.asset.json, Data/Skin_*.asset.json  the skin props and unlock records
 
 The figure is built once, below, as a table of body parts; every template is derived from it, so
 the broken copy and the placeholder keep the character's proportions.
@@ -393,8 +397,304 @@ def controller():
                         "states": [{"name": "Idle", "clip": "Animations/Alien_Idle", "loop": True}]}]}
 
 
+# ---------------------------------------------------------------------------------- skins and name label
+# Kept apart from the figure above: the skin props, where the character wears them, and the
+# name bubble over its head. add_skins_and_label() adds the two components to the character.
+
+SKIN_COLOURS = {
+    "SkinRed": [0.85, 0.12, 0.12, 1], "SkinSteel": [0.62, 0.64, 0.68, 1], "SkinGold": [0.98, 0.78, 0.12, 1],
+    "SkinIvory": [0.96, 0.92, 0.80, 1], "SkinGinger": [0.86, 0.42, 0.10, 1], "SkinBlack": [0.07, 0.07, 0.08, 1],
+    "SkinWhite": [0.97, 0.97, 0.97, 1], "SkinSkyBlue": [0.55, 0.80, 0.95, 1], "SkinYellow": [1.0, 0.88, 0.15, 1],
+    "SkinPurple": [0.42, 0.16, 0.62, 1], "SkinStraw": [0.90, 0.76, 0.42, 1], "SkinSilver": [0.84, 0.86, 0.90, 1],
+    "SkinBandage": [0.92, 0.89, 0.80, 1], "SkinNavy": [0.12, 0.16, 0.38, 1], "SkinBubbleText": [0.12, 0.12, 0.18, 1],
+}
+GLASS = {"shader": "Lit", "color": [0.70, 0.92, 1.0, 0.32], "renderQueue": 3000}
+
+# Head: sphere of radius 0.15 around (0, 0.13, 0), face towards +z; spine: capsule around
+# (0, 0.2, 0), 0.34 wide and 0.24 deep; lower arms end in the hand at y = -0.29.
+HEAD_TOP = [0, 0.26, 0]
+
+def piece(shape, pos, rot, scale, colour):
+    return (shape, pos, rot, scale, colour)
+
+def ring(y, sx, sz, thick, colour, tilt=(0, 0, 0)):
+    return piece("Cylinder", [0, y, 0], list(tilt), [sx, thick, sz], colour)
+
+# SkinType -> props in attachment order: (name, bone, local position, loose, pieces).
+# Loose props (hats, helmets) fall off when the wearer's extra parts are let go.
+SKIN_PROPS = [
+    ("Simple", [
+        ("Cap", "Head", [0, 0.2, 0], True, [
+            piece("Sphere", [0, 0, 0], [0, 0, 0], [0.32, 0.2, 0.32], "SkinRed"),
+            piece("Cylinder", [0, -0.015, 0.14], [0, 0, 0], [0.24, 0.012, 0.2], "SkinRed"),
+            piece("Sphere", [0, 0.1, 0], [0, 0, 0], [0.04, 0.03, 0.04], "SkinWhite")]),
+    ]),
+    ("Viking", [
+        ("Helmet", "Head", [0, 0.19, 0], True, [
+            piece("Sphere", [0, 0, 0], [0, 0, 0], [0.35, 0.26, 0.35], "SkinSteel"),
+            ring(-0.02, 0.36, 0.36, 0.025, "SkinGold"),
+            piece("Cone", [-0.16, 0.04, 0], [0, 0, 55], [0.08, 0.2, 0.08], "SkinIvory"),
+            piece("Cone", [0.16, 0.04, 0], [0, 0, -55], [0.08, 0.2, 0.08], "SkinIvory")]),
+        ("Beard", "Head", [0, 0.0, 0.1], False, [
+            piece("Sphere", [0, -0.03, 0], [0, 0, 0], [0.24, 0.18, 0.12], "SkinGinger"),
+            piece("Capsule", [0, 0.055, 0.04], [0, 0, 90], [0.04, 0.09, 0.04], "SkinGinger")]),
+    ]),
+    ("Pirate", [
+        ("Tricorn", "Head", [0, 0.24, 0], True, [
+            piece("Cylinder", [0, 0, 0], [0, 0, 0], [0.44, 0.015, 0.36], "SkinBlack"),
+            piece("Cylinder", [0, 0.06, 0], [0, 0, 0], [0.27, 0.06, 0.27], "SkinBlack"),
+            piece("Sphere", [0, 0.06, 0.135], [0, 0, 0], [0.06, 0.06, 0.02], "SkinWhite")]),
+        ("EyePatch", "Head", [0, 0.16, 0], False, [
+            piece("Cylinder", [0.055, 0, 0.135], [90, 0, 0], [0.08, 0.01, 0.08], "SkinBlack"),
+            ring(-0.03, 0.315, 0.315, 0.01, "SkinBlack", (0, 0, -18))]),
+    ]),
+    ("Doctor", [
+        ("HeadMirror", "Head", [0, 0.2, 0], True, [
+            ring(0, 0.31, 0.31, 0.015, "SkinWhite"),
+            piece("Cylinder", [0, 0.04, 0.15], [75, 0, 0], [0.12, 0.008, 0.12], "SkinSilver")]),
+        ("Mask", "Head", [0, 0.07, 0.115], False, [
+            piece("Cube", [0, 0, 0], [0, 0, 0], [0.2, 0.09, 0.06], "SkinSkyBlue"),
+            ring(0.02, 0.3, 0.25, 0.006, "SkinSkyBlue")]),
+        ("Coat", "Spine", [0, 0, 0], False, [
+            piece("Capsule", [0, 0.2, 0], [0, 0, 0], [0.36, 0.25, 0.26], "SkinWhite"),
+            piece("Sphere", [0, 0.3, 0.125], [0, 0, 0], [0.03, 0.03, 0.01], "SkinRed")]),
+    ]),
+    ("Mickey", [
+        ("Ears", "Head", [0, 0.22, 0], True, [
+            piece("Cylinder", [-0.14, 0.05, -0.02], [90, 0, 0], [0.18, 0.015, 0.18], "SkinBlack"),
+            piece("Cylinder", [0.14, 0.05, -0.02], [90, 0, 0], [0.18, 0.015, 0.18], "SkinBlack")]),
+        ("Nose", "Head", [0, 0.11, 0.15], False, [
+            piece("Sphere", [0, 0, 0], [0, 0, 0], [0.07, 0.06, 0.06], "SkinBlack")]),
+        ("Shorts", "Hips", [0, 0.02, 0], False, [
+            piece("Capsule", [0, 0, 0], [0, 0, 90], [0.28, 0.2, 0.28], "SkinRed"),
+            piece("Sphere", [-0.06, 0.03, 0.13], [0, 0, 0], [0.05, 0.07, 0.02], "SkinYellow"),
+            piece("Sphere", [0.06, 0.03, 0.13], [0, 0, 0], [0.05, 0.07, 0.02], "SkinYellow")]),
+    ]),
+    ("Speaker", [
+        ("Headphones", "Head", [0, 0.13, 0], True, [
+            piece("Capsule", [0, 0.145, 0], [0, 0, 90], [0.035, 0.17, 0.035], "SkinBlack"),
+            piece("Cylinder", [-0.155, 0, 0], [0, 0, 90], [0.12, 0.035, 0.12], "SkinRed"),
+            piece("Cylinder", [0.155, 0, 0], [0, 0, 90], [0.12, 0.035, 0.12], "SkinRed")]),
+        ("Microphone", "LowerArm_R", [0, -0.3, 0.06], False, [
+            piece("Cylinder", [0, 0.05, 0], [0, 0, 0], [0.04, 0.07, 0.04], "SkinBlack"),
+            piece("Sphere", [0, 0.15, 0], [0, 0, 0], [0.08, 0.08, 0.08], "SkinSilver")]),
+    ]),
+    ("King", [
+        ("Crown", "Head", [0, 0.26, 0], True, [
+            ring(0, 0.27, 0.27, 0.05, "SkinGold")] +
+            [piece("Cone", [0.11 * x, 0.045, 0.11 * z], [0, 0, 0], [0.05, 0.09, 0.05], "SkinGold")
+             for x, z in ((0, 1), (0.95, 0.31), (0.59, -0.81), (-0.59, -0.81), (-0.95, 0.31))] +
+            [piece("Sphere", [0, 0.0, 0.135], [0, 0, 0], [0.045, 0.045, 0.02], "SkinRed")]),
+        ("Cape", "Spine", [0, 0, 0], False, [
+            piece("Cube", [0, 0.1, -0.15], [-6, 0, 0], [0.44, 0.72, 0.03], "SkinRed"),
+            piece("Capsule", [0, 0.42, -0.03], [0, 0, 90], [0.09, 0.21, 0.09], "SkinWhite")]),
+    ]),
+    ("Mummy", [
+        ("HeadWrap", "Head", [0, 0.13, 0], False, [
+            ring(-0.07, 0.31, 0.31, 0.025, "SkinBandage", (0, 0, 8)),
+            ring(0.0, 0.315, 0.315, 0.025, "SkinBandage", (0, 0, -6)),
+            ring(0.07, 0.3, 0.3, 0.025, "SkinBandage", (4, 0, 5)),
+            ring(0.12, 0.22, 0.22, 0.025, "SkinBandage", (0, 0, -10))]),
+        ("ChestWrap", "Spine", [0, 0, 0], False, [
+            ring(0.06, 0.37, 0.27, 0.03, "SkinBandage", (0, 0, 6)),
+            ring(0.19, 0.37, 0.27, 0.03, "SkinBandage", (0, 0, -5)),
+            ring(0.32, 0.35, 0.26, 0.03, "SkinBandage", (0, 0, 7))]),
+        ("ArmWrap_L", "UpperArm_L", [0, 0, 0], False, [
+            ring(-0.08, 0.125, 0.125, 0.02, "SkinBandage", (0, 0, 10)),
+            ring(-0.2, 0.125, 0.125, 0.02, "SkinBandage", (0, 0, -10))]),
+        ("ArmWrap_R", "UpperArm_R", [0, 0, 0], False, [
+            ring(-0.08, 0.125, 0.125, 0.02, "SkinBandage", (0, 0, -10)),
+            ring(-0.2, 0.125, 0.125, 0.02, "SkinBandage", (0, 0, 10))]),
+    ]),
+    ("Magician", [
+        ("TopHat", "Head", [0, 0.25, 0], True, [
+            piece("Cylinder", [0, 0, 0], [0, 0, 0], [0.38, 0.012, 0.38], "SkinBlack"),
+            piece("Cylinder", [0, 0.13, 0], [0, 0, 0], [0.23, 0.13, 0.23], "SkinBlack"),
+            ring(0.03, 0.235, 0.235, 0.025, "SkinRed")]),
+        ("Cape", "Spine", [0, 0, 0], False, [
+            piece("Cube", [0, 0.1, -0.15], [-6, 0, 0], [0.44, 0.72, 0.03], "SkinPurple"),
+            piece("Capsule", [0, 0.42, -0.03], [0, 0, 90], [0.07, 0.2, 0.07], "SkinPurple")]),
+        ("Wand", "LowerArm_R", [0, -0.3, 0.05], False, [
+            piece("Cylinder", [0, 0.02, 0.1], [70, 0, 0], [0.025, 0.16, 0.025], "SkinBlack"),
+            piece("Cylinder", [0, 0.073, 0.245], [70, 0, 0], [0.027, 0.025, 0.027], "SkinWhite")]),
+    ]),
+    ("Alien", [
+        ("SpaceHelmet", "Head", [0, 0.13, 0], True, [
+            piece("Sphere", [0, 0.02, 0], [0, 0, 0], [0.46, 0.46, 0.46], "Glass"),
+            ring(-0.2, 0.34, 0.34, 0.035, "SkinSilver")]),
+        ("Backpack", "Spine", [0, 0.22, -0.16], False, [
+            piece("Cube", [0, 0, 0], [0, 0, 0], [0.26, 0.3, 0.1], "SkinSilver"),
+            piece("Cylinder", [-0.07, 0.02, -0.06], [0, 0, 0], [0.07, 0.12, 0.07], "SkinRed"),
+            piece("Cylinder", [0.07, 0.02, -0.06], [0, 0, 0], [0.07, 0.12, 0.07], "SkinRed")]),
+    ]),
+    ("Japanese", [
+        ("StrawHat", "Head", [0, 0.22, 0], True, [
+            piece("Cone", [0, 0, 0], [0, 0, 0], [0.62, 0.17, 0.62], "SkinStraw"),
+            ring(0.005, 0.26, 0.26, 0.02, "SkinRed")]),
+        ("Kimono", "Spine", [0, 0, 0], False, [
+            piece("Capsule", [0, 0.2, 0], [0, 0, 0], [0.36, 0.25, 0.26], "SkinNavy"),
+            ring(0.04, 0.38, 0.28, 0.05, "SkinRed"),
+            piece("Capsule", [0.08, 0.2, -0.15], [0, 0, 35], [0.035, 0.3, 0.035], "SkinBlack")]),
+    ]),
+]
+
+
+def skin_mat(colour):
+    return {"asset": "Materials/Glass"} if colour == "Glass" else mat(colour)
+
+
+def skin_prop(skin, name, loose, pieces):
+    """One prop template: a Skin on the root; every mesh piece is a skinned mesh with a dissolver,
+    so the wearer's ice and acid reach it. A loose prop has a kinematic body that falls when let go."""
+    children, meshes, dissolvers = [], [], []
+    for i, (shape, pos, rot, scale, colour) in enumerate(pieces):
+        mid, did = "mesh%d" % i, "mesh%d_dissolver" % i
+        meshes.append(ref(mid))
+        dissolvers.append(ref(did))
+        mesh = "Characters/Meshes/Cone" if shape == "Cone" else "Meshes/" + shape
+        children.append({
+            "name": "%s%d" % (name, i),
+            "transform": {"localPosition": pos, "localEulerAngles": rot, "localScale": scale},
+            "components": [
+                {"class": "SkinnedMeshRenderer", "id": mid,
+                 "fields": {"sharedMesh": {"asset": mesh}, "sharedMaterials": [skin_mat(colour)]}},
+                # no controller: a loose prop keeps its collider and lands while it fades
+                {"class": "Dissolver", "id": did,
+                 "fields": {"acidMat": {"asset": "Materials/Dissolve"}, "dissolvingTime": 1.5}},
+            ]})
+    comps = [{"class": "Skin", "fields": {"skinDissolvers": dissolvers, "skinnedMeshes": meshes,
+                                          "nonSkinnedBodyParts": [ref("prop_rb")] if loose else []}}]
+    if loose:
+        comps += [{"class": "RigidBody", "id": "prop_rb",
+                   "fields": {"mass": 0.3, "isKinematic": True, "angularDrag": 0.5}},
+                  {"class": "SphereCollider", "fields": {"center": [0, 0.02, 0], "radius": 0.12}}]
+    return {"objects": [{"name": "%s_%s" % (skin, name), "id": "prop", "layer": "ActiveRagdoll",
+                         "components": comps, "children": children}]}
+
+
+def prop_template_name(skin, name):
+    return "Characters/Skins/%s_%s" % (skin, name)
+
+
+def cone_mesh(segments=24):
+    """A cone of height 1 (base at y = 0, tip at y = 1) and base radius 0.5, with its base disc."""
+    import math
+    v, n, t = [], [], []
+    slope = math.atan2(0.5, 1.0)
+    for i in range(segments + 1):
+        a = 2 * math.pi * i / segments
+        x, z = math.cos(a), math.sin(a)
+        nx, ny, nz = x * math.cos(slope), math.sin(slope), z * math.cos(slope)
+        v += [[0.5 * x, 0, 0.5 * z], [0, 1, 0]]
+        n += [[nx, ny, nz], [nx, ny, nz]]
+    for i in range(segments):
+        t.append([2 * i, 2 * i + 2, 2 * i + 1])
+    centre = len(v)
+    v.append([0, 0, 0])
+    n.append([0, -1, 0])
+    for i in range(segments + 1):
+        a = 2 * math.pi * i / segments
+        v.append([0.5 * math.cos(a), 0, 0.5 * math.sin(a)])
+        n.append([0, -1, 0])
+    for i in range(segments):
+        t.append([centre, centre + 1 + i, centre + 2 + i])
+
+    def oriented(tri):  # counter-clockwise about the normal, as the primitives are
+        a, b, c = (v[k] for k in tri)
+        e1 = [b[k] - a[k] for k in range(3)]
+        e2 = [c[k] - a[k] for k in range(3)]
+        cr = [e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2], e1[0] * e2[1] - e1[1] * e2[0]]
+        nn = [sum(n[k][j] for k in tri) for j in range(3)]
+        return tri if sum(cr[j] * nn[j] for j in range(3)) >= 0 else [tri[0], tri[2], tri[1]]
+
+    return {"vertices": [c for p in v for c in p], "normals": [c for p in n for c in p],
+            "triangles": [k for tri in t for k in oriented(tri)]}
+
+
+def skin_handler_fields():
+    """Where this character wears each skin's props: point k of a skin is prop k's bone and place."""
+    data = []
+    for skin, props in SKIN_PROPS:
+        data.append({"skinType": skin, "attachmentPoints": [
+            {"parent": ref(part_id(bone)), "localPosition": pos} for name, bone, pos, loose, pieces in props]})
+    return {"skinData": data, "alienProfile": ref("alien_profile")}
+
+
+BUBBLE_SPAWN = [0, 2.22, 0]
+
+
+def name_bubble():
+    """The speech bubble: a white balloon with a tail, the label on both faces, a kinematic body
+    that a punch knocks free, and the receiver that passes ice and acid on to the character."""
+    def shape(name, mesh, pos, rot, scale, colour):
+        return {"name": name, "transform": {"localPosition": pos, "localEulerAngles": rot, "localScale": scale},
+                "components": [{"class": "MeshFilter", "fields": {"sharedMesh": {"asset": mesh}}},
+                               {"class": "MeshRenderer", "fields": {"sharedMaterials": [mat(colour)]}}]}
+
+    def text(name, tid, z, yaw):
+        return {"name": name, "transform": {"localPosition": [0, 0.01, z], "localEulerAngles": [0, yaw, 0]},
+                "components": [{"class": "TextMesh", "id": tid,
+                                "fields": {"text": "", "characterSize": 0.095, "fontSize": 13, "anchor": "MiddleCenter",
+                                           "alignment": "Center", "color": SKIN_COLOURS["SkinBubbleText"]}}]}
+    root = {
+        "name": "NameBubble", "id": "bubble", "layer": "Props",
+        "components": [
+            {"class": "RigidBody", "id": "bubble_rb", "fields": {"mass": 0.4, "isKinematic": True, "angularDrag": 0.4}},
+            {"class": "BoxCollider", "fields": {"size": [1.1, 0.42, 0.14]}},
+            {"class": "DamageReceiverForNameLabel", "id": "bubble_damage", "fields": {"pushForce": 2}},
+            {"class": "BubbleProfile", "fields": {"bubbleText": ref("front_text"), "backBubbleText": ref("back_text"),
+                                                  "bubbleRigidbody": ref("bubble_rb"), "damager": ref("bubble_damage")}},
+        ],
+        "children": [
+            shape("Balloon", "Meshes/Sphere", [0, 0, 0], [0, 0, 0], [1.16, 0.44, 0.12], "SkinWhite"),
+            shape("Tail", "Characters/Meshes/Cone", [0.12, -0.17, 0], [0, 0, 180], [0.16, 0.16, 0.06], "SkinWhite"),
+            text("FrontText", "front_text", -0.065, 0),
+            text("BackText", "back_text", 0.065, 180),
+        ],
+    }
+    return {"objects": [root]}
+
+
+def add_skins_and_label(doc):
+    """The character wears the skin through a CharacterSkinHandler and carries the bubble through
+    a NameBubble, both on its root; when the head has dissolved, the loose props fall off."""
+    root = doc["objects"][0]
+    root["components"].append({"class": "CharacterSkinHandler", "id": "skin_handler", "fields": skin_handler_fields()})
+    root["components"].append({"class": "NameBubble", "fields": {
+        "playerProfile": ref("alien_profile"), "bubbleProfile": {"template": "Characters/NameBubble"},
+        "bubbleSpawnPosition": BUBBLE_SPAWN}})
+
+    def visit(o):
+        for c in o.get("components", []):
+            if c.get("id") == "head_mesh0_dissolver":
+                c["fields"]["actionAfterDissolving"] = {"calls": [{
+                    "target": ref("skin_handler"), "methodName": "DissolveExtraPart", "argKind": "None"}]}
+        for ch in o.get("children", []):
+            visit(ch)
+    visit(root)
+    return doc
+
+
+def write_skins_and_label():
+    write("Characters/Meshes/Cone.mesh.json", cone_mesh())
+    for name, colour in SKIN_COLOURS.items():
+        write("Characters/Materials/%s.mat.json" % name, {"shader": "Lit", "color": colour})
+    write("Materials/Glass.mat.json", GLASS)
+    records = []
+    for skin, props in SKIN_PROPS:
+        for name, bone, pos, loose, pieces in props:
+            write(prop_template_name(skin, name) + ".template.json", skin_prop(skin, name, loose, pieces))
+        records.append({"skinType": skin, "props": [{"template": prop_template_name(skin, p[0])} for p in props]})
+    write("Data/SkinsPropsData.asset.json", {"class": "SkinsPropsData", "fields": {"skinsPropsArray": records}})
+    for i, (skin, props) in enumerate(SKIN_PROPS):
+        write("Data/Skin_%s.asset.json" % skin, {"class": "SkinsData", "fields": {
+            "skinType": skin, "levelToUnlockAfter": 0 if i == 0 else 4 * i + 2, "uniqueId": "Skin_" + skin}})
+    write("Characters/NameBubble.template.json", name_bubble())
+
+
 def main():
-    write("Characters/Alien.template.json", alien())
+    write("Characters/Alien.template.json", add_skins_and_label(alien()))
+    write_skins_and_label()
     write("Characters/BrokenAlien.template.json", broken_alien())
     write("Characters/PlaceholderFigure.template.json", placeholder_figure())
     write("Characters/PlaceholderRagdoll.template.json", placeholder_ragdoll())

@@ -57,7 +57,9 @@ class JournalCommandTest : public ::testing::Test {
 };
 
 TEST_F(JournalCommandTest, FiveLevelsOfAutoplayJournalTheirProgressionOnEveryServiceInOrder) {
-  Result run = Run("--headless --autoplay --seconds 15 --seed 5 --log-level warning --data-dir " + data.string());
+  // 30 s leave room for the automatic player to need a few more strikes than usual on a seed,
+  // to visit the shop and to try the weapons that unlock
+  Result run = Run("--headless --autoplay --seconds 30 --seed 5 --log-level warning --data-dir " + data.string());
   ASSERT_EQ(run.exitCode, 0) << run.err;
   nlohmann::json summary = nlohmann::json::parse(run.out.substr(run.out.rfind('{')));
   ASSERT_GE(summary["levelsCompleted"].get<int>(), 5) << run.out;

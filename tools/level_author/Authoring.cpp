@@ -137,6 +137,7 @@ LevelBuilder::LevelBuilder(Scene* scene, const std::string& levelName, const std
   if (!characterTemplate_) throw AuthoringError("no character template \"" + characterTemplate + "\"");
   Add(root_, "LevelComponent");
   Add(root_, "PuppetCountManager");
+  Add(root_, "NameLabelManager");
 }
 
 engine::Camera* LevelBuilder::Camera(Vec3 position, Vec3 euler, float fov, Color background, float distanceOffset,

@@ -10,6 +10,7 @@
 #include "engine/data/Resources.h"
 #include "engine/render/Material.h"
 #include "engine/render/RendererComponent.h"
+#include "tools/level_author/LevelsCharacters.h"
 
 namespace smk::tools::authoring {
 
@@ -296,6 +297,8 @@ const std::vector<LevelEntry>& AllLevels() {
       {"Rope_Swing", false, RopeSwing}, {"Rope_Props", false, RopeProps},
       {"Props_01", false, PropsBarrels}, {"Props_02", false, PropsGlass}, {"Props_03", false, PropsIce},
       {"Props_04", false, PropsBalloons}, {"Props_05", false, PropsSlaps}, {"Props_06", false, PropsWorkshop},
+      {"Characters_Bystanders", false, Bystanders}, {"Characters_PlayerCharacter", false, PlayerCharacter},
+      {"Characters_Queue", false, Queue},
       {"Simple", false, Simple},
   };
   return levels;

@@ -1,0 +1,18 @@
+#!/bin/sh
+# Draws every shop card picture into assets/Resources/Renders/ with the card_renders tool of the
+# given build folder (default: build). Runs under Xvfb when there is no display.
+set -e
+here=$(cd "$(dirname "$0")/../.." && pwd)
+build=${1:-build}
+tool="$here/$build/tools/card_renders"
+out="$here/assets/Resources/Renders"
+mkdir -p "$out"
+run() {
+  if [ -n "$DISPLAY" ]; then "$tool" "$@"; else xvfb-run -a -s "-screen 0 640x480x24" "$tool" "$@"; fi
+}
+for w in Simple SpiderMan Arrow Canon Knife WhipLash MagicWand Slingshot Freezer AcidHand; do
+  run --weapon "$w" --out "$out/Punch_$w.png" || echo "card_renders: $w has no picture"
+done
+for s in Simple Viking Pirate Doctor Mickey Speaker King Mummy Magician Alien Japanese; do
+  run --skin "$s" --out "$out/Skin_$s.png"
+done

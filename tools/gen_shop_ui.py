@@ -1,0 +1,432 @@
+#!/usr/bin/env python3
+"""Writes the shop screens into the game scene (assets/Scenes/Game.scene.json).
+
+The objects it owns are the root objects named "UnlockManagers" (the weapon and skin unlock
+managers, the skin manager with its skin-prop lookup) and "ShopCanvas"; they are
+replaced on every run and placed just before the scene's last object (LevelsManager), so the
+unlock checks and the shop cards register their handlers before the level flow does. The
+layout is for the portrait reference screen 1080x1920 (shown at 540x960 on the desktop).
+
+    python3 tools/gen_shop_ui.py
+"""
+import json
+import os
+import sys
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+SCENE = os.path.join(ROOT, "assets", "Scenes", "Game.scene.json")
+DATA = os.path.join(ROOT, "assets", "Resources", "Data")
+
+WEAPONS = ["Simple", "SpiderMan", "Arrow", "Canon", "Knife", "WhipLash", "MagicWand", "Slingshot", "Freezer",
+           "AcidHand"]
+WEAPON_NAMES = {"Simple": "PUNCH", "SpiderMan": "WEB", "Arrow": "BOW", "Canon": "CANNON", "Knife": "KNIVES",
+                "WhipLash": "WHIP", "MagicWand": "WAND", "Slingshot": "SLING", "Freezer": "FREEZER",
+                "AcidHand": "ACID"}
+SKINS = ["Simple", "Viking", "Pirate", "Doctor", "Mickey", "Speaker", "King", "Mummy", "Magician", "Alien",
+         "Japanese"]
+
+WHITE = "#FFFFFF"
+DARK = "#1B2238"
+PANEL = "#141A2CF5"
+CARD = "#2C3658"
+ACCENT = "#FFB300"
+GREEN = "#43C463"
+RED = "#E53935"
+
+
+def rect(anchor_min, anchor_max, pos=(0, 0), size=(0, 0), pivot=(0.5, 0.5)):
+    return {"anchorMin": list(anchor_min), "anchorMax": list(anchor_max), "pivot": list(pivot),
+            "anchoredPosition": list(pos), "sizeDelta": list(size), "localPosition": [0, 0, 0]}
+
+
+def stretch(left=0, bottom=0, right=0, top=0):
+    # offsets from the parent's edges
+    return {"anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5],
+            "anchoredPosition": [(left - right) / 2, (bottom - top) / 2],
+            "sizeDelta": [-(left + right), -(bottom + top)], "localPosition": [0, 0, 0]}
+
+
+def centred(pos, size):
+    return rect((0.5, 0.5), (0.5, 0.5), pos, size)
+
+
+def obj(name, rt, components=None, children=None, oid=None, active=True):
+    o = {"name": name, "layer": "UI", "rectTransform": rt, "components": components or []}
+    if oid:
+        o["id"] = oid
+    if not active:
+        o["active"] = False
+    if children:
+        o["children"] = children
+    return o
+
+
+def image(color, extra=None, cid=None, raycast=False):
+    c = {"class": "Image", "fields": {"color": color, "raycastTarget": raycast}}
+    if extra:
+        c["fields"].update(extra)
+    if cid:
+        c["id"] = cid
+    return c
+
+
+def text(t, size, color=WHITE, align="MiddleCenter", cid=None):
+    c = {"class": "Text", "fields": {"text": t, "fontSize": size, "alignment": align, "color": color,
+                                     "raycastTarget": False}}
+    if cid:
+        c["id"] = cid
+    return c
+
+
+def label(name, t, size, rt, color=WHITE, cid=None, oid=None, active=True):
+    return obj(name, rt, [text(t, size, color, cid=cid)], oid=oid, active=active)
+
+
+def button(calls, cid=None):
+    c = {"class": "Button", "fields": {"onClick": {"calls": calls}}}
+    if cid:
+        c["id"] = cid
+    return c
+
+
+def call(target, method, arg=None):
+    c = {"target": {"ref": target}, "methodName": method}
+    if arg is not None:
+        c["argKind"] = "Int"
+        c["intArg"] = arg
+    return c
+
+
+def group(alpha, on, cid=None):
+    c = {"class": "CanvasGroup", "fields": {"alpha": alpha, "interactable": on, "blocksRaycasts": on}}
+    if cid:
+        c["id"] = cid
+    return c
+
+
+def load_asset(name):
+    with open(os.path.join(DATA, name + ".asset.json")) as f:
+        return json.load(f)["fields"]
+
+
+def padlock(oid):
+    # a padlock drawn from two shapes over a dimmed card
+    return obj("LockIcon", stretch(), [image("#0A0E1A99")], oid=oid, children=[
+        obj("Shackle", centred((0, 92), (70, 70)), [image("#00000000")], children=[
+            obj("Left", rect((0, 0), (0, 1), (8, 0), (16, 0)), [image("#D0D4E0")]),
+            obj("Right", rect((1, 0), (1, 1), (-8, 0), (16, 0)), [image("#D0D4E0")]),
+            obj("Top", rect((0, 1), (1, 1), (0, -8), (0, 16)), [image("#D0D4E0")]),
+        ]),
+        obj("Body", centred((0, 30), (110, 80)), [image("#F2C94C")], children=[
+            obj("Hole", centred((0, 4), (16, 30)), [image("#5A4A1A")]),
+        ]),
+    ])
+
+
+def rotated(rt, degrees):
+    rt = dict(rt)
+    rt["localEulerAngles"] = [0, 0, degrees]
+    return rt
+
+
+def check_mark(color=WHITE):
+    return [obj("Short", rotated(centred((-12, -6), (12, 30)), 45), [image(color)]),
+            obj("Long", rotated(centred((8, 2), (12, 50)), -40), [image(color)])]
+
+
+def cross(color):
+    return [obj("A", rotated(centred((0, 0), (14, 80)), 45), [image(color)]),
+            obj("B", rotated(centred((0, 0), (14, 80)), -45), [image(color)])]
+
+
+def tick(oid):
+    return obj("Tick", rect((1, 1), (1, 1), (-38, -38), (64, 64)), [image(GREEN)], oid=oid, active=False,
+               children=check_mark())
+
+
+def close_button(name, target, method, oid, active=True):
+    return obj(name, rect((1, 1), (1, 1), (-40, -120), (140, 140), (1, 0.5)),
+               [image("#FFFFFFDD", raycast=True), button([call(target, method)])],
+               oid=oid, active=active, children=cross(DARK))
+
+
+def pointing_hand():
+    # the same hand shape as the game's hint hand, pointing up
+    return [obj("Palm", centred((6, -10), (96, 92)), [image("#FFFFFFEE")]),
+            obj("Index", centred((-27, 84), (30, 96)), [image("#FFFFFFEE")]),
+            obj("Middle", centred((4, 52), (26, 40)), [image("#FFFFFFEE")]),
+            obj("Ring", centred((30, 48), (24, 34)), [image("#FFFFFFEE")]),
+            obj("Thumb", centred((-52, 6), (26, 52)), [image("#FFFFFFEE")])]
+
+
+def picture(name, rt, resource, fallback, oid=None):
+    # the rendered picture when the card renders tool has drawn one, else a plain tile
+    if os.path.exists(os.path.join(ROOT, "assets", "Resources", resource + ".png")):
+        return obj(name, rt, [image(WHITE, {"sprite": {"asset": resource}, "preserveAspect": True})], oid=oid)
+    return obj(name, rt, [image(fallback)], oid=oid)
+
+
+def weapon_card(i, kind, asset):
+    cid = "wcard%d" % i
+    premium = asset["isPremium"]
+    lvl_text = "ADS ONLY" if premium else "LVL %d" % asset["levelToUnlockAfter"]
+    return obj("Weapon_" + kind, centred((0, 0), (300, 380)), [
+        image(CARD, raycast=True),
+        button([call("weaponShop", "EquipAt", i)]),
+        {"class": "PunchShopItem", "id": cid, "fields": {
+            "punchType": kind, "punchData": {"asset": "Data/Punch_" + kind},
+            "lockIcon": {"ref": cid + "Lock"}, "levelBar": {"ref": cid + "Bar"}, "tickImg": {"ref": cid + "Tick"},
+            "setAsDefault": i == 0, "unlockingLvlText": {"ref": cid + "Lvl"}}},
+    ], children=[
+        obj("Glow", rect((0, 1), (1, 1), (0, -8), (-16, 8), (0.5, 1)), [image(asset["gradientColor"])]),
+        picture("Picture", centred((0, 40), (250, 250)), asset["renderPath"], asset["gradientColor"]),
+        label("Name", WEAPON_NAMES[kind], 40, rect((0, 0), (1, 0), (0, 48), (0, 60))),
+        padlock(cid + "Lock"),
+        obj("LevelBar", rect((0, 0), (1, 0), (0, 12), (-40, 14)), [image("#0A0E1A")], oid=cid + "Bar", children=[
+            obj("Fill", rect((0, 0), (0, 1), (0, 0), (0, 0)), [image(ACCENT)]),
+        ]),
+        label("UnlockLevel", lvl_text, 40, rect((0, 0), (1, 0), (0, 100), (0, 56)), ACCENT, cid=cid + "LvlText",
+              oid=cid + "Lvl"),
+        obj("AdButton", rect((0, 1), (0, 1), (12, -46), (110, 64), (0, 0.5)), [
+            {"class": "FeaturePanelOpener", "id": cid + "Opener",
+             "fields": {"card": {"ref": cid}, "panel": {"ref": "featurePanel"}}},
+        ], children=[
+            obj("Shown", stretch(), [image("#2E7D32", raycast=True), button([call(cid + "Opener", "Open")])], children=[
+                label("Label", "ADS", 34, stretch()),
+            ]),
+        ]),
+        tick(cid + "Tick"),
+    ])
+
+
+def skin_card(i, kind, asset):
+    cid = "scard%d" % i
+    return obj("Skin_" + kind, centred((0, 0), (300, 380)), [
+        image(CARD, raycast=True),
+        button([call("skinShop", "EquipAt", i)]),
+        {"class": "SkinShopItem", "id": cid, "fields": {
+            "skinType": kind, "skinsData": {"asset": "Data/Skin_" + kind},
+            "lockIcon": {"ref": cid + "Lock"}, "tickObj": {"ref": cid + "Tick"}, "setAsDefault": i == 0,
+            "unlockingLvlText": {"ref": cid + "LvlText"}, "renderTransform": {"ref": cid + "Pic"}}},
+    ], children=[
+        picture("Picture", centred((0, 50), (240, 240)), "Renders/Skin_" + kind, CARD, oid=cid + "Pic"),
+        label("Name", kind.upper(), 36, rect((0, 0), (1, 0), (0, 100), (0, 50))),
+        padlock(cid + "Lock"),
+        label("State", "LVL %d" % asset["levelToUnlockAfter"], 40, rect((0, 0), (1, 0), (0, 44), (0, 56)), ACCENT,
+              cid=cid + "LvlText"),
+        tick(cid + "Tick"),
+    ])
+
+
+def grid_page(name, oid, cards, system):
+    return obj(name, rect((0, 1), (1, 1), (0, 0), (0, 1600), (0.5, 1)), [
+        group(1, True, cid=oid + "Group"),
+        {"class": "GridLayoutGroup", "fields": {"padding": {"left": 24, "right": 24, "top": 24, "bottom": 40},
+                                                "cellSize": [316, 400], "spacing": [20, 24],
+                                                "constraint": "FixedColumnCount", "constraintCount": 3,
+                                                "childAlignment": "UpperCenter", "fitContent": True}},
+        system,
+    ], oid=oid, children=cards)
+
+
+def tab_button(i, title, page_ref):
+    tid = "tab%d" % i
+    x = -250 if i == 0 else 250
+    return obj("Tab_" + title, centred((x, 0), (460, 110)), [
+        image("#3A4670", raycast=True, cid=tid + "Image"),
+        button([call("tabSystem", "EnableTabAt", i)]),
+        {"class": "TabItem", "id": tid, "fields": {
+            "associatedTab": {"ref": page_ref}, "selectedIndicator": {"ref": tid + "Ind"},
+            "activeBtn": {"ref": tid + "Btn"}, "animatingBarPos": {"ref": tid + "BarPos"},
+            "selectedScale": 1.05, "unSelectedScale": 0.95, "unSelectedColor": "#3A4670",
+            "selectedColor": "#5566A8"}},
+    ], oid=tid + "Btn", children=[
+        label("Title", title, 48, stretch()),
+        obj("Indicator", rect((0, 1), (1, 1), (0, 8), (0, 8)), [image(ACCENT)], oid=tid + "Ind", active=False),
+        obj("BarPos", rect((0.5, 0), (0.5, 0), (0, -26), (10, 10)), [], oid=tid + "BarPos"),
+    ])
+
+
+def scroll_entries():
+    # the list form of the weapon shop: it announces the equipped weapon when the game starts
+    entries = []
+    for i, kind in enumerate(WEAPONS):
+        eid = "wlist%d" % i
+        entries.append(obj("Entry_" + kind, rect((0, 1), (0, 1), (60 + 100 * i, -50), (90, 90)), [
+            image(CARD),
+            {"class": "PunchScrollItem", "id": eid, "fields": {
+                "punchType": kind, "punchData": {"asset": "Data/Punch_" + kind},
+                "lockIcon": {"ref": eid + "Lock"}, "outlineObject": {"ref": eid + "Outline"},
+                "setAsDefault": i == 0, "unlockingLvlText": {"ref": eid + "Lvl"}}},
+        ], children=[
+            obj("Outline", stretch(-4, -4, -4, -4), [image(ACCENT)], oid=eid + "Outline", active=False),
+            obj("Lock", centred((0, 0), (40, 40)), [image("#F2C94C")], oid=eid + "Lock"),
+            label("Lvl", "", 20, rect((0, 0), (1, 0), (0, 14), (0, 24)), cid=eid + "LvlText", oid=eid + "Lvl"),
+        ]))
+    return obj("WeaponList", rect((0, 0), (1, 0), (0, 60), (0, 100)), [
+        group(0, False),
+        {"class": "ScrollableShop", "id": "weaponList",
+         "fields": {"punchesItems": [{"ref": "wlist%d" % i} for i in range(len(WEAPONS))]}},
+    ], children=entries)
+
+
+def feature_panel():
+    return obj("FeatureUnlockPanel", stretch(), [
+        image("#05070ECC", raycast=True),
+        group(0, False, cid="featureGroup"),
+        {"class": "FeatureUnlockPanel", "id": "featurePanel", "fields": {
+            "canvasGroup": {"ref": "featureGroup"}, "frameRect": {"ref": "featureFrame"},
+            "framePosition": [0, 1200], "btnPosition": [0, -1200],
+            "renderImage": {"ref": "featureRender"}, "glowImage": {"ref": "featureGlow"},
+            "lineImage": {"ref": "featureLine"}, "bgStarsVfx": {"ref": "featureStars"},
+            "backBtn": {"ref": "featureBack"}, "rewardControllingBtn": {"ref": "featureAds"},
+            "playMoreLevelsBtn": {"ref": "featurePlay"}}},
+    ], children=[
+        obj("Frame", {"anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "pivot": [0.5, 0.5],
+                      "anchoredPosition": [1200, 160], "sizeDelta": [860, 1000], "localPosition": [1200, 160, 0]},
+            [image(DARK)], oid="featureFrame", children=[
+                obj("Stars", stretch(), [{"class": "UIParticles", "id": "featureStars",
+                                          "fields": {"startSize": 18, "startSpeed": 50, "startLifetime": 1.6,
+                                                     "emissionRate": 24, "playOnAwake": True}}]),
+                obj("Glow", centred((0, 40), (540, 540)), [image("#FFFFFF", cid="featureGlow")]),
+                obj("Render", centred((0, 40), (500, 500)),
+                    [image(WHITE, {"preserveAspect": True}, cid="featureRender")]),
+                label("Title", "NEW WEAPON!", 72, rect((0, 1), (1, 1), (0, -80), (0, 110))),
+                obj("Line", rect((0, 1), (1, 1), (0, -168), (-120, 10)), [image(WHITE, cid="featureLine")]),
+                label("Hint", "Watch ads to unlock it now,\nor play on to reach its level", 38,
+                      rect((0, 0), (1, 0), (0, 110), (-60, 130))),
+            ]),
+        obj("WatchAdButton", {"anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "pivot": [0.5, 0.5],
+                              "anchoredPosition": [-1200, -520], "sizeDelta": [760, 150],
+                              "localPosition": [-1200, -520, 0]},
+            [image("#2E7D32", raycast=True), button([call("featurePanel", "WatchAdToUnlock")]),
+             {"class": "RewardController", "id": "featureAds", "fields": {"watchedAdsText": {"ref": "featureAdsText"}}}],
+            children=[label("Caption", "WATCH AD", 48, rect((0, 0), (0.62, 1), (0, 0), (0, 0))),
+                      label("Count", "0/3", 56, rect((0.62, 0), (1, 1)), ACCENT, cid="featureAdsText")]),
+        obj("PlayMoreButton", {"anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "pivot": [0.5, 0.5],
+                               "anchoredPosition": [-1200, -700], "sizeDelta": [760, 150],
+                               "localPosition": [-1200, -700, 0]},
+            [image("#3A4670", raycast=True), button([call("featurePanel", "ContinuePlaying")]),
+             {"class": "RewardController", "id": "featurePlay", "fields": {"watchedAdsText": {"ref": "featurePlayText"}}}],
+            children=[label("Caption", "PLAY LEVEL", 48, rect((0, 0), (0.62, 1), (0, 0), (0, 0))),
+                      label("Count", "1/3", 56, rect((0.62, 0), (1, 1)), ACCENT, cid="featurePlayText")]),
+        close_button("Back", "featurePanel", "HidePanel", "featureBack", active=False),
+    ])
+
+
+def mega_deal_panel():
+    return obj("MegaDealPanel", stretch(), [
+        image("#05070ECC", raycast=True), group(0, False, cid="megaGroup"),
+        {"class": "MegaDealPanel", "id": "megaDeal", "fields": {"panel": {"ref": "megaGroup"}}},
+    ], children=[
+        obj("Frame", centred((0, 0), (860, 900)), [image("#4A2C82")], children=[
+            label("Title", "MEGA DEAL", 88, rect((0, 1), (1, 1), (0, -110), (0, 140)), ACCENT),
+            label("Body", "Every weapon and skin,\nno more ads", 50, centred((0, 40), (780, 300))),
+            obj("Close", rect((0.5, 0), (0.5, 0), (0, 120), (460, 130)),
+                [image("#3A4670", raycast=True), button([{"target": {"ref": "megaDeal"}, "methodName": "EnablePanel",
+                                                           "argKind": "Bool", "boolArg": False}])],
+                children=[label("Label", "NO THANKS", 44, stretch())]),
+        ]),
+    ])
+
+
+def build():
+    weapons = {k: load_asset("Punch_" + k) for k in WEAPONS}
+    skins = {k: load_asset("Skin_" + k) for k in SKINS}
+    weapon_cards = [weapon_card(i, k, weapons[k]) for i, k in enumerate(WEAPONS)]
+    skin_cards = [skin_card(i, k, skins[k]) for i, k in enumerate(SKINS)]
+    weapon_system = {"class": "ShopSystem", "id": "weaponShop", "fields": {
+        "punchesItems": [{"ref": "wcard%d" % i} for i in range(len(WEAPONS))],
+        "highlightVfx": {"ref": "highlightVfx"}, "alertBtn": {"ref": "shopBadge"}}}
+    skin_system = {"class": "SkinShopSystem", "id": "skinShop", "fields": {
+        "skinsItems": [{"ref": "scard%d" % i} for i in range(len(SKINS))], "alertBtn": {"ref": "shopBadge"}}}
+
+    shop_panel = obj("ShopPanel", stretch(), [
+        image(PANEL, raycast=True),
+        group(0, False, cid="shopGroup"),
+        {"class": "ShopPanel", "id": "shopPanel", "fields": {
+            "shopPanel": {"ref": "shopGroup"}, "shopBtn": {"ref": "shopButton"}, "backBtn": {"ref": "shopBack"},
+            "handTut": {"ref": "handTut"}, "shopRect": {"ref": "shopScroll"}}},
+    ], children=[
+        label("Title", "SHOP", 84, rect((0, 1), (1, 1), (0, -120), (0, 130)), ACCENT),
+        close_button("Back", "shopPanel", "ClosePanel", "shopBack"),
+        obj("Tabs", rect((0, 1), (1, 1), (0, -290), (0, 130)), [
+            {"class": "TabSystem", "id": "tabSystem", "fields": {
+                "animatingBar": {"ref": "tabBar"}, "scrollRect": {"ref": "shopScroll"},
+                "allTabs": [{"ref": "tab0"}, {"ref": "tab1"}], "springFillAmount": 0.55,
+                "springFillDelay": 0.08, "movementDelayOfAnimatingBar": 0.22, "springType": "OutBack"}},
+        ], children=[
+            tab_button(0, "WEAPONS", "weaponsPage"),
+            tab_button(1, "SKINS", "skinsPage"),
+            obj("SelectionBar", centred((-250, -81), (420, 14)),
+                [image(ACCENT, {"type": "Filled", "fillMethod": "Horizontal"}, cid="tabBar")]),
+        ]),
+        obj("Scroll", stretch(0, 40, 0, 400), [
+            image("#00000000", raycast=True),
+            {"class": "ScrollRect", "id": "shopScroll",
+             "fields": {"content": {"ref": "weaponsPage"}, "viewport": {"ref": "shopViewport"}}},
+        ], children=[
+            obj("Viewport", stretch(), [{"class": "RectClipper"}], oid="shopViewport", children=[
+                grid_page("WeaponsPage", "weaponsPage", weapon_cards, weapon_system),
+                grid_page("SkinsPage", "skinsPage", skin_cards, skin_system),
+            ]),
+        ]),
+        obj("Highlight", centred((0, 0), (300, 380)), [
+            {"class": "UIParticles", "id": "highlightVfx",
+             "fields": {"startColor": "#FFE082", "startSize": 26, "startSpeed": 160, "startLifetime": 0.9,
+                        "emissionRate": 40, "playOnAwake": False}}]),
+        obj("HandTut", rect((0.5, 1), (0.5, 1), (-190, -860), (420, 220)), [], oid="handTut", children=[
+            obj("Hand", rect((0, 0.5), (0, 0.5), (80, -10), (160, 220)), [], children=pointing_hand()),
+            obj("Hint", rect((0.38, 0), (1, 1)), [image("#000000AA")], children=[
+                label("Text", "Tap a card\nto equip it", 40, stretch())]),
+        ]),
+        scroll_entries(),
+    ])
+
+    shop_button = obj("ShopButton", rect((0, 1), (0, 1), (40, -300), (170, 170), (0, 0.5)), [
+        image(ACCENT, raycast=True), button([call("shopPanel", "OpenPanel")]),
+    ], oid="shopButton", children=[
+        label("Label", "SHOP", 44, stretch(), DARK),
+        obj("Badge", rect((1, 1), (1, 1), (-6, -6), (64, 64)), [image(RED)], oid="shopBadge", active=False,
+            children=[label("Mark", "!", 48, stretch())]),
+    ])
+
+    canvas = {"name": "ShopCanvas", "layer": "UI", "rectTransform": {},
+              "components": [{"class": "Canvas", "fields": {"referenceResolution": [1080, 1920],
+                                                            "matchWidthOrHeight": 0.5, "sortingOrder": 10}},
+                             {"class": "LootUI", "fields": {"alertBtn": {"ref": "shopBadge"}}}],
+              "children": [shop_button, shop_panel, feature_panel(), mega_deal_panel()]}
+
+    progress_weapons = [k for k in WEAPONS[1:] if not weapons[k]["isPremium"]]
+    progress_weapons.sort(key=lambda k: weapons[k]["levelToUnlockAfter"])
+    progress_skins = sorted(SKINS[1:], key=lambda k: skins[k]["levelToUnlockAfter"])
+    managers = {"name": "UnlockManagers", "components": [
+        {"class": "PunchUnlockingManager",
+         "fields": {"punchesData": [{"asset": "Data/Punch_" + k} for k in progress_weapons]}},
+        {"class": "SkinUnlockingManager",
+         "fields": {"skinsData": [{"asset": "Data/Skin_" + k} for k in progress_skins],
+                    "skinsPropsData": {"asset": "Data/SkinsPropsData"}}},
+    ]}
+    return managers, canvas
+
+
+def main():
+    with open(SCENE) as f:
+        doc = json.load(f)
+    # a stand-alone skin manager (the skin-prop lookup alone) is replaced by the one here
+    objects = [o for o in doc["objects"]
+               if o.get("name") not in ("UnlockManagers", "ShopCanvas", "StartingWeapon", "SkinUnlockingManager")]
+    managers, canvas = build()
+    last = objects.pop()
+    if last.get("components", [{}])[0].get("class") != "LevelsManager":
+        sys.exit("gen_shop_ui: the scene's last object is not the LevelsManager")
+    objects += [managers, canvas, last]
+    doc["objects"] = objects
+    with open(SCENE, "w") as f:
+        json.dump(doc, f, indent=2, ensure_ascii=False)
+        f.write("\n")
+    print("gen_shop_ui: wrote the shop into " + os.path.relpath(SCENE, ROOT))
+
+
+if __name__ == "__main__":
+    main()

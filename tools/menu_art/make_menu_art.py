@@ -1,0 +1,82 @@
+#!/usr/bin/env python3
+"""Writes the menus' pictures (white shapes, tinted by the images that show them) into
+assets/Resources/UI/: Star, Heart, Circle, Pill. Pure Python; 4x4 supersampled edges."""
+import math
+import os
+import struct
+import sys
+import zlib
+
+OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "Resources", "UI")
+SS = 4
+
+
+def write_png(path, w, h, alpha_at):
+    rows = []
+    for y in range(h):
+        row = bytearray([0])
+        for x in range(w):
+            a = 0
+            for sy in range(SS):
+                for sx in range(SS):
+                    a += alpha_at((x + (sx + 0.5) / SS) / w, (y + (sy + 0.5) / SS) / h)
+            row += bytes([255, 255, 255, round(255 * a / (SS * SS))])
+        rows.append(bytes(row))
+    raw = b"".join(rows)
+
+    def chunk(kind, data):
+        c = struct.pack(">I", len(data)) + kind + data
+        return c + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
+    png += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
+    with open(path, "wb") as f:
+        f.write(png)
+
+
+def star(u, v):
+    # five-pointed star, point up (image rows run top to bottom here)
+    x, y = u - 0.5, 0.53 - v
+    pts = []
+    for i in range(10):
+        ang = math.pi / 2 + i * math.pi / 5
+        r = 0.48 if i % 2 == 0 else 0.2
+        pts.append((r * math.cos(ang), r * math.sin(ang)))
+    inside = False
+    j = len(pts) - 1
+    for i in range(len(pts)):
+        xi, yi = pts[i]
+        xj, yj = pts[j]
+        if (yi > y) != (yj > y) and x < (xj - xi) * (y - yi) / (yj - yi) + xi:
+            inside = not inside
+        j = i
+    return 1 if inside else 0
+
+
+def heart(u, v):
+    x, y = (u - 0.5) * 3.0, (0.45 - v) * 3.0
+    return 1 if (x * x + y * y - 1) ** 3 - x * x * y ** 3 <= 0 else 0
+
+
+def circle(u, v):
+    return 1 if (u - 0.5) ** 2 + (v - 0.5) ** 2 <= 0.25 else 0
+
+
+def pill(u, v):
+    # 2:1 rounded bar
+    x, y = u * 2, v
+    cx = min(max(x, 0.5), 1.5)
+    return 1 if (x - cx) ** 2 + (y - 0.5) ** 2 <= 0.25 else 0
+
+
+def main():
+    os.makedirs(OUT, exist_ok=True)
+    write_png(os.path.join(OUT, "Star.png"), 96, 96, star)
+    write_png(os.path.join(OUT, "Heart.png"), 96, 96, heart)
+    write_png(os.path.join(OUT, "Circle.png"), 96, 96, circle)
+    write_png(os.path.join(OUT, "Pill.png"), 192, 96, pill)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

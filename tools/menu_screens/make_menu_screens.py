@@ -1,0 +1,323 @@
+#!/usr/bin/env python3
+"""Lays out the menu screens in the scenes (portrait, canvas reference 1080x1920).
+
+Game scene: the root object "MenusCanvas" (settings button and panel, help texts, rate-us
+panel, thank-you panel, no-ad panel) and "ReviewManager" (the store review, started by the
+rate-us panel), both placed right after "RatingCaller", whose panel they provide.
+Splash scene: "KeptMenus", kept across scene loads (the age screen and the offline cover).
+Re-running replaces these objects and leaves everything else as it is."""
+import json
+import os
+import sys
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+GAME = os.path.join(ROOT, "assets", "Scenes", "Game.scene.json")
+SPLASH = os.path.join(ROOT, "assets", "Scenes", "_Splash.scene.json")
+
+PANEL = "#263445"
+DIM = "#000000B0"
+WHITE = "#FFFFFF"
+SOFT = "#C8D2DC"
+LINK = "#7FC8FF"
+GREEN = "#3CB371"
+GREY_BTN = "#4A5A6A"
+
+
+def node(name, pos=(0, 0), size=(0, 0), anchor=(0.5, 0.5), anchor_max=None, pivot=(0.5, 0.5), comps=(),
+         children=(), id=None, active=True):
+    o = {
+        "name": name,
+        "layer": "UI",
+        "rectTransform": {
+            "anchorMin": list(anchor),
+            "anchorMax": list(anchor_max or anchor),
+            "pivot": list(pivot),
+            "anchoredPosition": list(pos),
+            "sizeDelta": list(size),
+            "localPosition": [pos[0], pos[1], 0],
+        },
+        "components": list(comps),
+    }
+    if id:
+        o["id"] = id
+    if not active:
+        o["active"] = False
+    if children:
+        o["children"] = list(children)
+    return o
+
+
+def full(name, comps=(), children=(), id=None, active=True):
+    return node(name, anchor=(0, 0), anchor_max=(1, 1), comps=comps, children=children, id=id, active=active)
+
+
+def image(color, sprite=None, raycast=True, id=None):
+    f = {"color": color}
+    if sprite:
+        f["sprite"] = {"asset": "UI/" + sprite}
+    if not raycast:
+        f["raycastTarget"] = False
+    c = {"class": "Image", "fields": f}
+    if id:
+        c["id"] = id
+    return c
+
+
+def text(t, size, color=WHITE, align="MiddleCenter", id=None):
+    c = {"class": "Text", "fields": {"text": t, "fontSize": size, "alignment": align, "color": color,
+                                     "raycastTarget": False}}
+    if id:
+        c["id"] = id
+    return c
+
+
+def label(name, t, pos, size, font, color=WHITE, align="MiddleCenter", id=None):
+    return node(name, pos, size, comps=[text(t, font, color, align, id)])
+
+
+def call(target, method, arg=None):
+    c = {"target": {"ref": target}, "methodName": method}
+    if isinstance(arg, float):
+        c["argKind"] = "Float"
+        c["floatArg"] = arg
+    return c
+
+
+def button(calls, id=None):
+    c = {"class": "Button", "fields": {"onClick": {"calls": list(calls)}}}
+    if id:
+        c["id"] = id
+    return c
+
+
+def text_button(name, caption, pos, size, calls, color=GREY_BTN, font=56, id=None, active=True, text_color=WHITE):
+    return node(name, pos, size, comps=[image(color), button(calls)], id=id, active=active,
+                children=[full("Label", comps=[text(caption, font, text_color)])])
+
+
+def link(name, caption, pos, calls):
+    return node(name, pos, (640, 100), comps=[image("#00000000"), button(calls)],
+                children=[full("Label", comps=[text(caption, 52, LINK)])])
+
+
+# --- settings ------------------------------------------------------------------------------
+
+def switch(key, caption, y, setting):
+    knob_id = f"knob{key}"
+    slider_id = f"slider{key}"
+    adjuster = f"adjuster{key}"
+    return node(f"{key}Row", (0, y), (800, 140), children=[
+        label("Caption", caption, (-170, 0), (460, 120), 60, align="MiddleLeft"),
+        node("Switch", (250, 0), (220, 110), comps=[
+            image("#8C8C94", "Pill", id=slider_id),
+            button([call(adjuster, "AdjustTheSettings")]),
+            {"class": "SettingsAdjuster", "id": adjuster, "fields": {
+                "settingType": setting, "onPos": 55, "offPos": -55,
+                "adjusterKnob": {"ref": knob_id}, "sliderImage": {"ref": slider_id}}},
+        ], children=[node("Knob", (-55, 0), (96, 96), comps=[image(WHITE, "Circle", raycast=False)], id=knob_id)]),
+    ])
+
+
+def settings():
+    button_obj = node("SettingsButton", (-40, -300), (150, 150), anchor=(1, 1), pivot=(1, 0.5), comps=[
+        image("#FFFFFFCC", id="settingsButtonImage"),
+        button([call("settingsComponent", "ShowSettings"), call("settingBtnSetter", "SettingButtonClicked")]),
+        {"class": "SettingBtnSetter", "id": "settingBtnSetter", "fields": {
+            "settingBtn": {"ref": "settingsButtonImage"}, "alertObject": {"ref": "settingsAlert"}}},
+    ], children=[
+        full("Label", comps=[text("Set", 52, "#203040")]),
+        node("Alert", (-10, -10), (64, 64), anchor=(1, 1), comps=[image("#E53935", "Circle", raycast=False)],
+             id="settingsAlert", active=False, children=[full("Mark", comps=[text("!", 48)])]),
+    ])
+    panel = full("SettingsPanel", comps=[{"class": "CanvasGroup", "id": "settingsGroup"}, image(DIM)], children=[
+        node("Box", (0, 0), (900, 1240), comps=[image(PANEL)], children=[
+            label("Title", "Settings", (0, 520), (800, 140), 80),
+            switch("Sound", "Sound", 320, "Sound"),
+            switch("Vibration", "Vibration", 150, "Vibration"),
+            switch("Music", "Music", -20, "Music"),
+            switch("Mature", "Mature levels", -190, "MatureLevels"),
+            link("PrivacyLink", "Privacy policy", (0, -360), [call("settingsComponent", "OpenPrivacyPolicy")]),
+            text_button("CloseButton", "Close", (0, -510), (420, 130), [call("settingsComponent", "HideSettings")]),
+        ]),
+    ])
+    holder = full("Settings", comps=[{"class": "SettingsComponent", "id": "settingsComponent", "fields": {
+        "settingsPanel": {"ref": "settingsGroup"},
+        "PRIVACY_POLICY_LINK": "https://example.com/smackaroo/privacy-policy"}}], children=[panel])
+    return [button_obj, holder]
+
+
+# --- help texts ----------------------------------------------------------------------------
+
+HELP = [
+    ("Simple", "Tap a character to punch it!", None),
+    ("SpiderMan", "Hold on a character, drag to swing it and let go to fling it!", None),
+    ("Arrow", "Hold to aim the bow, let go to shoot!", None),
+    ("Canon", "Hold to charge the cannon, let go to fire!", None),
+    ("Knife", "Tap to throw a knife!", None),
+    ("WhipLash", "Hold on a character and drag to whip it around!", None),
+    ("MagicWand", "Hold on a character and drag to lift it by magic!", None),
+    ("Slingshot", "Hold to pull the sling, let go to fire the marble!", None),
+    ("Freezer", "Hold on a character to freeze it!", "Frozen! Now knock it down!"),
+    ("AcidHand", "Hold on a character to pour acid on it!", "It melts! Keep going until it falls!"),
+]
+
+
+def help_texts():
+    items = []
+    for punch, caption, alternate in HELP:
+        text_id = f"helpText{punch}"
+        fields = {"punchTypeForThisText": punch, "helpText": {"ref": f"help{punch}"}, "text": {"ref": text_id}}
+        if alternate:
+            fields["alternateText"] = alternate
+            fields["isSpecialController"] = True
+        items.append(node(f"Help{punch}", (0, -490), (1000, 170), anchor=(0.5, 1),
+                          comps=[{"class": "HelpTextShower", "fields": fields}], children=[
+                              full("Text", comps=[image("#00000099", raycast=False)], id=f"help{punch}",
+                                   active=False, children=[full("Label", comps=[text(caption, 54, WHITE, id=text_id)])]),
+                          ]))
+    return [full("HelpTexts", children=items)]
+
+
+# --- rate-us, thanks, no ad ----------------------------------------------------------------
+
+def rate_us():
+    stars = []
+    for i in range(5):
+        stars.append(node(f"Star{i + 1}", (-320 + 160 * i, 40), (140, 140), comps=[
+            image("#5A6878", "Star"), button([call("rateUsHandler", "FillImage", round(0.2 * (i + 1), 1))]),
+        ], children=[full("Lit", comps=[image("#FFC83C", "Star", raycast=False)], id=f"litStar{i + 1}", active=False)]))
+    panel = full("RateUsPanel", comps=[image(DIM), {"class": "RateUsHandler", "id": "rateUsHandler", "fields": {
+        "Hand": {"ref": "rateUsHand"},
+        "AllStars": [{"ref": f"litStar{i + 1}"} for i in range(5)],
+        "reviewManager": {"ref": "reviewManager"},
+        "laterBtn": {"ref": "rateUsLater"},
+        "thanksPanel": {"ref": "thanksPanel"}}}], id="rateUsPanel", active=False, children=[
+        node("Box", (0, 0), (900, 900), comps=[image(PANEL)], children=[
+            label("Title", "Enjoying Smackaroo?", (0, 320), (700, 120), 60),
+            label("Subtitle", "Tap a star to rate us", (0, 220), (860, 90), 46, SOFT),
+            *stars,
+            node("Hand", (320, -90), (200, 90), comps=[text("^ 5 stars!", 40, "#FFC83C")], id="rateUsHand"),
+            text_button("LaterButton", "Later", (0, -280), (380, 120), [call("rateUsHandler", "LaterClick")],
+                        id="rateUsLater", active=False),
+            text_button("CloseButton", "X", (390, 390), (100, 100), [call("rateUsHandler", "CloseThis")], font=56),
+        ]),
+    ])
+    thanks = full("Thanks", comps=[{"class": "ThanksPanel", "id": "thanksPanel", "fields": {
+        "heartAnim": {"ref": "heartAnim"}, "panel": {"ref": "thanksPanelObject"}}}], children=[
+        full("ThanksPanel", comps=[image(DIM)], id="thanksPanelObject", active=False, children=[
+            node("Box", (0, 0), (820, 720), comps=[image(PANEL)], children=[
+                node("Heart", (0, 130), (240, 240), comps=[
+                    image("#FF4D6D", "Heart", raycast=False),
+                    {"class": "TweenAnimation", "id": "heartAnim", "fields": {
+                        "kind": "PunchScale", "target": {"ref": "heartObject"}, "duration": 0.6,
+                        "endValue": [0.35, 0.35, 0], "autoplay": False, "unscaled": True}}], id="heartObject"),
+                label("Title", "Thank you!", (0, -70), (780, 120), 80),
+                text_button("CloseButton", "Close", (0, -250), (400, 120), [call("thanksPanel", "CloseThanksPanel")]),
+            ]),
+        ]),
+    ])
+    return [panel, thanks]
+
+
+def no_ad():
+    return [full("NoAd", comps=[{"class": "NoAdPanel", "id": "noAdPanel", "fields": {"canvasGroup": {"ref": "noAdGroup"}}}],
+                 children=[full("NoAdPanel", comps=[{"class": "CanvasGroup", "id": "noAdGroup", "fields": {
+                     "alpha": 0, "interactable": False, "blocksRaycasts": False}}, image(DIM)], children=[
+                     node("Box", (0, 0), (860, 600), comps=[image(PANEL)], children=[
+                         label("Title", "No ad available", (0, 180), (800, 120), 72),
+                         label("Body", "Please try again in a moment.", (0, 40), (800, 100), 48, SOFT),
+                         text_button("OkButton", "OK", (0, -170), (360, 120), [call("noAdPanel", "HideNoAdPanel")],
+                                     color=GREEN),
+                     ]),
+                 ])])]
+
+
+def game_objects():
+    canvas = {"name": "MenusCanvas", "layer": "UI", "rectTransform": {},
+              "components": [{"class": "Canvas", "fields": {"referenceResolution": [1080, 1920],
+                                                            "matchWidthOrHeight": 0.5, "sortingOrder": 5}}],
+              "children": help_texts() + settings() + rate_us() + no_ad()}
+    review = {"name": "ReviewManager", "active": False, "id": "reviewManager",
+              "components": [{"class": "ReviewManger"}]}
+    return [canvas, review]
+
+
+# --- splash: age screen and offline cover --------------------------------------------------
+
+def kept_menus():
+    age = full("AgePanel", comps=[{"class": "CanvasGroup", "id": "ageGroup"}, image("#1B2633")], children=[
+        label("Title", "Welcome to Smackaroo", (0, 520), (1000, 140), 76),
+        node("Body", (0, 230), (920, 400), comps=[text(
+            "Before you play: we use data on this device to show ads and to make the game better. "
+            "Please read our privacy policy and terms of use.", 50, SOFT)]),
+        link("PrivacyLink", "Privacy policy", (0, -60), [call("agePanelComponent", "GotoPolicySection")]),
+        link("TermsLink", "Terms of use", (0, -180), [call("agePanelComponent", "GotoTermsSection")]),
+        text_button("AcceptButton", "Accept", (0, -460), (520, 150), [call("agePanelComponent", "HidePanel")],
+                    color=GREEN, font=64),
+    ])
+    cover = full("OfflineCover", comps=[image("#101820F2")], id="offlineCover", active=False, children=[
+        label("Title", "No internet connection", (0, 180), (1000, 140), 72),
+        label("Body", "Connect to the internet to keep playing.", (0, 20), (900, 150), 48, SOFT),
+        text_button("RetryButton", "Retry", (0, -220), (440, 140), [call("checkInternet", "Retry")], color=GREEN,
+                    font=60),
+    ])
+    return {"name": "KeptMenus", "layer": "UI", "rectTransform": {}, "components": [
+        {"class": "Canvas", "fields": {"referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5,
+                                       "sortingOrder": 20}},
+        {"class": "NeutralAgeScreenPanel", "id": "agePanelComponent", "fields": {
+            "agePanel": {"ref": "ageGroup"},
+            "PRIVACY_POLICY_LINK": "https://example.com/smackaroo/privacy-policy",
+            "TERMS_LINK": "https://example.com/smackaroo/terms"}},
+        {"class": "CheckInternet", "id": "checkInternet", "fields": {"panelToShow": {"ref": "offlineCover"}}},
+    ], "children": [age, cover]}
+
+
+def replace(objects, new, after):
+    names = {o["name"] for o in new}
+    kept = [o for o in objects if o["name"] not in names]
+    at = next((i + 1 for i, o in enumerate(kept) if o["name"] == after), len(kept))
+    return kept[:at] + new + kept[at:]
+
+
+def drop_first_cut_panel(objects):
+    # the rate-us panel used to be a plain child of the game canvas
+    for o in objects:
+        if o["name"] == "Canvas":
+            o["children"] = [c for c in o.get("children", []) if c["name"] != "RateUsPanel"]
+
+
+def write(path, doc):
+    with open(path, "w") as f:
+        f.write(json.dumps(doc, indent=2) + "\n")
+
+
+def main():
+    game = json.load(open(GAME))
+    drop_first_cut_panel(game["objects"])
+    game["objects"] = replace(game["objects"], game_objects(), "RatingCaller")
+    write(GAME, game)
+    write_splash()
+    return 0
+
+
+def write_splash():
+    # The splash scene is written by hand in a compact style: only the kept menus' own block
+    # is (re)written, as a whole object right after "ProgressionHandler".
+    text = open(SPLASH).read()
+    start_mark = '    {\n      "name": "KeptMenus",'
+    if start_mark in text:
+        start = text.index(start_mark)
+        end = text.index("\n    },\n", start) + len("\n    },\n")
+        text = text[:start] + text[end:]
+    anchor = text.index('"name": "ProgressionHandler"')
+    at = text.index("\n    },\n", anchor) + len("\n    },\n")
+    block = json.dumps(kept_menus(), indent=2)
+    block = "\n".join("    " + line for line in block.split("\n")) + ",\n"
+    text = text[:at] + block + text[at:]
+    json.loads(text)  # still one valid document
+    with open(SPLASH, "w") as f:
+        f.write(text)
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,151 @@
+// name_label_demo: the name label's controls driving a character's bubble. A panel at the top
+// holds the title toggles and the name drop-down; below, a character carries the bubble. The
+// script taps "Your" at frame 15, opens the name list at frame 25 and taps "Bob" at frame 45;
+// the bubble follows every change (OnLabelUpdated).
+//
+//   name_label_demo [--screen 540x960] [--out label] [--shots 10,35,60] [--assets DIR]
+//
+// Each entry of --shots writes <out>-<frame>.png.
+#include <CLI/CLI.hpp>
+
+#include <filesystem>
+#include <iostream>
+#include <sstream>
+
+#include "characters/NameBubble.h"
+#include "characters/NameDropDown.h"
+#include "characters/TitleSelection.h"
+#include "core/PrefsData.h"
+#include "engine/core/Clone.h"
+#include "engine/core/Time.h"
+#include "engine/data/ProjectSettingsLoader.h"
+#include "engine/data/Resources.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/RendererComponent.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/UIBuilders.h"
+
+using namespace engine;
+using namespace Torvik::Smackaroo::Scripts;
+
+namespace {
+
+// The engine's drop-down layout, with the game's name list behaviour in place of the plain one.
+Ui::NameDropDown* NameList(Transform* parent, const std::vector<std::string>& names) {
+  Dropdown* plain = ui::CreateDropdown("NameDropDown", parent, names, {300, 64}, 330);
+  SceneObject* o = plain->sceneObject();
+  auto* d = o->AddComponent<Ui::NameDropDown>();
+  d->targetGraphic = plain->targetGraphic;
+  d->listTemplate = plain->listTemplate;
+  d->itemTemplate = plain->itemTemplate;
+  d->itemText = plain->itemText;
+  d->captionText = plain->captionText;
+  d->options = plain->options;
+  d->defaultText = "Pick a name";
+  DestroyImmediate(plain);
+  return d;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"The name label's title toggles and name list, and the bubble they letter"};
+  std::string screen = "540x960", out = "label", shots = "10,35,60", assets = SMK_ASSETS_DIR;
+  app.add_option("--screen", screen, "window size WxH");
+  app.add_option("--out", out, "screenshot file prefix");
+  app.add_option("--shots", shots, "comma-separated frame numbers of the screenshots");
+  app.add_option("--assets", assets, "assets folder");
+  CLI11_PARSE(app, argc, argv);
+  std::vector<int64_t> shotFrames;
+  std::stringstream ss(shots);
+  for (std::string item; std::getline(ss, item, ',');)
+    if (!item.empty()) shotFrames.push_back(std::stoll(item));
+
+  PlatformOptions o;
+  std::string err;
+  if (!Platform::ParseScreenSize(screen, o.width, o.height, &err)) {
+    std::cerr << "name_label_demo: " << err << "\n";
+    return 2;
+  }
+  o.title = "name_label_demo";
+  auto platform = Platform::Create(o, &err);
+  if (!platform) {
+    std::cerr << "name_label_demo: " << err << "\n";
+    return 1;
+  }
+  Resources::SetRoot(std::filesystem::path(assets) / "Resources");
+  EnsureProjectSettings();
+  Helpers::PrefsData::SelectedTitle = std::string("My");
+  Helpers::PrefsData::SelectedPunchingName = std::string("Ann");
+
+  SceneObject* cam = SceneObject::Create("Camera");
+  cam->SetTag("MainCamera");
+  cam->transform()->SetPosition({0, 1.6f, -6.2f});
+  cam->transform()->LookAt({0, 2.05f, 0});
+  auto* camera = cam->AddComponent<Camera>();
+  camera->clearFlags = CameraClearFlags::SolidColor;
+  camera->backgroundColor = {0.49f, 0.78f, 0.89f, 1};
+  camera->fieldOfView = 50;
+  SceneObject* sun = SceneObject::Create("Sun");
+  sun->transform()->SetEulerAngles({45, -25, 0});
+  sun->AddComponent<Light>()->intensity = 1.1f;
+  SceneObject* tmpl = Resources::LoadTemplate("Characters/Alien");
+  if (!tmpl) {
+    std::cerr << "name_label_demo: the character template did not load\n";
+    return 1;
+  }
+  SceneObject* character = Instantiate(tmpl, Vec3{0, 0, 0}, Quat::Euler(0, 180, 0));
+  character->GetComponent<Components::NameBubble>()->ActivateNameLabel(nullptr);
+
+  RectTransform* canvas = ui::CreateCanvas("Canvas");
+  Image* panel = ui::CreateImage("NameLabelPanel", canvas, {500, 300}, {1, 1, 1, 0.85f});
+  panel->rectTransform()->SetAnchors({0.5f, 1}, {0.5f, 1});
+  panel->rectTransform()->SetPivot({0.5f, 1});
+  panel->rectTransform()->SetAnchoredPosition({0, -20});
+  Text* heading = ui::CreateText("Heading", panel->transform(), "Name your target", {460, 50});
+  heading->rectTransform()->SetAnchoredPosition({0, 110});
+  Image* titlesRow = ui::CreateImage("Titles", panel->transform(), {460, 60}, Color::Clear());
+  SceneObject* titlesObject = titlesRow->sceneObject();
+  titlesObject->SetActive(false);
+  auto* titles = titlesObject->AddComponent<Ui::TitleSelection>();
+  Toggle* toggles[3];
+  const char* labels[] = {"None", "My", "Your"};
+  for (int i = 0; i < 3; ++i) {
+    toggles[i] = ui::CreateToggle(labels[i], titlesObject->transform(), labels[i], {140, 48});
+    toggles[i]->GetComponent<RectTransform>()->SetAnchoredPosition({-150.0f + 150 * i + 20, 0});
+  }
+  titles->noneToggle = toggles[0];
+  titles->myToggle = toggles[1];
+  titles->yourToggle = toggles[2];
+  Ui::NameDropDown* names = NameList(panel->transform(), {"None", "Bob", "Ann", "Max", "Zoe", "Boss"});
+  titlesRow->rectTransform()->SetAnchoredPosition({0, 40});
+  names->GetComponent<RectTransform>()->SetAnchoredPosition({0, -60});
+  titles->nameDropDown = names;
+  titlesObject->SetActive(true);
+
+  Time::targetFrameRate = 60;
+  size_t next = 0;
+  auto request = [&] {
+    if (next < shotFrames.size()) platform->RequestScreenshot(out + "-" + std::to_string(shotFrames[next]) + ".png", shotFrames[next]);
+  };
+  request();
+  while (platform->RunFrame()) {
+    if (Time::frameCount == 15) toggles[2]->SetIsOn(true);  // as a tap on "Your"
+    if (Time::frameCount == 25) names->Show();
+    if (Time::frameCount == 45) names->OnItemClicked(1);  // a tap on "Bob"
+    if (next < shotFrames.size() && platform->screenshotTaken() && !platform->screenshotPending()) {
+      ++next;
+      request();
+    }
+    if (next >= shotFrames.size()) break;
+  }
+  return 0;
+}
