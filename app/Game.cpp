@@ -11,6 +11,7 @@
 
 #include "app/AutoPlayProjectiles.h"
 #include "app/AutoPlayer.h"
+#include "app/FrameStats.h"
 #include "app/Services.h"
 #include "engine/core/Application.h"
 #include "weapons/StartingWeapon.h"
@@ -197,6 +198,7 @@ int RunGame(const Options& options) {
     AutoPlayProjectiles::SetWeapons(rotation);
   }
   if (options.testKills) TestKills::Enable();
+  if (options.stats) FrameStats::Enable(options.headless);
   SkinSelection::Enable();
   StartingWeapon::forcedIndex =
       options.weapon < 0 && !options.autoplayWeapons.empty() ? options.autoplayWeapons.front() : options.weapon;

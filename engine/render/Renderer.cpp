@@ -13,6 +13,7 @@
 #include "engine/render/Draw2D.h"
 #include "engine/render/GpuBackend.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderPlan.h"
 #include "engine/render/RendererComponent.h"
 
 // Private copy of the PNG writer: static so other modules may embed their own.
@@ -42,7 +43,21 @@ struct RendererState {
   int nextPassId = 1;
   RenderStats last;
   bool inFrame = false;
+  bool planWithoutGpu = false;
+  RenderPlan plan;
 };
+
+void CountPlan(const RenderPlan& plan, RenderStats& stats) {
+  stats.drawCalls += static_cast<int>(plan.calls.size());
+  stats.stateChanges += plan.stateChanges;
+  stats.triangles += static_cast<int64_t>(plan.triangles);
+  for (const DrawCall& c : plan.calls) {
+    stats.renderers += static_cast<int>(c.kind == DrawKind::Mesh ? c.instanceCount : 1);
+    if (c.instanceCount > 1) stats.instanced += static_cast<int>(c.instanceCount);
+    if (c.kind == DrawKind::Particles)
+      stats.particles += static_cast<const ParticleSystem*>(c.renderer)->particleCount();
+  }
+}
 
 RendererState& R() {
   static RendererState s;
@@ -146,9 +161,20 @@ void Renderer::RenderFrame() {
   Camera::AllInDrawOrder(*cameras);
   if (gpu) {
     gpu::BeginFrame(Screen::width, Screen::height);
-    for (Camera* cam : *cameras) gpu::DrawCamera(*cam, BuildRenderList(*cam), stats);
+    for (Camera* cam : *cameras) {
+      BuildRenderPlan(BuildRenderList(*cam), s.plan);
+      if (gpu::DrawCamera(*cam, s.plan)) {
+        CountPlan(s.plan, stats);
+        ++stats.cameras;
+      }
+    }
   } else {
     stats.cameras = static_cast<int>(cameras->size());
+    if (s.planWithoutGpu)
+      for (Camera* cam : *cameras) {
+        BuildRenderPlan(BuildRenderList(*cam), s.plan);
+        CountPlan(s.plan, stats);
+      }
   }
   // Overlay passes run in every front end; without a GPU their drawing only counts.
   Draw2D::BeginFrame(Screen::width, Screen::height, gpu);
@@ -165,6 +191,8 @@ void Renderer::RenderFrame() {
 }
 
 const RenderStats& Renderer::LastFrameStats() { return R().last; }
+
+void Renderer::SetPlanWithoutGpu(bool on) { R().planWithoutGpu = on; }
 
 bool Renderer::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
   return gpu::ReadBackBuffer(rgba, width, height);
