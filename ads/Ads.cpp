@@ -1,8 +1,10 @@
 #include "ads/Ads.h"
 
+#include "ads/AppOpenAdCaller.h"
 #include "core/PrefsData.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/routines/Timers.h"
 
 using Torvik::Smackaroo::Scripts::Helpers::PrefsData;
 
@@ -16,6 +18,17 @@ void Ads::OnCreated() {
   }
   Instance = this;
   engine::World::Get().KeepAcrossLoads(sceneObject());
+}
+
+void Ads::OnFirstFrame() {
+  engine::Ref<Ads> self(this);
+  engine::Timers::After(this, 2.0f, [self] {
+    if (self) self->Initialize();
+  }, false);
+}
+
+void Ads::Initialize() {
+  if (!PrefsData::AreAdsRemoved) ShowBanner();
 }
 
 void Ads::ShowBanner() {
@@ -38,9 +51,20 @@ bool Ads::IsInterAdReady() { return adsCaller && adsCaller->IsInterAdReady(); }
 void Ads::StartAdTimer(float seconds) {
   if (adsCaller) adsCaller->StartAdTimer(seconds);
 }
-void Ads::ShowRewarded(std::function<void(bool)> callback) { (void)callback; }
+void Ads::ShowRewarded(std::function<void(bool)> callback) {
+  if (!adsCaller) return;
+  adsCaller->ShowRewardedAd([callback](bool success) {
+    if (callback) callback(success);
+  });
+}
 bool Ads::IsRemoveAds() const { return PrefsData::AreAdsRemoved; }
+void Ads::InitializeAds() {
+  if (!PrefsData::AreAdsRemoved) ShowBanner();
+}
+void Ads::SetAppOpenInterBool(bool value) {
+  appOpenInterBool = value;
+  AppOpenAdCaller::IsInterstitialAdPresent = value;
+}
 
-void Ads::SetAppOpenInterBool(bool value) { appOpenInterBool = value; }
 
 SMK_REGISTER(Ads, "Ads") { SMK_FIELD(adsCaller); }

@@ -1,9 +1,8 @@
 #pragma once
-// The ad facade that gameplay calls. Every call respects the remove-ads state
-// (PrefsData::AreAdsRemoved) except rewarded ads.
-//
-// First cut: the operations the level flow uses, forwarding to AdsCaller. The facade keeps
-// itself in `Instance` and survives scene changes; a later duplicate destroys itself.
+// The ad facade that gameplay calls; it forwards to AdsCaller. Every call respects the
+// remove-ads state (PrefsData::AreAdsRemoved) except rewarded ads. The facade keeps itself in
+// `Instance` and survives scene changes; a later duplicate destroys itself. 2 s after its
+// first frame it shows the banner (which starts the ad networks if consent has not yet).
 #include <functional>
 
 #include "ads/AdsCaller.h"
@@ -16,6 +15,7 @@ class Ads : public engine::Behaviour {
   engine::Ref<AdsCaller> adsCaller;
 
   void OnCreated() override;
+  void OnFirstFrame() override;
 
   void ShowBanner();
   void HideBanner();
@@ -27,8 +27,10 @@ class Ads : public engine::Behaviour {
   // The callback is called with true when the reward was earned; it may never be called.
   void ShowRewarded(std::function<void(bool)> callback);
   bool IsRemoveAds() const;
-  // True: an interstitial or the store's review dialog is over the game, so coming back to it
-  // must not show an app-open ad.
+  void InitializeAds();
+  void Initialize();
+  // True: an interstitial or the store's review dialog is over the game (sets
+  // AppOpenAdCaller::IsInterstitialAdPresent).
   void SetAppOpenInterBool(bool value);
   bool appOpenInterBool = false;
 };

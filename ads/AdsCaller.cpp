@@ -1,10 +1,84 @@
 #include "ads/AdsCaller.h"
 
+#include <memory>
+
+#include "ads/AdmobManager.h"
+#include "ads/AdsManager.h"
+#include "ads/AppOpenAdCaller.h"
+#include "ads/UmpManager.h"
+#include "core/GameEvents.h"
+#include "core/PlayerPrefsHandler.h"
 #include "core/PrefsData.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/routines/Invoke.h"
+#include "engine/routines/Timers.h"
+#include "sdk/GoogleMobileAds.h"
+#include "sdk/Journal.h"
 
+using Torvik::Smackaroo::Scripts::Helpers::PlayerPrefsHandler;
 using Torvik::Smackaroo::Scripts::Helpers::PrefsData;
+using Torvik::Smackaroo::Scripts::Managers::GameEvents;
+
+namespace {
+// Handed to other threads: a guard that says whether the pacing component still exists.
+struct Alive {
+  engine::Ref<AdsCaller> caller;
+};
+}  // namespace
+
+void AdsCaller::OnCreated() { PrefsData::LaunchCounter = PrefsData::LaunchCounter + 1; }
+
+void AdsCaller::OnDestroyed() { PrefsData::LaunchCounter = 1; }
+
+void AdsCaller::OnEnabled() {
+  if (listening_) return;
+  listening_ = true;
+  engine::Ref<AdsCaller> self(this);
+  interstitialHiddenId_ = AdsManager::OnInterstitialHidden.Add([self] {
+    if (self) self->OnSimpleInterstitialDismissedEvent();
+  });
+  GameEvents::GameActionEvent.Listen(this, &AdsCaller::CheckForLevelCompletion);
+  // The handler runs on the notifier's thread: it only captures a handle and hands over.
+  appStateId_ = GoogleMobileAds::Api::AppStateEventNotifier::AppStateChanged.Add(
+      [self](GoogleMobileAds::Api::AppState state) {
+        bool foreground = state == GoogleMobileAds::Api::AppState::Foreground;
+        GoogleMobileAds::Api::MobileAdsEventExecutor::ExecuteInUpdate([self, foreground] {
+          if (self) self->OnAppStateChanged(foreground);
+        });
+      });
+}
+
+void AdsCaller::OnDisabled() {
+  if (!listening_) return;
+  listening_ = false;
+  AdsManager::OnInterstitialHidden.Remove(interstitialHiddenId_);
+  GameEvents::GameActionEvent.Remove(this, &AdsCaller::CheckForLevelCompletion);
+  GoogleMobileAds::Api::AppStateEventNotifier::AppStateChanged.Remove(appStateId_);
+}
+
+void AdsCaller::OnFirstFrame() {
+  engine::Ref<AdsCaller> self(this);
+  engine::Timers::After(this, 2.0f, [self] {
+    if (self) self->AssignTimerValuesBasedOnCampaign();
+  }, false);
+}
+
+void AdsCaller::AssignTimerValuesBasedOnCampaign() {
+  time = static_cast<float>(PlayerPrefsHandler::TimerAmount);
+  adDelayNormal = static_cast<float>(PlayerPrefsHandler::TimerAmount);
+  adDelayFirst = static_cast<float>(PlayerPrefsHandler::FirstInterTimer);
+}
+
+bool AdsCaller::SetAdShowing(bool removed) {
+  engine::Log::Info(std::string(removed ? "True" : "False") + "  Removed- show Ads");
+  if (removed) {
+    startTimer = false;
+    _adReady = false;
+    if (adsUI) adsUI->SetActive(false);
+  }
+  return removed;
+}
 
 void AdsCaller::OnFrame() {
   if (!startTimer || _adReady) return;
@@ -12,13 +86,12 @@ void AdsCaller::OnFrame() {
   if (time <= 0) {
     startTimer = false;
     _adReady = true;
+    Journal::Record("Ads", "InterstitialDue", "", {{"at", engine::Time::unscaledTime}});
   }
 }
 
 void AdsCaller::StartAdTimer(float seconds) {
-  if (PrefsData::AreAdsRemoved) {
-    startTimer = false;
-    _adReady = false;
+  if (SetAdShowing(PrefsData::AreAdsRemoved)) {
     engine::Log::Info("Cant show Ads");
     return;
   }
@@ -26,9 +99,64 @@ void AdsCaller::StartAdTimer(float seconds) {
   startTimer = true;
 }
 
-bool AdsCaller::IsInterstitialAvailable() const {
-  if (PrefsData::AreAdsRemoved) return false;
-  return StandInInterstitialAvailable;
+void AdsCaller::ShowTimerAd() {
+  startTimer = false;
+  if (_adReady) {
+    _adReady = false;
+    ShowInterstitialAd();
+  }
+}
+
+void AdsCaller::CheckForLevelCompletion(GameState state) {
+  if (SetAdShowing(PrefsData::AreAdsRemoved)) {
+    HideBanner();
+    return;
+  }
+  if (state != GameState::LevelDone) return;
+  if (++levelCounter % 3 == 0) {
+    levelCounter = 0;
+    ShowBanner();
+  }
+  if (!_adReady) return;
+  _adReady = false;
+  bool available = IsInterstitialAvailable();
+  engine::Log::Info(std::string("Checking IsInterstitialAvailable: ") + (available ? "True" : "False"));
+  Journal::Record("Ads", "LevelDoneDue", "", {{"available", available}, {"at", engine::Time::unscaledTime}});
+  if (available && adsUI) adsUI->SetActive(true);
+}
+
+void AdsCaller::OnSimpleInterstitialDismissedEvent() {
+  engine::Ref<AdsCaller> self(this);
+  engine::Timers::After(this, 1.0f, [self] {
+    if (!self || self->SetAdShowing(PrefsData::AreAdsRemoved)) return;
+    // A countdown that ran out while the ad was open has already made its interstitial due;
+    // running it again would make the next one due at once, one level after this one.
+    if (self->time > 0) self->startTimer = true;
+  }, true);
+}
+
+void AdsCaller::OnAppStateChanged(bool foreground) {
+  if (!foreground) return;
+  HandleForeground();
+}
+
+void AdsCaller::HandleForeground() {
+  if (SetAdShowing(PrefsData::AreAdsRemoved)) return;
+  if (IsAdBreakActive) return;
+  if (IsInterstitialAdPresent) {
+    IsInterstitialAdPresent = false;
+    return;
+  }
+  if (!IsCalledByIAP && appOpen) appOpen->ShowAppOpenAd();
+}
+
+bool AdsCaller::IsInterstitialAvailable() {
+  if (PrefsData::AreAdsRemoved) {
+    engine::Log::Info("Checking AreAdsRemoved");
+    return false;
+  }
+  if (AdsManager::Instance && AdsManager::Instance->IsInterstitialReady()) return true;
+  return AdmobManager::Instance && AdmobManager::Instance->IsInterstitialReady();
 }
 
 bool AdsCaller::IsInterAdReady() {
@@ -38,18 +166,74 @@ bool AdsCaller::IsInterAdReady() {
 }
 
 void AdsCaller::ShowInterstitialAd() {
-  if (PrefsData::AreAdsRemoved) return;
+  if (SetAdShowing(PrefsData::AreAdsRemoved)) return;
+  bool maxReady = AdsManager::Instance && AdsManager::Instance->IsInterstitialReady();
+  startTimer = false;
   StartAdTimer(adDelayNormal);
+  if (maxReady) AdsManager::Instance->ShowInterstitial();
+  else if (AdmobManager::Instance) AdmobManager::Instance->ShowInterstitial();
 }
 
-void AdsCaller::ShowBanner() {}
-void AdsCaller::HideBanner() {}
-void AdsCaller::ShowRectBanner() {}
-void AdsCaller::HideRectBanner() {}
+bool AdsCaller::IsRewardedAvailable() {
+  if (AdsManager::Instance && AdsManager::Instance->IsRewardedAdAvailable()) return true;
+  // Only a rewarded ad AdMob actually holds can answer (none before its first load).
+  return AdmobManager::Instance && AdmobManager::Instance->HasRewardedAd() &&
+         AdmobManager::Instance->RewardedCanShowAd();
+}
+
+void AdsCaller::SetRewardedBool() { _isRewardedAdCall = false; }
+
+void AdsCaller::ShowRewardedAd(std::function<void(bool)> callback) {
+  if (_isRewardedAdCall) return;
+  _isRewardedAdCall = true;
+  engine::Invoke(this, "SetRewardedBool", 0.5f);
+  StartAdTimer(adDelayNormal);
+  if (!IsRewardedAvailable()) {
+    engine::Log::Info("No rewarded ad available: showing the no-ad panel");
+    Journal::Record("Ads", "NoAdPanel", "");
+    return;
+  }
+  bool maxAvailable = AdsManager::Instance && AdsManager::Instance->IsRewardedAdAvailable();
+  StartAdTimer(adDelayNormal);
+  if (maxAvailable) AdsManager::Instance->ShowRewardedAd(std::move(callback));
+  else if (AdmobManager::Instance) AdmobManager::Instance->ShowRewardedAd(std::move(callback));
+}
+
+void AdsCaller::ShowBanner() {
+  if (SetAdShowing(PrefsData::AreAdsRemoved)) return;
+  if (AdsManager::IsMaxInitialized) {
+    if (AdsManager::Instance) AdsManager::Instance->ShowBanner();
+    return;
+  }
+  // No network starts before the consent outcome is known: the consent flow starts them with
+  // the real outcome, and the banner is shown once the network reports it loaded.
+  if (!UmpManager::ConsentKnown) {
+    Journal::Record("Ads", "BannerWaitsForConsent", "");
+    return;
+  }
+  if (AdsManager::Instance) AdsManager::Instance->InitializeMax(true);
+  if (AdmobManager::Instance) AdmobManager::Instance->LoadAds();
+}
+
+void AdsCaller::HideBanner() {
+  if (AdsManager::Instance) AdsManager::Instance->HideBanner();
+  if (AdmobManager::Instance) AdmobManager::Instance->HideBanner();
+}
+
+void AdsCaller::ShowRectBanner() {
+  if (!PrefsData::AreAdsRemoved && AdsManager::Instance) AdsManager::Instance->ShowMREC();
+}
+
+void AdsCaller::HideRectBanner() {
+  if (AdsManager::Instance) AdsManager::Instance->HideMREC();
+}
 
 SMK_REGISTER(AdsCaller, "AdsCaller") {
   SMK_FIELD(time);
+  SMK_FIELD(appOpen);
   SMK_FIELD(startTimer);
+  SMK_FIELD(adsUI);
   SMK_FIELD(adDelayNormal);
   SMK_FIELD(adDelayFirst);
+  r.Method("SetRewardedBool", &AdsCaller::SetRewardedBool);
 }

@@ -1,36 +1,71 @@
 #pragma once
-// Interstitial pacing behind the ad facade.
-//
-// This is the first cut, holding what the level flow needs: the countdown, the due flag and
-// the rectangle-banner calls. The mediation networks, banners, rewarded ads and the ad-break
-// screen come with the advertising work; until then no interstitial is ever available unless
-// `StandInInterstitialAvailable` says so (tests of the level flow use it).
+// Interstitial pacing behind the ad facade: the countdown after which an interstitial is due,
+// showing a due one only at LevelDone behind the 2 s ad break (AdsUI), the banner refresh every
+// third level done, the rewarded request with its no-ad fallback, and the app-open ad when the
+// app returns to the foreground. The mediation network (AdsManager) is always tried first,
+// AdMob (AdmobManager) is the fallback. Every step checks the remove-ads state first.
+#include <functional>
 #include <string>
 
+#include "core/GameState.h"
 #include "engine/core/Component.h"
+#include "engine/core/SceneObject.h"
+
+class AppOpenAdCaller;
 
 class AdsCaller : public engine::Behaviour {
   SMK_CLASS(AdsCaller, engine::Behaviour)
  public:
-  float time = 0;          // remaining seconds of the interstitial countdown
-  bool startTimer = false;  // the countdown is running
-  bool _adReady = false;    // an interstitial is due
+  using GameState = Torvik::Smackaroo::Scripts::Enums::GameState;
+
+  float time = 0;
+  engine::Ref<AppOpenAdCaller> appOpen;
+  bool startTimer = false;
+  bool _adReady = false;
+  engine::Ref<engine::SceneObject> adsUI;
   float adDelayNormal = 30;
   float adDelayFirst = 30;
+  bool _adsRemoved = false;
+  int levelCounter = 0;
+  bool _isRewardedAdCall = false;
 
-  // Answer of IsInterstitialAvailable until a mediation network exists.
-  static inline bool StandInInterstitialAvailable = false;
+  static inline bool IsInterstitialAdPresent = false;
+  static inline bool IsCalledByIAP = false;
+  static inline bool IsAdBreakActive = false;
+  static inline bool IsAppOpenShowing = false;
 
+  void OnCreated() override;
+  void OnEnabled() override;
+  void OnDisabled() override;
+  void OnFirstFrame() override;
   void OnFrame() override;
+  void OnDestroyed() override;
+
+  void CheckForLevelCompletion(GameState state);
+  void OnSimpleInterstitialDismissedEvent();
+  // From the Google Mobile Ads app-state notifier, on its thread.
+  void OnAppStateChanged(bool foreground);
+  bool IsInterstitialAvailable();
+  bool IsRewardedAvailable();
+  bool SetAdShowing(bool hasRemovedAds);
+  void AssignTimerValuesBasedOnCampaign();
+  void SetRewardedBool();
 
   void StartAdTimer(float seconds);
   void EndAdTimer() { startTimer = false; }
+  void ShowTimerAd();
   // True only when an interstitial is due and available; consumes the due interstitial.
   bool IsInterAdReady();
-  bool IsInterstitialAvailable() const;
   void ShowInterstitialAd();
+  void ShowRewardedAd(std::function<void(bool)> callback);
   void ShowBanner();
   void HideBanner();
   void ShowRectBanner();
   void HideRectBanner();
+
+ private:
+  void HandleForeground();
+  int interstitialHiddenId_ = -1;
+  int appStateId_ = -1;
+  bool listening_ = false;
 };

@@ -1,5 +1,6 @@
 #include "app/AutoPlayer.h"
 
+#include "app/AutoPlayAds.h"
 #include "app/AutoPlayHands.h"
 #include "app/AutoPlayMenus.h"
 #include "app/AutoPlayProjectiles.h"
@@ -187,8 +188,10 @@ struct Player {
     if (n == 0) return false;
     size_t first = static_cast<size_t>(engine::Random::Range(0, static_cast<int>(n)));
     engine::Rect view = cam->pixelRect();
+    // What a finger sees: not the weapon, nor what flies, nor the stage's invisible walls.
     uint32_t sight = engine::Physics::DefaultRaycastLayers & ~(1u << kWeaponLayer);
     if (int flying = engine::ProjectSettings::Get().NameToLayer("Projectile"); flying >= 0) sight &= ~(1u << flying);
+    if (int walls = engine::ProjectSettings::Get().NameToLayer("Boundry"); walls >= 0) sight &= ~(1u << walls);
     for (size_t k = 0; k < n; ++k) {
       const Spot& spot = spots[(first + k) % n];
       engine::Vec3 s = cam->WorldToScreenPoint(spot.World());
@@ -374,6 +377,7 @@ void AutoPlayer::Enable(const Settings& settings) {
   p.settings = settings;
   if (p.enabled) return;
   p.enabled = true;
+  AutoPlayAds::Enable();
   AutoPlayShop::Enable();
   // After the frame steps: what is injected now is applied by the next frame's input step.
   engine::World::Get().AddSystem(engine::Phase::Routines, [] {

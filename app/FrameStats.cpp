@@ -18,8 +18,8 @@ void DrawBox() {
   const engine::RenderStats& s = engine::Renderer::LastFrameStats();
   char text[256];
   std::snprintf(text, sizeof text,
-                "draw calls %d\nstate changes %d\ntriangles %" PRId64 "\nrenderers %d (%d instanced)\ncameras %d",
-                s.drawCalls, s.stateChanges, s.triangles, s.renderers, s.instanced, s.cameras);
+                "draw calls %d (+%d shadow)\nstate changes %d\ntriangles %" PRId64 "\nrenderers %d (%d instanced)\ncameras %d",
+                s.drawCalls, s.shadowDrawCalls, s.stateChanges, s.triangles, s.renderers, s.instanced, s.cameras);
   engine::TextStyle style;
   style.size = 18;
   // Bottom left, clear of the level's buttons and counters at the top.
@@ -32,10 +32,10 @@ std::string FrameStats::Line() {
   const engine::RenderStats& s = engine::Renderer::LastFrameStats();
   char line[320];
   std::snprintf(line, sizeof line,
-                "{\"frame\":%" PRId64 ",\"cameras\":%d,\"renderers\":%d,\"instanced\":%d,\"drawCalls\":%d,\"stateChanges\":%d,"
-                "\"triangles\":%" PRId64 ",\"particles\":%d}",
-                engine::Time::frameCount, s.cameras, s.renderers, s.instanced, s.drawCalls, s.stateChanges,
-                s.triangles, s.particles);
+                "{\"frame\":%" PRId64 ",\"cameras\":%d,\"renderers\":%d,\"instanced\":%d,\"drawCalls\":%d,\"shadowDrawCalls\":%d,"
+                "\"stateChanges\":%d,\"triangles\":%" PRId64 ",\"particles\":%d}",
+                engine::Time::frameCount, s.cameras, s.renderers, s.instanced, s.drawCalls, s.shadowDrawCalls,
+                s.stateChanges, s.triangles, s.particles);
   return line;
 }
 

@@ -10,8 +10,10 @@
 #include <nlohmann/json.hpp>
 
 #include "app/AutoPlayProjectiles.h"
+#include "app/AutoPlayAds.h"
 #include "app/AutoPlayer.h"
 #include "app/FrameStats.h"
+#include "app/HitTrace.h"
 #include "app/Services.h"
 #include "engine/core/Application.h"
 #include "weapons/StartingWeapon.h"
@@ -196,9 +198,12 @@ int RunGame(const Options& options) {
     std::vector<Enums::PunchType> rotation;
     for (int w : options.autoplayWeapons) rotation.push_back(static_cast<Enums::PunchType>(w));
     AutoPlayProjectiles::SetWeapons(rotation);
+    AutoPlayAds::SetAppSwitchEvery(options.appSwitchEvery);
   }
   if (options.testKills) TestKills::Enable();
   if (options.stats) FrameStats::Enable(options.headless);
+  if (options.hitTrace || options.stallAtReleaseMs > 0)
+    HitTrace::Enable(platform.get(), static_cast<float>(options.stallAtReleaseMs / 1000.0));
   SkinSelection::Enable();
   StartingWeapon::forcedIndex =
       options.weapon < 0 && !options.autoplayWeapons.empty() ? options.autoplayWeapons.front() : options.weapon;
@@ -206,6 +211,7 @@ int RunGame(const Options& options) {
   g_memoryEvery = options.memoryEvery;
   GameEvents::GameActionEvent.Listen(&CountCompletion);
 
+  StartAdServices();
   bool started = options.level.empty() ? engine::SceneLoader::LoadSceneNow(0) : StartLevelDesignerMode(options.level);
   if (!started) {
     engine::Store::Close();

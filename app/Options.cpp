@@ -49,11 +49,23 @@ ParseResult ParseOptions(int argc, char** argv, Options& o, int& exitCode) {
   app.add_option("--skin", o.skins,
                  "Test hook: equip this skin (a SkinType name) at start, or after S seconds with NAME@S; repeatable")
       ->type_name("NAME[@S]");
-  app.add_option("--log-level", o.logLevel, "Lowest log level printed: info, warning, error or off")
+  app.add_option("--log-level", o.logLevel, "Lowest log level printed: debug, info, warning, error or off")
       ->type_name("LEVEL");
   app.add_flag("--test-kills", o.testKills,
                "Test hook: take the current level's characters down one by one (every 0.25 s)");
+  app.add_flag("--hit-trace", o.hitTrace,
+               "Test hook: print each release, the first body part the glove touches, the kill and the "
+               "part's first movement (JSON lines), and the screen points of all body parts at frame 45");
+  app.add_option("--stall-at-release", o.stallAtReleaseMs,
+                 "Test hook: make the frame after each release MS milliseconds longer, as a device stall")
+      ->type_name("MS")
+      ->check(CLI::Range(0.0, 1000.0));
   app.add_flag("--autoplay", o.autoplay, "Let the automatic player aim at standing characters");
+  auto* appSwitch = app.add_option("--app-switch-every", o.appSwitchEvery,
+                                   "With --autoplay: send the app to the background and back after every N levels "
+                                   "done (app-open ads show on the return)")
+                        ->type_name("N")
+                        ->check(CLI::Range(1, 1000000));
   std::string autoplayWeapons;
   auto* rotation = app.add_option("--autoplay-weapons", autoplayWeapons,
                                   "With --autoplay: change to the next of these weapons (comma-separated PunchType "
@@ -119,6 +131,7 @@ ParseResult ParseOptions(int argc, char** argv, Options& o, int& exitCode) {
     }
     if (!o.autoplay) return usageError("--autoplay-weapons needs --autoplay");
   }
+  if (appSwitch->count() && !o.autoplay) return usageError("--app-switch-every needs --autoplay");
   if (!o.journal && (service->count() || call->count() || name->count() || json->count()))
     return usageError("--service, --call, --name and --json go with --journal");
   if (frames->count()) {
@@ -145,7 +158,7 @@ ParseResult ParseOptions(int argc, char** argv, Options& o, int& exitCode) {
   if (o.screenshotFrame < -1) return usageError("--screenshot-frame must not be negative");
   for (char& c : o.logLevel) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   engine::LogLevel parsedLevel;
-  if (!engine::Log::ParseLevel(o.logLevel, parsedLevel)) return usageError("--log-level: use info, warning, error or off");
+  if (!engine::Log::ParseLevel(o.logLevel, parsedLevel)) return usageError("--log-level: use debug, info, warning, error or off");
   o.hasSeed = seed->count() > 0;
   if (!screen.empty()) engine::Platform::ParseScreenSize(screen, o.screenWidth, o.screenHeight);
   return ParseResult::Run;

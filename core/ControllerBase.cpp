@@ -6,6 +6,7 @@
 #include "core/DebugInputBlocker.h"
 #include "core/GameEvents.h"
 #include "core/PlayerPrefsHandler.h"
+#include "engine/physics/Collider.h"
 #include "engine/platform/Input.h"
 
 namespace Torvik::Smackaroo::Scripts::Systems::Controllers {
@@ -43,7 +44,7 @@ void ControllerBase::RaycastForAiming(float bannerHeight) {
   engine::Vec3 screen = engine::Input::mousePosition();
   screen.y = std::max(screen.y, bannerHeight);
   const engine::Ray ray = cam->ScreenPointToRay(screen);
-  if (!engine::Physics::Raycast(ray, RayLength, static_cast<uint32_t>(aimingLayer), _aimingData)) return;
+  if (!CastToPart(ray, RayLength, static_cast<uint32_t>(aimingLayer), _aimingData)) return;
   if (engine::Transform* marker = target.get()) {
     engine::Vec3 p = marker->position();
     marker->SetPosition({screen.x, screen.y, p.z});
@@ -54,8 +55,47 @@ void ControllerBase::RaycastForAiming(float bannerHeight) {
 bool ControllerBase::CastHittingRay() {
   engine::Transform* from = hittingRayPoint.get();
   if (!from) return false;
-  return engine::Physics::Raycast(from->position(), from->forward(), HittingData, RayLength,
-                                  static_cast<uint32_t>(hittingLayer));
+  return CastToPart(engine::Ray(from->position(), from->forward()), RayLength,
+                    static_cast<uint32_t>(hittingLayer), HittingData);
+}
+
+namespace {
+bool IsBelow(const engine::SceneObject* o, const engine::SceneObject* above) {
+  for (o = o ? o->parent() : nullptr; o; o = o->parent())
+    if (o == above) return true;
+  return false;
+}
+
+// Whether a collider's object holds enabled colliders further down, on the mask's layers.
+bool Encloses(const engine::Collider* c, uint32_t layerMask) {
+  engine::SceneObject* o = c->sceneObject();
+  for (engine::Collider* inner : o->GetComponentsInChildren<engine::Collider>())
+    if (inner != c && inner->sceneObject() != o && inner->isActiveAndEnabled() && !inner->isTrigger &&
+        ((layerMask >> (inner->sceneObject()->layer() & 31)) & 1u))
+      return true;
+  return false;
+}
+}  // namespace
+
+bool ControllerBase::CastToPart(const engine::Ray& ray, float maxDistance, uint32_t layerMask, engine::RaycastHit& hit) {
+  std::vector<engine::RaycastHit> hits = engine::Physics::RaycastAll(ray, maxDistance, layerMask);
+  if (hits.empty()) return false;
+  size_t pick = 0;
+  for (;;) {
+    engine::Collider* outer = hits[pick].collider.get();
+    if (!outer || !Encloses(outer, layerMask)) break;
+    size_t part = hits.size();
+    for (size_t i = pick + 1; i < hits.size() && part == hits.size(); ++i)
+      if (hits[i].collider && IsBelow(hits[i].collider->sceneObject(), outer->sceneObject())) part = i;
+    if (part < hits.size()) {
+      pick = part;
+      break;
+    }
+    if (pick + 1 >= hits.size()) break;  // nothing behind it: the stand-in itself
+    ++pick;                              // past it; what follows may stand in for others
+  }
+  hit = hits[pick];
+  return true;
 }
 
 void ControllerBase::ShakeThePunch(engine::Transform*) {

@@ -113,6 +113,12 @@ class ControllerBase : public engine::Behaviour {
   // The hitting ray: from hittingRayPoint along its forward axis, into HittingData.
   bool CastHittingRay();
 
+  // A ray cast that reaches the part under the finger. A collider whose object holds colliders
+  // of its own further down (a standing character's whole-body capsule around its thin limbs)
+  // stands in for them: the ray goes on to the first of them it meets, or, meeting none (the
+  // gap between two legs), on past it to whatever lies behind. On a miss `hit` keeps its value.
+  static bool CastToPart(const engine::Ray& ray, float maxDistance, uint32_t layerMask, engine::RaycastHit& hit);
+
  private:
   engine::TweenHandle _shake;  // the running kill shake, if any
 };

@@ -26,6 +26,12 @@ void PunchController::OnFirstFrame() {
   ControllerBase::OnFirstFrame();
 }
 
+void PunchController::OnFixedStep() {
+  // Component steps run before the physics step: the physics step after this one sees the end
+  // of the extension; the frame step after it switches the collider off.
+  if (_disarmIn > 0) _disarmIn = 0;
+}
+
 void PunchController::HoldInput() {
   if (engine::SceneObject* hand = handIcon.get()) hand->SetActive(false);
   if (engine::Transform* arm = playerArm.get()) {
@@ -36,12 +42,17 @@ void PunchController::HoldInput() {
   // A punch cut short never reached the end of its extension, where the collider goes off;
   // it must not stay armed while the player aims the next one.
   if (engine::Collider* col = damageCol.get()) col->SetEnabled(false);
+  _disarmIn = -1;
   if (engine::Transform* marker = target.get()) marker->sceneObject()->SetActive(true);
   _hitDuringHold = false;
   IsMouseDown = true;
 }
 
 void PunchController::HandleTheAimTarget() {
+  if (_disarmIn == 0) {
+    _disarmIn = -1;
+    if (engine::Collider* col = damageCol.get()) col->SetEnabled(false);
+  }
   if (!IsMouseDown) return;
   if (engine::Transform* pivot = rotationalPivot.get()) {
     const float r1 = engine::Random::value();
@@ -70,13 +81,14 @@ void PunchController::ReleaseInput() {
   arm = playerArm.get();
   if (arm) {
     engine::Ref<engine::Transform> armRef = arm;
-    engine::Ref<engine::Collider> colRef = damageCol;
+    engine::Ref<PunchController> self(this);
     const float rest = _startingScale;
     const float back = returningDelay;
     const engine::AnimationCurve backCurve = scaleBackCurve;
+    _disarmIn = -1;
     engine::TweenHandle out = engine::Tweens::ScaleZ(arm, distance + distanceOffset, punchingDelay);
-    Shape(out, scaleFrontCurve).OnComplete([armRef, colRef, rest, back, backCurve] {
-      if (engine::Collider* c = colRef.get()) c->SetEnabled(false);
+    Shape(out, scaleFrontCurve).OnComplete([armRef, self, rest, back, backCurve] {
+      if (PunchController* p = self.get()) p->_disarmIn = 1;
       engine::Transform* a = armRef.get();
       if (!a) return;
       engine::TweenHandle in = engine::Tweens::ScaleZ(a, rest, back);

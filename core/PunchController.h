@@ -8,8 +8,11 @@
 //            hitting ray measures the distance to what the arm points at
 //   release  "Punch" plays, the damage collider switches on, PunchHitEvent is sent and the arm's
 //            local z scale (its length) grows to that distance plus the level's distanceOffset
-//            over punchingDelay (eased by scaleFrontCurve); then the collider switches off and
-//            the length returns to rest over returningDelay (scaleBackCurve)
+//            over punchingDelay (eased by scaleFrontCurve); then the length returns to rest
+//            over returningDelay (scaleBackCurve), and the collider switches off once a physics
+//            step has seen the end of the extension (a long frame can finish the extension
+//            between two steps; the collider, swept from the last step's pose, still meets
+//            what the glove reached)
 //
 // The arm model is built so that its local z scale is its length in world units along the
 // pivot's forward axis: playerArm sits at the pivot and its mesh runs from 0 to 1 in local z.
@@ -40,6 +43,7 @@ class PunchController : public ControllerBase {
   engine::Vec3 _startPosOfArm;
 
   void OnFirstFrame() override;
+  void OnFixedStep() override;
   void HoldInput() override;
   void ReleaseInput() override;
   void HandleTheAimTarget() override;
@@ -49,6 +53,9 @@ class PunchController : public ControllerBase {
 
  private:
   bool _hitDuringHold = false;
+  // After an extension: 1 until a physics step has run, 0 until the frame step that switches
+  // the collider off, -1 when nothing is due.
+  int _disarmIn = -1;
 };
 
 }  // namespace Torvik::Smackaroo::Scripts::Systems::Controllers

@@ -28,6 +28,8 @@ RES = os.path.join(ASSETS, "Resources")
 
 # Body parts of the standing figure: name, parent, local position of the joint (the part's
 # origin), mass, collider, mesh pieces and joint limits (twist about x, swing about y, about z).
+# At elbows and knees both limbs' capsules end in a cap centred on the joint, so the joint stays
+# closed at any bend.
 # Limbs hang along -y from their joint. Positive twist about x turns a hanging limb backwards.
 PARTS = [
     # name, parent, pos, mass, collider, meshes, joint (low, high, swing1, swing2)
@@ -42,31 +44,31 @@ PARTS = [
      [("Sphere", [0, 0.13, 0], [0, 0, 0], [0.3, 0.3, 0.3], "Skin")], (-30, 40, 30, 20)),
     ("UpperArm_L", "Spine", [-0.22, 0.36, 0], 1.0,
      {"kind": "CapsuleCollider", "center": [0, -0.14, 0], "radius": 0.055, "height": 0.3, "direction": 1},
-     [("Capsule", [0, -0.14, 0], [0, 0, 0], [0.11, 0.15, 0.11], "Shirt")], (-110, 40, 30, 70)),
+     [("Capsule", [0, -0.1625, 0], [0, 0, 0], [0.11, 0.1725, 0.11], "Shirt")], (-110, 40, 30, 70)),
     ("LowerArm_L", "UpperArm_L", [0, -0.28, 0], 0.8,
      {"kind": "CapsuleCollider", "center": [0, -0.15, 0], "radius": 0.05, "height": 0.32, "direction": 1},
-     [("Capsule", [0, -0.13, 0], [0, 0, 0], [0.1, 0.14, 0.1], "Skin"),
+     [("Capsule", [0, -0.11, 0], [0, 0, 0], [0.1, 0.16, 0.1], "Skin"),
       ("Sphere", [0, -0.29, 0], [0, 0, 0], [0.11, 0.11, 0.11], "Skin")], (-130, 0, 5, 5)),
     ("UpperArm_R", "Spine", [0.22, 0.36, 0], 1.0,
      {"kind": "CapsuleCollider", "center": [0, -0.14, 0], "radius": 0.055, "height": 0.3, "direction": 1},
-     [("Capsule", [0, -0.14, 0], [0, 0, 0], [0.11, 0.15, 0.11], "Shirt")], (-110, 40, 30, 70)),
+     [("Capsule", [0, -0.1625, 0], [0, 0, 0], [0.11, 0.1725, 0.11], "Shirt")], (-110, 40, 30, 70)),
     ("LowerArm_R", "UpperArm_R", [0, -0.28, 0], 0.8,
      {"kind": "CapsuleCollider", "center": [0, -0.15, 0], "radius": 0.05, "height": 0.32, "direction": 1},
-     [("Capsule", [0, -0.13, 0], [0, 0, 0], [0.1, 0.14, 0.1], "Skin"),
+     [("Capsule", [0, -0.11, 0], [0, 0, 0], [0.1, 0.16, 0.1], "Skin"),
       ("Sphere", [0, -0.29, 0], [0, 0, 0], [0.11, 0.11, 0.11], "Skin")], (-130, 0, 5, 5)),
     ("UpperLeg_L", "Hips", [-0.1, -0.05, 0], 2.0,
      {"kind": "CapsuleCollider", "center": [0, -0.21, 0], "radius": 0.075, "height": 0.44, "direction": 1},
-     [("Capsule", [0, -0.21, 0], [0, 0, 0], [0.15, 0.22, 0.15], "Pants")], (-100, 30, 20, 30)),
+     [("Capsule", [0, -0.2425, 0], [0, 0, 0], [0.15, 0.2525, 0.15], "Pants")], (-100, 30, 20, 30)),
     ("LowerLeg_L", "UpperLeg_L", [0, -0.42, 0], 1.5,
      {"kind": "CapsuleCollider", "center": [0, -0.215, 0], "radius": 0.065, "height": 0.45, "direction": 1},
-     [("Capsule", [0, -0.2, 0], [0, 0, 0], [0.13, 0.2, 0.13], "Pants"),
+     [("Capsule", [0, -0.1675, 0], [0, 0, 0], [0.13, 0.2325, 0.13], "Pants"),
       ("Cube", [0, -0.43, 0.04], [0, 0, 0], [0.12, 0.08, 0.22], "Shoes")], (0, 130, 5, 5)),
     ("UpperLeg_R", "Hips", [0.1, -0.05, 0], 2.0,
      {"kind": "CapsuleCollider", "center": [0, -0.21, 0], "radius": 0.075, "height": 0.44, "direction": 1},
-     [("Capsule", [0, -0.21, 0], [0, 0, 0], [0.15, 0.22, 0.15], "Pants")], (-100, 30, 20, 30)),
+     [("Capsule", [0, -0.2425, 0], [0, 0, 0], [0.15, 0.2525, 0.15], "Pants")], (-100, 30, 20, 30)),
     ("LowerLeg_R", "UpperLeg_R", [0, -0.42, 0], 1.5,
      {"kind": "CapsuleCollider", "center": [0, -0.215, 0], "radius": 0.065, "height": 0.45, "direction": 1},
-     [("Capsule", [0, -0.2, 0], [0, 0, 0], [0.13, 0.2, 0.13], "Pants"),
+     [("Capsule", [0, -0.1675, 0], [0, 0, 0], [0.13, 0.2325, 0.13], "Pants"),
       ("Cube", [0, -0.43, 0.04], [0, 0, 0], [0.12, 0.08, 0.22], "Shoes")], (0, 130, 5, 5)),
 ]
 
@@ -326,10 +328,30 @@ MANNEQUIN = [
 ]
 
 
-def mannequin_mesh(name, shape, pos, scale):
-    return {"name": name + "Mesh", "transform": {"localPosition": pos, "localScale": scale},
+# Joints of the mannequin, in the child piece at its joint: shoulders, hips and a neck, so the
+# pieces read as one figure standing and as a ragdoll.
+MANNEQUIN_JOINTS = {
+    "Head": ("Capsule", [0, -0.03, 0], [0.1, 0.07, 0.1]),
+    "Arm_L": ("Sphere", [0, -0.02, 0], [0.13, 0.13, 0.13]), "Arm_R": ("Sphere", [0, -0.02, 0], [0.13, 0.13, 0.13]),
+    "Leg_L": ("Sphere", [0, 0, 0], [0.17, 0.17, 0.17]), "Leg_R": ("Sphere", [0, 0, 0], [0.17, 0.17, 0.17]),
+}
+
+
+def mannequin_piece(name, suffix, shape, pos, scale):
+    return {"name": name + suffix, "transform": {"localPosition": pos, "localScale": scale},
             "components": [{"class": "MeshFilter", "fields": {"sharedMesh": {"asset": "Meshes/" + shape}}},
                            {"class": "MeshRenderer", "fields": {"sharedMaterials": [mat("Mannequin")]}}]}
+
+
+def mannequin_mesh(name, shape, pos, scale):
+    return mannequin_piece(name, "Mesh", shape, pos, scale)
+
+
+def mannequin_meshes(name, shape, pos, scale):
+    out = [mannequin_mesh(name, shape, pos, scale)]
+    if name in MANNEQUIN_JOINTS:
+        out.append(mannequin_piece(name, "Joint", *MANNEQUIN_JOINTS[name]))
+    return out
 
 
 def placeholder_figure():
@@ -337,7 +359,7 @@ def placeholder_figure():
     visuals = []
     for name, pos, mass, col, (shape, mpos, mscale), parent, limits in MANNEQUIN:
         visuals.append({"name": name, "transform": {"localPosition": pos},
-                        "children": [mannequin_mesh(name, shape, mpos, mscale)]})
+                        "children": mannequin_meshes(name, shape, mpos, mscale)})
     root = {"name": "PlaceholderFigure",
             "components": [
                 {"class": "RigidBody", "fields": {"isKinematic": True, "useGravity": False}},
@@ -361,7 +383,7 @@ def placeholder_ragdoll():
         if parent:
             comps.append({"class": "CharacterJoint", "fields": joint_fields(parent.lower() + "_rb", limits)})
         parts.append({"name": name, "layer": "ActiveRagdoll", "transform": {"localPosition": pos},
-                      "components": comps, "children": [mannequin_mesh(name, shape, mpos, mscale)]})
+                      "components": comps, "children": mannequin_meshes(name, shape, mpos, mscale)})
     root = {"name": "PlaceholderRagdoll",
             "components": [{"class": "RagDoll",
                             "fields": {"data": {"asset": "Data/RagdollData"}, "_rigidbody": ref("torso_rb")}}],

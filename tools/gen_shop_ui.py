@@ -383,7 +383,7 @@ def build():
         scroll_entries(),
     ])
 
-    shop_button = obj("ShopButton", rect((0, 1), (0, 1), (40, -300), (170, 170), (0, 0.5)), [
+    shop_button = obj("ShopButton", rect((0, 1), (0, 1), (40, -350), (170, 170), (0, 0.5)), [
         image(ACCENT, raycast=True), button([call("shopPanel", "OpenPanel")]),
     ], oid="shopButton", children=[
         label("Label", "SHOP", 44, stretch(), DARK),

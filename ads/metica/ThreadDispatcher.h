@@ -1,8 +1,6 @@
 #pragma once
-// Runs an action on the main thread at its next turn; safe to call from any thread.
-//
-// First cut: a queue of its own, drained at the start of every frame's routine step; the
-// Metica runner takes it over with the ad work.
+// Runs an action on the main thread at its next turn; safe to call from any thread. The action
+// goes to MeticaAdsRunner's queue.
 #include <functional>
 
 namespace MeticaIntegration {

@@ -20,6 +20,7 @@ std::vector<LogCapture*>& Captures() {
 std::atomic<int> g_printLevel{static_cast<int>(LogLevel::Info)};
 const char* LevelName(LogLevel l) {
   switch (l) {
+    case LogLevel::Debug: return "debug";
     case LogLevel::Info: return "info";
     case LogLevel::Warning: return "warning";
     case LogLevel::Error: return "error";
@@ -28,6 +29,7 @@ const char* LevelName(LogLevel l) {
 }
 }  // namespace
 
+void Log::Debug(const std::string& msg, const Object* context) { Write(LogLevel::Debug, msg, context); }
 void Log::Info(const std::string& msg, const Object* context) { Write(LogLevel::Info, msg, context); }
 void Log::Warning(const std::string& msg, const Object* context) { Write(LogLevel::Warning, msg, context); }
 void Log::Error(const std::string& msg, const Object* context) { Write(LogLevel::Error, msg, context); }
@@ -48,7 +50,8 @@ void Log::SetPrintLevel(LogLevel level) { g_printLevel = static_cast<int>(level)
 LogLevel Log::PrintLevel() { return static_cast<LogLevel>(g_printLevel.load()); }
 
 bool Log::ParseLevel(const std::string& text, LogLevel& out) {
-  if (text == "info") out = LogLevel::Info;
+  if (text == "debug") out = LogLevel::Debug;
+  else if (text == "info") out = LogLevel::Info;
   else if (text == "warning") out = LogLevel::Warning;
   else if (text == "error") out = LogLevel::Error;
   else if (text == "off") out = LogLevel::Off;

@@ -1,5 +1,7 @@
 #pragma once
-// Engine log: info, warning and error lines with an optional context object.
+// Engine log: debug, info, warning and error lines with an optional context object. Debug
+// lines (what happens every time, e.g. each vibration pulse) print only with the print level
+// lowered to Debug.
 // Callable from any thread. Tests read what was logged through a LogCapture.
 #include <functional>
 #include <mutex>
@@ -10,7 +12,7 @@ namespace engine {
 
 class Object;
 
-enum class LogLevel { Info = 0, Warning = 1, Error = 2, Off = 3 };
+enum class LogLevel { Debug = -1, Info = 0, Warning = 1, Error = 2, Off = 3 };
 
 struct LogEntry {
   LogLevel level;
@@ -20,6 +22,7 @@ struct LogEntry {
 
 class Log {
  public:
+  static void Debug(const std::string& msg, const Object* context = nullptr);
   static void Info(const std::string& msg, const Object* context = nullptr);
   static void Warning(const std::string& msg, const Object* context = nullptr);
   static void Error(const std::string& msg, const Object* context = nullptr);

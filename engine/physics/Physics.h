@@ -22,6 +22,15 @@
 // or switch off anything: what is gone by then is not reported any more.
 // A pair touches from the step in which Bullet first keeps a contact point for it (the shapes
 // are within about 2% of the smaller one's size) until it has none.
+//
+// Kinematic bodies moved by their transforms (or MovePosition) sweep: when one moved further
+// than a quarter of its smallest extent since the last step, its shapes are swept from the
+// pose that step saw to the new one, and every collider met on the way (as the collision
+// matrix allows) begins its contact in this step even if the body ends up clear of it (a glove
+// carried 2 units in one long frame still meets the thin body it crossed). These swept begins
+// are delivered before the step runs, so what a handler starts (a part made dynamic and
+// pushed) already moves in that step; relativeVelocity then uses the body's swept speed. A
+// pair met by a sweep does not begin again while it keeps touching.
 #include <cstdint>
 #include <vector>
 

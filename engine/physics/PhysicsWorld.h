@@ -138,6 +138,11 @@ struct BodyRecord {
   uint64_t writtenStep = 0;  // step whose end pose was last written
   bool showingBlend = false;  // the transform holds a blended pose, not the step's
 
+  // Kinematic bodies: the pose the last step saw, where the next step's sweep starts.
+  Vec3 stepPos;
+  Quat stepRot;
+  bool stepPoseSet = false;
+
   std::vector<JointRecord*> joints;  // joints that use this body (either side)
   btVector3 preLin{0, 0, 0}, preAng{0, 0, 0};
 };
@@ -242,6 +247,9 @@ class PhysicsWorld {
   void WriteObjectPose(BodyRecord* b, Vec3 pos, Quat rot);
   void CheckBreaks();
   void DispatchContacts();
+  // Sweeps every kinematic body that moved far since the last step along its path and begins
+  // the contacts it met on the way (PhysicsWorldSweeps.cpp). Returns whether any began.
+  bool SweepKinematics();
   void ReaddAll();
 
   std::unique_ptr<btDefaultCollisionConfiguration> config_;

@@ -45,10 +45,6 @@ bool ContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, 
 
 namespace {
 
-uint64_t PairKey(uint32_t a, uint32_t b) {
-  if (a > b) std::swap(a, b);
-  return (static_cast<uint64_t>(a) << 32) | b;
-}
 size_t HashKey(uint64_t k) {
   k ^= k >> 33;
   k *= 0xff51afd7ed558ccdULL;
@@ -109,13 +105,6 @@ PhysicsWorld::PairSlot* PhysicsWorld::FindPair(uint64_t key, bool insert) {
   }
 }
 
-namespace {
-struct PendingContact {
-  Ref<Collider> c0, c1;
-  bool trigger = false;
-  Vec3 point, normal0, relVel0;
-};
-
 btVector3 PointVelocity(const Actor* a, const btVector3& p) {
   if (!a || a->kind != ActorKind::Body || !a->body || !a->body->body) return btVector3(0, 0, 0);
   const BodyRecord* b = a->body;
@@ -164,7 +153,6 @@ void Deliver(const PendingContact& e, bool flip) {
     }
   }
 }
-}  // namespace
 
 void PhysicsWorld::DispatchContacts() {
   if (pairs_.empty()) RehashPairs(kMinPairCapacity);

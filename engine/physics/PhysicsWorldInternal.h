@@ -52,6 +52,23 @@ inline void EraseValue(std::vector<T*>& v, T* x) {
   v.erase(std::remove(v.begin(), v.end(), x), v.end());
 }
 
+// Key of a collider pair in the contact-episode table, the same either way round.
+inline uint64_t PairKey(uint32_t a, uint32_t b) {
+  if (a > b) std::swap(a, b);
+  return (static_cast<uint64_t>(a) << 32) | b;
+}
+
+// A contact begin waiting to be delivered to both colliders' objects (PhysicsWorldContacts.cpp).
+struct PendingContact {
+  Ref<Collider> c0, c1;
+  bool trigger = false;
+  Vec3 point, normal0, relVel0;  // normal0 from c1 towards c0; relVel0: c1's velocity minus c0's
+};
+// Velocity of an actor's point as the step began (a kinematic body: its current motion).
+btVector3 PointVelocity(const Actor* a, const btVector3& p);
+// Calls OnContactBegin (OnTriggerBegin) on the components of one side of the contact.
+void Deliver(const PendingContact& e, bool flip);
+
 // What a joint is built from, read from its component (PhysicsWorldJoints.cpp).
 void FillJointParams(const Joint* jt, JointKind kind, JointParams& p);
 

@@ -371,12 +371,21 @@ void PhysicsWorld::Step(float dt) {
   inStep_ = true;
   ++stepCount_;
   Sync();
-  for (auto& bp : bodies_) {
-    BodyRecord* b = bp.get();
-    if (!b->body || !b->inWorld) continue;
-    b->activeBefore = b->body->isActive();
-    b->preLin = b->body->getLinearVelocity();
-    b->preAng = b->body->getAngularVelocity();
+  auto before = [this] {
+    for (auto& bp : bodies_) {
+      BodyRecord* b = bp.get();
+      if (!b->body || !b->inWorld) continue;
+      b->activeBefore = b->body->isActive();
+      b->preLin = b->body->getLinearVelocity();
+      b->preAng = b->body->getAngularVelocity();
+    }
+  };
+  before();
+  // Contacts met along kinematic moves begin now; what their handlers changed (a body made
+  // dynamic and pushed, something switched off) is taken over before the step.
+  if (SweepKinematics()) {
+    Sync();
+    before();
   }
   ApplySprings(dt);
   auto oldFriction = gCalculateCombinedFrictionCallback;

@@ -30,7 +30,9 @@ std::unique_ptr<Platform> Platform::Create(const PlatformOptions& o, std::string
 
 bool Platform::RunFrame() {
   if (!PumpEvents()) return false;
-  World::Get().Frame(FrameDelta());
+  const float stall = stall_;
+  stall_ = 0;
+  World::Get().Frame(FrameDelta() + stall);
   EndFrame();
   return !quit_;
 }

@@ -62,6 +62,10 @@ class Platform {
   bool screenshotTaken() const { return shotTaken_; }
   const std::string& screenshotError() const { return shotError_; }
 
+  // Test hook: the next frame passes `seconds` more to World::Frame, as after a long stall of
+  // the device (a frame that covers several fixed steps).
+  void StallNextFrame(float seconds) { stall_ += seconds; }
+
   void RequestQuit() { quit_ = true; }
   bool quitRequested() const { return quit_; }
 
@@ -79,6 +83,7 @@ class Platform {
   bool quit_ = false;
 
  private:
+  float stall_ = 0;
   std::string shotPath_;
   int64_t shotFrame_ = -1;
   bool shotTaken_ = false;

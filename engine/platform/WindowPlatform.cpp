@@ -1,4 +1,5 @@
 // The window front end: SDL2 window, OpenGL 3.3 core context, mouse/touch/keyboard input.
+#include "engine/platform/AppState.h"
 #include <SDL2/SDL.h>
 
 #include "engine/platform/LeakCheckSupport.h"
@@ -81,9 +82,20 @@ class WindowPlatform final : public Platform {
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | (o.resizable ? SDL_WINDOW_RESIZABLE : 0);
+    // 4x multisampling smooths every edge; a display that cannot give it gets a plain window.
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 4);
     window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
-    if (!window_) return fail(std::string("cannot open a window: ") + SDL_GetError());
-    context_ = SDL_GL_CreateContext(window_);
+    if (window_) context_ = SDL_GL_CreateContext(window_);
+    if (!context_) {
+      if (window_) SDL_DestroyWindow(window_);
+      Log::Info("Platform: no multisampling on this display; drawing without it");
+      SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+      SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+      window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+      if (!window_) return fail(std::string("cannot open a window: ") + SDL_GetError());
+      context_ = SDL_GL_CreateContext(window_);
+    }
     if (!context_)
       return fail(std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError() +
                   " (with Mesa, LIBGL_ALWAYS_SOFTWARE=1 may help)");
@@ -112,14 +124,22 @@ class WindowPlatform final : public Platform {
           break;
         case SDL_WINDOWEVENT:
           if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) UpdateScreenSize();
-          if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && onPause) onPause(true);
-          if (e.window.event == SDL_WINDOWEVENT_RESTORED && onPause) onPause(false);
+          if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+            if (onPause) onPause(true);
+            AppState::Notify(false);
+          }
+          if (e.window.event == SDL_WINDOWEVENT_RESTORED) {
+            if (onPause) onPause(false);
+            AppState::Notify(true);
+          }
           break;
         case SDL_APP_WILLENTERBACKGROUND:
           if (onPause) onPause(true);
+          AppState::Notify(false);
           break;
         case SDL_APP_DIDENTERFOREGROUND:
           if (onPause) onPause(false);
+          AppState::Notify(true);
           break;
         case SDL_MOUSEMOTION:
           if (e.motion.which == SDL_TOUCH_MOUSEID) break;

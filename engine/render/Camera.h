@@ -35,7 +35,9 @@ class Camera : public Behaviour {
   Rect rect{0, 0, 1, 1};      // normalised viewport
   float depth = 0;
   int cullingMask = -1;       // bit n: layer n is drawn (-1: every layer)
-  CameraClearFlags clearFlags = CameraClearFlags::Skybox;  // Skybox clears to backgroundColor too
+  // Skybox: a sky from backgroundColor (deeper at the top, lighter or the fog's colour at the
+  // horizon) behind everything, and fog and distant haze fade into it; SolidColor: flat.
+  CameraClearFlags clearFlags = CameraClearFlags::Skybox;
   Color backgroundColor{0.19f, 0.30f, 0.47f, 0};
   bool orthographic = false;
   float orthographicSize = 5;  // half the view height in world units

@@ -57,9 +57,18 @@ struct GpuTexture {
   GLuint id = 0;
 };
 
+constexpr int kShadowSize = 1024;
+constexpr float kShadowReach = 9.5f;  // half the side of the square the shadow map covers
+
 struct Context {
   bool ready = false;
-  Program mesh, sprite;
+  Program mesh, sprite, depth, sky;
+  GLuint shadowFbo = 0, shadowTex = 0;
+  bool shadowsThisFrame = false;  // the map holds this frame's casters
+  bool shadowDone = false;        // the frame's map was made (by its first clearing camera)
+  Mat4 lightViewProj;
+  Vec3 skyZenith, skyHorizon;
+  bool skyOn = false;
   std::unordered_map<const Mesh*, GpuMesh> meshes;
   std::unordered_map<const Texture*, GpuTexture> textures;
   GLuint streamVao = 0, streamVbo = 0;
@@ -275,6 +284,17 @@ void UseMeshProgram(const FrameUniforms& fu) {
   glUniform3f(p.U("uAmbient"), a.r, a.g, a.b);
   glUniform1i(p.U("uMainTex"), 0);
   SetFog(p);
+  Context& c = C();
+  glUniform1i(p.U("uShadows"), c.shadowsThisFrame ? 1 : 0);
+  glUniform1i(p.U("uShadowMap"), 1);
+  UniformMat4(p.U("uLightViewProj"), c.lightViewProj);
+  glUniform1f(p.U("uShadowTexel"), 1.0f / kShadowSize);
+  glUniform1i(p.U("uSky"), c.skyOn ? 1 : 0);
+  glUniform3f(p.U("uSkyZenith"), c.skyZenith.x, c.skyZenith.y, c.skyZenith.z);
+  glUniform3f(p.U("uSkyHorizon"), c.skyHorizon.x, c.skyHorizon.y, c.skyHorizon.z);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, c.shadowTex);
+  glActiveTexture(GL_TEXTURE0);
 }
 
 void ApplyMaterial(const Material& m) {
@@ -292,6 +312,7 @@ void ApplyMaterial(const Material& m) {
   Color edge = m.HasProperty("_EdgeColor") ? m.GetColor("_EdgeColor") : Color{0.6f, 1.0f, 0.2f, 1};
   glUniform4f(p.U("uEdgeColor"), edge.r, edge.g, edge.b, edge.a);
   glUniform1f(p.U("uEdgeWidth"), m.HasProperty("_EdgeWidth") ? m.GetFloat("_EdgeWidth") : 0.05f);
+  glUniform1f(p.U("uGrain"), m.GetFloat("_Grain"));
   Vec2 off = m.GetTextureOffset("_MainTex"), sc = m.GetTextureScale("_MainTex");
   glUniform4f(p.U("uUVTransform"), sc.x, sc.y, off.x, off.y);
   glActiveTexture(GL_TEXTURE0);
@@ -488,6 +509,112 @@ void DrawText3D(const TextMesh& t) {
   DrawSprites(v, 1, atlas, tint);
 }
 
+// Shadow map of the main directional light over the stage the camera looks at: the square of
+// 2 * kShadowReach on the ground, centred 7 units ahead of the camera.
+void RenderShadowMap(const Camera& cam, const RenderPlan& plan, const Light& light, RenderStats& stats) {
+  Context& c = C();
+  Transform* ct = cam.transform();
+  if (!ct || !c.shadowFbo) return;
+  // Stages lie a few units ahead of their camera on the ground plane.
+  Vec3 eye = ct->position(), fwd = ct->forward();
+  Vec3 flat{fwd.x, 0, fwd.z};
+  flat = flat.SqrLength() > 1e-6f ? flat.Normalized() : Vec3::Forward();
+  Vec3 centre = Vec3{eye.x, 0, eye.z} + flat * 7.0f;
+  Vec3 dir = light.direction().Normalized();
+  Vec3 up = std::abs(dir.y) > 0.95f ? Vec3::Forward() : Vec3::Up();
+  Mat4 view = Mat4::LookAt(centre - dir * 30.0f, centre, up);
+  c.lightViewProj = Mat4::Ortho(-kShadowReach, kShadowReach, -kShadowReach, kShadowReach, 0.5f, 70.0f) * view;
+
+  GLint viewport[4];
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+  glDisable(GL_SCISSOR_TEST);
+  glBindFramebuffer(GL_FRAMEBUFFER, c.shadowFbo);
+  glViewport(0, 0, kShadowSize, kShadowSize);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 2.0f);
+  Program& p = c.depth;
+  glUseProgram(p.id);
+  UniformMat4(p.U("uLightViewProj"), c.lightViewProj);
+  // The plan's opaque calls, instanced as in the camera pass, without the renderers that cast
+  // no shadow.
+  const RendererComponent* last = nullptr;
+  for (const DrawCall& call : plan.calls) {
+    if (call.transparent) continue;
+    if (call.kind == DrawKind::Mesh) {
+      GpuMesh* g = Upload(call.mesh);
+      if (call.submesh >= static_cast<int>(g->submeshes.size())) continue;
+      c.instances.clear();
+      size_t casters = 0;
+      for (size_t i = 0; i < call.instanceCount; ++i) {
+        const RendererComponent* r = plan.instances[call.firstInstance + i];
+        if (r->shadowCastingMode == ShadowCastingMode::Off) continue;
+        PushInstance(c.instances, r->transform()->localToWorldMatrix());
+        ++casters;
+      }
+      if (casters == 0) continue;
+      UploadInstances(c.instances);
+      glBindVertexArray(g->vao);
+      const auto& sub = g->submeshes[static_cast<size_t>(call.submesh)];
+      glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(sub.second), GL_UNSIGNED_INT,
+                              reinterpret_cast<void*>(sub.first * sizeof(uint32_t)), static_cast<GLsizei>(casters));
+      ++stats.shadowDrawCalls;
+    } else if (call.kind == DrawKind::Skinned) {
+      if (call.renderer->shadowCastingMode == ShadowCastingMode::Off) continue;
+      DrawSkinnedCall(call, call.renderer != last);
+      last = call.renderer;
+      ++stats.shadowDrawCalls;
+    }
+  }
+  glBindVertexArray(0);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+  if (scissor) glEnable(GL_SCISSOR_TEST);
+  c.shadowsThisFrame = true;
+}
+
+// Sky colours from the camera's background (and the fog, which the horizon takes on so that
+// fogged surfaces meet the sky without a seam).
+void ChooseSky(Color background) {
+  Context& c = C();
+  Vec3 bg{background.r, background.g, background.b};
+  c.skyZenith = bg * 0.78f;
+  if (RenderSettings::fog) {
+    Color f = RenderSettings::fogColor;
+    c.skyHorizon = {f.r, f.g, f.b};
+  } else {
+    c.skyHorizon = bg + (Vec3{1, 1, 1} - bg) * 0.3f;
+  }
+  c.skyOn = true;
+}
+
+void DrawSky(const Camera& cam) {
+  Context& c = C();
+  Program& p = c.sky;
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glUseProgram(p.id);
+  UniformMat4(p.U("uInvViewProj"), (cam.projectionMatrix() * cam.worldToCameraMatrix()).Inverse());
+  glUniform3f(p.U("uSkyZenith"), c.skyZenith.x, c.skyZenith.y, c.skyZenith.z);
+  glUniform3f(p.U("uSkyHorizon"), c.skyHorizon.x, c.skyHorizon.y, c.skyHorizon.z);
+  const float quad[] = {-1, -1, 0, 0, 0, 1, 1, 1, 1, 1, -1, 0, 0, 0, 1, 1, 1, 1, 1, 1, 0, 0, 0, 1, 1, 1, 1,
+                        -1, -1, 0, 0, 0, 1, 1, 1, 1, 1, 1, 0, 0, 0, 1, 1, 1, 1, -1, 1, 0, 0, 0, 1, 1, 1, 1};
+  glBindVertexArray(c.streamVao);
+  glBindBuffer(GL_ARRAY_BUFFER, c.streamVbo);
+  glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STREAM_DRAW);
+  glDrawArrays(GL_TRIANGLES, 0, 6);
+  glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
+}
+
 }  // namespace
 
 bool Init(std::string* error) {
@@ -499,11 +626,34 @@ bool Init(std::string* error) {
     return false;
   }
   if (!Link(c.mesh, shaders::kMeshVertex, shaders::kMeshFragment, error)) return false;
-  if (!Link(c.sprite, shaders::kSpriteVertex, shaders::kSpriteFragment, error)) {
-    glDeleteProgram(c.mesh.id);
-    c.mesh = {};
+  if (!Link(c.sprite, shaders::kSpriteVertex, shaders::kSpriteFragment, error) ||
+      !Link(c.depth, shaders::kDepthVertex, shaders::kDepthFragment, error) ||
+      !Link(c.sky, shaders::kSkyVertex, shaders::kSkyFragment, error)) {
+    for (Program* p : {&c.mesh, &c.sprite, &c.depth, &c.sky})
+      if (p->id) glDeleteProgram(p->id);
+    c.mesh = c.sprite = c.depth = c.sky = {};
     return false;
   }
+  glGenTextures(1, &c.shadowTex);
+  glBindTexture(GL_TEXTURE_2D, c.shadowTex);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glGenFramebuffers(1, &c.shadowFbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, c.shadowFbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, c.shadowTex, 0);
+  glDrawBuffer(GL_NONE);
+  glReadBuffer(GL_NONE);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    Log::Warning("Renderer: no shadow map on this GPU; drawing without shadows");
+    glDeleteFramebuffers(1, &c.shadowFbo);
+    c.shadowFbo = 0;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glGenVertexArrays(1, &c.streamVao);
   glGenBuffers(1, &c.streamVbo);
   glBindVertexArray(c.streamVao);
@@ -542,6 +692,10 @@ void Shutdown() {
   glDeleteBuffers(1, &c.instanceVbo);
   glDeleteProgram(c.mesh.id);
   glDeleteProgram(c.sprite.id);
+  glDeleteProgram(c.depth.id);
+  glDeleteProgram(c.sky.id);
+  if (c.shadowFbo) glDeleteFramebuffers(1, &c.shadowFbo);
+  glDeleteTextures(1, &c.shadowTex);
   c = Context{};
 }
 
@@ -576,9 +730,12 @@ void BeginFrame(int w, int h) {
   glDepthMask(GL_TRUE);
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  C().shadowsThisFrame = false;
+  C().shadowDone = false;
+  C().skyOn = false;
 }
 
-bool DrawCamera(const Camera& cam, const RenderPlan& plan) {
+bool DrawCamera(const Camera& cam, const RenderPlan& plan, RenderStats& stats) {
   Rect pr = cam.pixelRect();
   int x = static_cast<int>(std::lround(pr.x)), y = static_cast<int>(std::lround(pr.y));
   int w = static_cast<int>(std::lround(pr.x + pr.width)) - x, h = static_cast<int>(std::lround(pr.y + pr.height)) - y;
@@ -587,12 +744,22 @@ bool DrawCamera(const Camera& cam, const RenderPlan& plan) {
   glViewport(x, y, w, h);
   glScissor(x, y, w, h);
   glDepthMask(GL_TRUE);
+  Context& ctx = C();
   switch (cam.clearFlags) {
     case CameraClearFlags::Skybox:
     case CameraClearFlags::SolidColor: {
       Color b = cam.backgroundColor;
       glClearColor(b.r, b.g, b.b, 1);  // the back buffer stays opaque (screenshots)
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      // The first camera that clears draws the stage: its sky and shadow map serve the cameras
+      // drawn over it (the weapon's overlay).
+      if (!ctx.shadowDone) {
+        ctx.shadowDone = true;
+        if (cam.clearFlags == CameraClearFlags::Skybox) ChooseSky(b);
+        Light* sun = Light::MainDirectional();
+        if (sun && sun->shadows != LightShadows::None) RenderShadowMap(cam, plan, *sun, stats);
+      }
+      if (ctx.skyOn) DrawSky(cam);
       break;
     }
     case CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
@@ -620,7 +787,10 @@ bool DrawCamera(const Camera& cam, const RenderPlan& plan) {
       else UseMeshProgram(fu);
     }
     if (call.blendChange) SetBlendState(call.transparent, !call.transparent);
-    if (call.materialChange && !sprite) ApplyMaterial(*call.material);
+    if (call.materialChange && !sprite) {
+      ApplyMaterial(*call.material);
+      glUniform1i(C().mesh.U("uReceiveShadows"), call.receiveShadows ? 1 : 0);
+    }
     switch (call.kind) {
       case DrawKind::Mesh: DrawMeshCall(call, plan); break;
       case DrawKind::Skinned: DrawSkinnedCall(call, call.renderer != last); break;

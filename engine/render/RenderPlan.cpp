@@ -27,6 +27,7 @@ struct MeshDraw {
   const Material* material;
   const Mesh* mesh;
   int submesh;
+  bool receiveShadows;
   const RendererComponent* renderer;
 };
 
@@ -82,6 +83,7 @@ void AddMeshCalls(const RendererComponent* r, bool skinned, RenderPlan& plan) {
     c.mesh = mesh;
     c.material = m;
     c.submesh = s;
+    c.receiveShadows = r->receiveShadows;
     c.transparent = m->IsTransparent();
     c.triangles = TrianglesOf(*mesh, s);
     if (!skinned) {
@@ -114,11 +116,12 @@ void BuildRenderPlan(const std::vector<RendererComponent*>& list, RenderPlan& pl
     for (int s = 0; s < mesh->subMeshCount(); ++s) {
       const Material* m = SlotMaterialOf(*r, s);
       if (!m || mesh->GetTriangles(s).empty()) continue;
-      opaque.push_back({m, mesh, s, r});
+      opaque.push_back({m, mesh, s, r->receiveShadows, r});
     }
   }
   std::stable_sort(opaque.begin(), opaque.end(), [](const MeshDraw& a, const MeshDraw& b) {
-    return std::tie(a.material, a.mesh, a.submesh) < std::tie(b.material, b.mesh, b.submesh);
+    return std::tie(a.material, a.mesh, a.submesh, a.receiveShadows) <
+           std::tie(b.material, b.mesh, b.submesh, b.receiveShadows);
   });
   for (size_t i = 0; i < opaque.size();) {
     size_t j = i;
@@ -128,10 +131,11 @@ void BuildRenderPlan(const std::vector<RendererComponent*>& list, RenderPlan& pl
     c.mesh = opaque[i].mesh;
     c.material = opaque[i].material;
     c.submesh = opaque[i].submesh;
+    c.receiveShadows = opaque[i].receiveShadows;
     c.transparent = c.material->IsTransparent();  // a blending material on an opaque renderer
     c.firstInstance = plan.instances.size();
     for (; j < opaque.size() && opaque[j].material == c.material && opaque[j].mesh == c.mesh &&
-           opaque[j].submesh == c.submesh;
+           opaque[j].submesh == c.submesh && opaque[j].receiveShadows == c.receiveShadows;
          ++j) {
       plan.instances.push_back(opaque[j].renderer);
       // A blending material cannot be drawn in one call with others: the order matters.
@@ -162,15 +166,17 @@ void BuildRenderPlan(const std::vector<RendererComponent*>& list, RenderPlan& pl
   // a blend switch when a call blends and the last did not (or the other way).
   bool haveProgram = false, spriteProgram = false, haveBlend = false, blending = false;
   const Material* lastMaterial = nullptr;
+  bool lastReceive = false;
   for (DrawCall& c : plan.calls) {
     bool sprite = c.kind == DrawKind::Line || c.kind == DrawKind::Particles || c.kind == DrawKind::Text;
     c.programChange = !haveProgram || sprite != spriteProgram;
-    c.materialChange = sprite || c.programChange || c.material != lastMaterial;
+    c.materialChange = sprite || c.programChange || c.material != lastMaterial || c.receiveShadows != lastReceive;
     c.blendChange = !haveBlend || c.transparent != blending;
     haveProgram = haveBlend = true;
     spriteProgram = sprite;
     blending = c.transparent;
     lastMaterial = sprite ? nullptr : c.material;
+    lastReceive = c.receiveShadows;
     plan.stateChanges += (c.programChange ? 1 : 0) + (c.materialChange ? 1 : 0) + (c.blendChange ? 1 : 0);
     plan.triangles += c.triangles;
   }

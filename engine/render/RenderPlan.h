@@ -27,8 +27,9 @@ struct DrawCall {
   size_t firstInstance = 0, instanceCount = 1;   // Mesh: range of RenderPlan::instances
   size_t triangles = 0;                          // all instances together
   bool transparent = false;
+  bool receiveShadows = true;   // Mesh, Skinned: the renderers' flag (a call's all agree)
   bool programChange = false;   // the call switches shader program
-  bool materialChange = false;  // the call sets material uniforms and texture
+  bool materialChange = false;  // the call sets material uniforms (and shadow receiving) and texture
   bool blendChange = false;     // the call switches blending, depth writes or culling
 };
 

@@ -163,7 +163,7 @@ void Renderer::RenderFrame() {
     gpu::BeginFrame(Screen::width, Screen::height);
     for (Camera* cam : *cameras) {
       BuildRenderPlan(BuildRenderList(*cam), s.plan);
-      if (gpu::DrawCamera(*cam, s.plan)) {
+      if (gpu::DrawCamera(*cam, s.plan, stats)) {
         CountPlan(s.plan, stats);
         ++stats.cameras;
       }

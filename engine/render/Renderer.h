@@ -30,6 +30,7 @@ struct RenderStats {
   int stateChanges = 0;  // shader program, material and blend switches
   int64_t triangles = 0;
   int instanced = 0;  // mesh renderers drawn in a call with others (one mesh, one material)
+  int shadowDrawCalls = 0;  // of the shadow map (window only: headless has none)
 };
 
 class Renderer {

@@ -50,7 +50,32 @@ uniform float uEdgeWidth;
 uniform int uFogMode;        // 0 off, 1 linear, 2 exp, 3 exp2
 uniform vec4 uFogColor;
 uniform vec3 uFogParams;     // start, end, density
+uniform int uShadows;        // 1: uShadowMap holds the directional light's depth
+uniform sampler2DShadow uShadowMap;
+uniform mat4 uLightViewProj;
+uniform float uShadowTexel;
+uniform int uReceiveShadows;
+uniform vec3 uSkyZenith;     // the sky the camera clears to, top and horizon
+uniform vec3 uSkyHorizon;
+uniform int uSky;            // 1: fog and haze blend into the sky behind the surface
+uniform float uGrain;        // strength of the surface grain (grounds)
 out vec4 fragColor;
+
+vec3 skyColor(vec3 dir) {
+  return mix(uSkyHorizon, uSkyZenith, smoothstep(0.0, 0.55, dir.y));
+}
+float shadowAt(vec3 wp, vec3 n) {
+  if (uShadows == 0 || uReceiveShadows == 0) return 1.0;
+  vec4 ls = uLightViewProj * vec4(wp + n * 0.03, 1.0);
+  vec3 c = ls.xyz / ls.w * 0.5 + 0.5;
+  if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
+  float sum = 0.0;
+  // 3x3 taps of the filtered comparison: a soft edge about four texels wide
+  for (int y = -1; y <= 1; ++y)
+    for (int x = -1; x <= 1; ++x)
+      sum += texture(uShadowMap, vec3(c.xy + vec2(x, y) * uShadowTexel * 1.5, c.z - 0.002));
+  return sum / 9.0;
+}
 
 float hash(vec3 p) {
   p = fract(p * 0.3183099 + vec3(0.1, 0.2, 0.3));
@@ -81,6 +106,11 @@ void main() {
   vec3 v = normalize(uCameraPos - vWorldPos);
   vec3 l = -normalize(uLightDir);
   float ndl = max(dot(n, l), 0.0);
+  if (uGrain > 0.0) {
+    float g = valueNoise(vWorldPos * 1.3) * 0.6 + valueNoise(vWorldPos * 9.0) * 0.4;
+    base.rgb *= 1.0 + uGrain * (g - 0.5) * 2.0;
+  }
+  if (uMode != 0) ndl *= shadowAt(vWorldPos, n);
   vec3 rgb;
   if (uMode == 0) {
     rgb = base.rgb;
@@ -92,6 +122,8 @@ void main() {
     rgb = base.rgb * (uAmbient + uLightColor * wrap) + uLightColor * spec * 0.8 + vec3(0.85, 0.95, 1.0) * rim * 0.7;
   } else {
     rgb = base.rgb * (uAmbient + uLightColor * ndl);
+    // a faint rim of sky light keeps silhouettes apart from a dark stage
+    if (uSky == 1) rgb += uSkyHorizon * pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.18;
     if (uMode == 3) rgb += uEmission.rgb;
     if (uMode == 4) {
       float noise = valueNoise(vRefPos * 6.0) * 0.75 + valueNoise(vRefPos * 17.0) * 0.25;
@@ -99,7 +131,14 @@ void main() {
       if (uDissolve > 0.0 && noise < uDissolve + uEdgeWidth) rgb = uEdgeColor.rgb;
     }
   }
-  if (uFogMode != 0) rgb = mix(uFogColor.rgb, rgb, fogFactor(length(uCameraPos - vWorldPos)));
+  float dist = length(uCameraPos - vWorldPos);
+  if (uSky == 1) {
+    // fog (or, without fog, a distant haze) fades into the sky seen behind the surface
+    float keep = uFogMode != 0 ? fogFactor(dist) : clamp((70.0 - dist) / 45.0, 0.0, 1.0);
+    rgb = mix(skyColor(-v), rgb, keep);
+  } else if (uFogMode != 0) {
+    rgb = mix(uFogColor.rgb, rgb, fogFactor(dist));
+  }
   fragColor = vec4(rgb, base.a);
 }
 )";
@@ -149,6 +188,42 @@ void main() {
   if (c.a <= 0.002) discard;
   if (uFogMode != 0) c.rgb = mix(uFogColor.rgb, c.rgb, fogFactor(length(uCameraPos - vWorldPos)));
   fragColor = c;
+}
+)";
+
+inline constexpr const char* kDepthVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 5) in mat4 aModel;  // per instance
+uniform mat4 uLightViewProj;
+void main() { gl_Position = uLightViewProj * aModel * vec4(aPos, 1.0); }
+)";
+
+inline constexpr const char* kDepthFragment = R"(#version 330 core
+void main() {}
+)";
+
+// The sky behind a camera: a gradient from the horizon colour up to the zenith colour, by the
+// height of each pixel's view direction.
+inline constexpr const char* kSkyVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+uniform mat4 uInvViewProj;
+out vec3 vDir;
+void main() {
+  vec4 far = uInvViewProj * vec4(aPos.xy, 1.0, 1.0);
+  vec4 near = uInvViewProj * vec4(aPos.xy, -1.0, 1.0);
+  vDir = far.xyz / far.w - near.xyz / near.w;
+  gl_Position = vec4(aPos.xy, 1.0, 1.0);
+}
+)";
+
+inline constexpr const char* kSkyFragment = R"(#version 330 core
+in vec3 vDir;
+uniform vec3 uSkyZenith;
+uniform vec3 uSkyHorizon;
+out vec4 fragColor;
+void main() {
+  vec3 d = normalize(vDir);
+  fragColor = vec4(mix(uSkyHorizon, uSkyZenith, smoothstep(0.0, 0.55, d.y)), 1.0);
 }
 )";
 

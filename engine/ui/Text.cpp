@@ -1,6 +1,7 @@
 #include "engine/ui/Text.h"
 
 #include <cmath>
+#include <vector>
 
 #include "engine/render/Font.h"
 #include "engine/ui/RectTransform.h"
@@ -15,6 +16,8 @@ SMK_REGISTER(Text, "Engine.UI.Text") {
   SMK_FIELD(horizontalOverflow);
   SMK_FIELD(verticalOverflow);
   SMK_FIELD(lineSpacing);
+  SMK_FIELD(outlineColor);
+  SMK_FIELD(outlineWidth);
   r.Method("SetText", &Text::SetText);
 }
 
@@ -81,19 +84,49 @@ void Text::Populate(UIDrawList& out, const UIDrawContext& ctx) const {
   float bottomLimit = r.y - 0.5f / px;
 
   out.SetState(l.atlas, ctx);
-  Color col = DrawColor(ctx);
-  auto vert = [&](float x, float y, float u, float v) {
+  const Color fill = DrawColor(ctx);
+  // Corners of the shown glyphs on screen, once; outline stamps are the same corners moved by
+  // an offset already taken through the element's matrix.
+  struct Corners {
+    Vec2 p[4];
+    Vec2 uv[4];
+  };
+  static thread_local std::vector<Corners> shown;  // reused: no allocation per frame
+  shown.clear();
+  auto at = [&](float x, float y) {
     Vec3 w = m.MultiplyPoint3x4({left + x / px, top + y / px, 0});
-    return UIVertex{{w.x, w.y}, {u, v}, col};
+    return Vec2{w.x, w.y};
   };
   for (const TextLine& line : l.lines) {
     if (verticalOverflow == VerticalWrapMode::Truncate && top + line.baseline / px - descent < bottomLimit) break;
     for (size_t i = line.firstQuad; i < line.firstQuad + line.quadCount; ++i) {
       const GlyphQuad& q = l.quads[i];
-      out.AddQuad(vert(q.x0, q.y0, q.u0, q.v0), vert(q.x0, q.y1, q.u0, q.v1), vert(q.x1, q.y1, q.u1, q.v1),
-                  vert(q.x1, q.y0, q.u1, q.v0));
+      shown.push_back({{at(q.x0, q.y0), at(q.x0, q.y1), at(q.x1, q.y1), at(q.x1, q.y0)},
+                       {{q.u0, q.v0}, {q.u0, q.v1}, {q.u1, q.v1}, {q.u1, q.v0}}});
     }
   }
+  auto glyphs = [&](Color col, float dx, float dy) {
+    const Vec3 o = m.MultiplyVector({dx, dy, 0});
+    const Vec2 d{o.x, o.y};
+    for (const Corners& c : shown)
+      out.AddQuad({c.p[0] + d, c.uv[0], col}, {c.p[1] + d, c.uv[1], col}, {c.p[2] + d, c.uv[2], col},
+                  {c.p[3] + d, c.uv[3], col});
+  };
+  if (outlineWidth > 0 && outlineColor.a > 0) {
+    // the glyphs stamped round a circle in the rim colour, then once more a little lower as a
+    // drop shadow, under the fill
+    Color rim = outlineColor;
+    rim.a *= fill.a;
+    const float w = outlineWidth;
+    for (int k = 0; k < 8; ++k) {
+      const float a = static_cast<float>(k) * kPi / 4;
+      glyphs(rim, std::cos(a) * w, std::sin(a) * w);
+    }
+    Color shadow = rim;
+    shadow.a *= 0.6f;
+    glyphs(shadow, w * 0.6f, -w * 1.6f);
+  }
+  glyphs(fill, 0, 0);
 }
 
 }  // namespace engine

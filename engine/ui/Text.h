@@ -2,7 +2,7 @@
 // A text label in its rectangle, in DejaVu Sans.
 //
 // fontSize is in canvas units (the label is rasterised at its size in pixels, so it stays
-// sharp at any canvas scale). alignment places the block of lines in the rectangle. With
+// sharp at any canvas scale). outlineWidth > 0 draws the glyphs with a dark rim. alignment places the block of lines in the rectangle. With
 // horizontalOverflow Wrap, lines break at spaces to fit the width; Overflow keeps each line
 // whole. With verticalOverflow Truncate, lines that do not fit the height are left out;
 // Overflow draws them past the edge. The size never adapts to the rectangle (no best fit).
@@ -28,6 +28,10 @@ class Text : public Graphic {
   HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
   VerticalWrapMode verticalOverflow = VerticalWrapMode::Truncate;
   float lineSpacing = 1;
+  // A rim of outlineColor drawn around every glyph, outlineWidth canvas units wide (0: none),
+  // so that light text stays legible on a light stage.
+  Color outlineColor{0.05f, 0.06f, 0.1f, 0.85f};
+  float outlineWidth = 0;
 
   const std::string& GetText() const { return text; }
   void SetText(const std::string& t) { text = t; }

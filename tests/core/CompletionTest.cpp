@@ -1,5 +1,7 @@
 // Level completion: counting kills, both completion flows and their timings on real time,
 // the rate-us check, and the kill counters.
+#include "ads/AdsManager.h"
+#include "sdk/MaxSdk.h"
 #include "tests/core/LevelFlowFixture.h"
 
 #include "ads/Ads.h"
@@ -40,7 +42,6 @@ class CompletionTest : public LevelFlowTest {
   }
   void TearDown() override {
     GameEvents::GameActionEvent.Remove(&clock, &StateClock::Hear);
-    AdsCaller::StandInInterstitialAvailable = false;
     LevelFlowTest::TearDown();
   }
   PuppetCountManager* Counter() const { return manager->curLevel->GetComponent<PuppetCountManager>(); }
@@ -116,6 +117,8 @@ TEST_F(CompletionTest, NextButtonFlowOnlyForAnOrganicUserWithAnAdReady) {
   adsObject->SetActive(false);
   auto* ads = adsObject->AddComponent<Ads>();
   ads->adsCaller = adsObject->AddComponent<AdsCaller>();
+  auto* mediation = adsObject->AddComponent<AdsManager>();
+  mediation->interstitialAdUnitId = "inter";
   adsObject->SetActive(true);
   ui->SetActive(true);
   EXPECT_FALSE(panel->activeSelf()) << "hidden when enabled";
@@ -133,7 +136,7 @@ TEST_F(CompletionTest, NextButtonFlowOnlyForAnOrganicUserWithAnAdReady) {
     SCOPED_TRACE(testing::Message() << c.tunable << c.organic << c.adReady);
     PlayerPrefsHandler::IsToShowNextButtonOnLevelComplete = c.tunable;
     PrefsData::IsOrganicUser = c.organic;
-    AdsCaller::StandInInterstitialAvailable = true;
+    MaxSdk::SandboxMarkLoaded("inter", false);  // an interstitial is available
     ads->adsCaller->_adReady = c.adReady;
     clock.states.clear();
     int countBefore = PrefsData::GetLevelCount;

@@ -138,8 +138,14 @@ TEST_F(PunchControllerTest, AReleasePunchesToTheAimedPointAndComesBack) {
   for (size_t i = 0; i < expected.size(); ++i) {
     Frame();
     EXPECT_NEAR(ArmLength(), expected[i], 1e-3f) << "frame " << i + 1 << " after the release";
-    const bool extending = (i + 1) * kDt < punch->punchingDelay;
-    EXPECT_EQ(punch->damageCol->enabled(), extending) << "frame " << i + 1;
+    // Armed while extending and until a physics step has seen the end of the extension (one
+    // 0.02 s step, so at most two frames more); off from then on.
+    const float t = (i + 1) * kDt;
+    if (t < punch->punchingDelay) {
+      EXPECT_TRUE(punch->damageCol->enabled()) << "frame " << i + 1;
+    } else if (t > punch->punchingDelay + 2 * kDt + 1e-4f) {
+      EXPECT_FALSE(punch->damageCol->enabled()) << "frame " << i + 1;
+    }
   }
   EXPECT_NEAR(ArmLength(), 1.2f, 1e-5f);
   // At full length the glove reached the aimed point plus the level's extra reach.

@@ -89,9 +89,10 @@ TEST_F(DamageTest, APropIsPushedAlongTheDealersForwardWithItsOwnForce) {
     dealer->GetComponent<Collider>()->isTrigger = trigger;
     RigidBody* body = bottle->GetComponent<RigidBody>();
     Step();
-    // Moves along +x into the bottle; its forward axis is +z.
-    for (int i = 0; i < 20 && body->isKinematic; ++i) {
-      dealer->transform()->Translate({0.1f, 0, 0});
+    // Moves along +x into the bottle; its forward axis is +z. In small steps, so that the
+    // velocity read is the prop's own push, before the dealer moving on shoves the bottle too.
+    for (int i = 0; i < 100 && body->isKinematic; ++i) {
+      dealer->transform()->Translate({0.02f, 0, 0});
       Step();
     }
     ASSERT_FALSE(body->isKinematic) << "the prop was reached";

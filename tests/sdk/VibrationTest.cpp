@@ -27,7 +27,7 @@ TEST_F(VibrationTest, PulsesAreCountedAndLoggedWithoutADevice) {
   World::Get().Frame(0.1f);
   EXPECT_FALSE(Vibration::HasDevice());
   EXPECT_EQ(Vibration::PulseCount(), 3);
-  EXPECT_EQ(log.Count(LogLevel::Info, "Vibration: pulse"), 3);
+  EXPECT_EQ(log.Count(LogLevel::Debug, "Vibration: pulse"), 3);
   EXPECT_EQ(log.Count(LogLevel::Warning, "Vibration"), 0);
   EXPECT_EQ(log.Count(LogLevel::Error, "Vibration"), 0);
 

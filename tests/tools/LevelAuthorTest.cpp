@@ -1,13 +1,16 @@
 // The level author: the committed authored levels and level lists are what the program makes
-// now, and a level that could never be completed (no character, or one the player cannot aim
-// at) is refused rather than written.
+// now, a level that could never be completed (no character, or one the player cannot aim at)
+// is refused rather than written, and every stage is closed where its camera looks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
 
+#include "engine/core/ProjectSettings.h"
 #include "engine/core/World.h"
+#include "engine/physics/Collider.h"
 #include "engine/data/ProjectSettingsLoader.h"
 #include "engine/data/Resources.h"
 #include "tools/level_author/Authoring.h"
@@ -140,6 +143,49 @@ TEST_F(LevelAuthorTest, RefusesAGroundDamageNoCharacterCanReach) {
       EXPECT_FALSE(c.accepted) << e.what();
       EXPECT_NE(std::string(e.what()).find("Spikes"), std::string::npos) << e.what();
       EXPECT_NE(std::string(e.what()).find("GroundDamage"), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST_F(LevelAuthorTest, EveryStageIsClosedAtItsSidesAndBackWhereTheCameraLooks) {
+  const int boundry = ProjectSettings::Get().NameToLayer("Boundry");
+  ASSERT_GE(boundry, 0);
+  for (const LevelEntry& entry : AllLevels()) {
+    SCOPED_TRACE(entry.name);
+    Scene scene("authoring", -1, false);
+    LevelBuilder level(&scene, entry.name, kCharacterTemplate);
+    entry.build(level);
+    level.Finish();
+    SceneObject* bounds = nullptr;
+    for (int i = 0; i < level.root()->transform()->childCount(); ++i)
+      if (level.root()->transform()->GetChild(i)->sceneObject()->name() == "StageBounds")
+        bounds = level.root()->transform()->GetChild(i)->sceneObject();
+    ASSERT_NE(bounds, nullptr);
+    // left, right and back (slanted walls in pieces)
+    ASSERT_GE(bounds->transform()->childCount(), 3);
+    bool left = false, right = false, back = false;
+    for (int i = 0; i < bounds->transform()->childCount(); ++i) {
+      const std::string& n = bounds->transform()->GetChild(i)->sceneObject()->name();
+      left |= n.starts_with("Left");
+      right |= n.starts_with("Right");
+      back |= n.starts_with("Back");
+    }
+    EXPECT_TRUE(left && right && back);
+    // The stage: where the characters stand, a little ahead of the camera.
+    Vec3 centre;
+    for (SceneObject* c : level.characters()) centre = centre + c->transform()->position();
+    centre = centre * (1.0f / static_cast<float>(std::max<size_t>(1, level.characters().size())));
+    for (int i = 0; i < bounds->transform()->childCount(); ++i) {
+      Transform* wall = bounds->transform()->GetChild(i);
+      SCOPED_TRACE(wall->sceneObject()->name());
+      EXPECT_EQ(wall->sceneObject()->layer(), boundry);
+      ASSERT_NE(wall->sceneObject()->GetComponent<BoxCollider>(), nullptr);
+      const Vec3 across = wall->rotation() * Vec3::Right();
+      const float half = wall->lossyScale().x / 2;
+      const float side = Vec3::Dot(centre - wall->position(), across) > 0 ? 1.0f : -1.0f;
+      for (SceneObject* c : level.characters())
+        EXPECT_GT(side * Vec3::Dot(c->transform()->position() - wall->position(), across), half + 0.2f)
+            << c->name() << " stands clear inside the wall";
     }
   }
 }

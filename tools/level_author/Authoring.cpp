@@ -1,8 +1,10 @@
 #include "tools/level_author/Authoring.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Clone.h"
+#include "engine/core/ProjectSettings.h"
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
 #include "engine/data/JsonState.h"
@@ -147,7 +149,7 @@ engine::Camera* LevelBuilder::Camera(Vec3 position, Vec3 euler, float fov, Color
   cam->transform()->SetLocalEulerAngles(euler);
   camera_ = cam->AddComponent<engine::Camera>();
   camera_->fieldOfView = fov;
-  camera_->clearFlags = CameraClearFlags::SolidColor;
+  camera_->clearFlags = CameraClearFlags::Skybox;
   camera_->backgroundColor = background;
   Set(Get(root_, "LevelComponent"), {{"levelCameraTransforms", RefTo(cam->transform())},
                                      {"distanceOffset", distanceOffset},
@@ -190,7 +192,75 @@ SceneObject* LevelBuilder::Ground(Vec3 size, const std::string& material, Vec3 p
   // A slab whose top face is at y = position.y, so ragdolls land on it from any height.
   SceneObject* g = Block("Ground", nullptr, position + Vec3{0, -0.25f, 0}, {size.x, 0.5f, size.z}, {"Meshes/Cube", material});
   if (!g->SetTag("Ground")) throw AuthoringError("the project has no \"Ground\" tag");
+  // The same floor, drawn only, runs on to the horizon so that fog and haze meet the sky there
+  // instead of at the slab's edge.
+  Block("GroundToHorizon", nullptr, position + Vec3{0, -0.02f, 0}, {90, 0.02f, 90}, {"Meshes/Cube", material}, false);
   return g;
+}
+
+void LevelBuilder::StageBounds() {
+  const int layer = ProjectSettings::Get().NameToLayer("Boundry");
+  if (layer < 0) throw AuthoringError("the project has no \"Boundry\" layer");
+  // Where the picture's left and right edges meet the floor: a line each, from the bottom of
+  // the picture to the back of the stage.
+  auto onFloor = [&](float sx, float sy, Vec3& out) {
+    Ray r = camera_->ScreenPointToRay(Vec3{sx, sy, 0});
+    if (r.direction.y > -1e-4f) return false;
+    float t = -r.origin.y / r.direction.y;
+    if (t <= 0 || t > 60) return false;
+    out = r.origin + r.direction * t;
+    return true;
+  };
+  const float bottom = kBannerViewportY * kCheckHeight;
+  Vec3 nearL, nearR, midL, midR;
+  const float midY = bottom + (kCheckHeight - bottom) * 0.25f;
+  if (!onFloor(0, bottom, nearL) || !onFloor(kCheckWidth, bottom, nearR) || !onFloor(0, midY, midL) ||
+      !onFloor(kCheckWidth, midY, midR))
+    throw AuthoringError(name_ + ": the level camera does not look down onto the floor");
+  // The back of the stage: behind the farthest character, and never past what the camera shows.
+  float back = nearL.z + 4;
+  for (SceneObject* c : characters_) back = std::max(back, c->transform()->position().z + 3.0f);
+  for (SceneObject* p : placeholders_) back = std::max(back, p->transform()->position().z + 3.0f);
+  auto along = [](Vec3 a, Vec3 b, float z) { return a + (b - a) * ((z - a.z) / (b.z - a.z)); };
+  const Vec3 backL = along(nearL, midL, back), backR = along(nearR, midR, back);
+
+  SceneObject* bounds = NewChild("StageBounds", root_->transform());
+  bounds->SetLayer(layer);
+  // kSlack: the walls stand a little outside the picture, so that the limbs of a character at
+  // its edge stay clear of them and a body that lands against one still shows.
+  constexpr float kHeight = 6, kThick = 0.6f, kSlack = 0.25f;
+  auto wall = [&](const std::string& name, Vec3 a, Vec3 b, float outwards) {
+    // boxes whose inner faces run from a to b, standing on the floor. A slanted wall is cut
+    // into short pieces: the physics world pairs every body whose bounds meet a wall's
+    // axis-aligned bounds, and one long slanted box would have bounds over half the stage.
+    Vec3 d = b - a;
+    float len = std::sqrt(d.x * d.x + d.z * d.z);
+    Vec3 side = Vec3{d.z, 0, -d.x} * (outwards / len);
+    const float slant = std::min(std::abs(d.x), std::abs(d.z)) / len;
+    const int pieces = std::max(1, static_cast<int>(std::ceil(len * slant / 0.4f)));
+    for (int i = 0; i < pieces; ++i) {
+      const Vec3 p0 = a + d * (static_cast<float>(i) / pieces), p1 = a + d * (static_cast<float>(i + 1) / pieces);
+      SceneObject* w = NewChild(pieces == 1 ? name : name + "_" + std::to_string(i + 1), bounds->transform());
+      w->SetLayer(layer);
+      w->transform()->SetPosition((p0 + p1) * 0.5f + side * (kThick / 2 + kSlack) + Vec3{0, kHeight / 2 - 0.5f, 0});
+      w->transform()->SetEulerAngles({0, std::atan2(d.x, d.z) * kRad2Deg, 0});
+      // a whole wall reaches past its ends (closing the back corners); pieces just overlap
+      w->transform()->SetLocalScale({kThick, kHeight, len / pieces + (pieces == 1 ? 2 * kThick : 0.1f)});
+      w->AddComponent<BoxCollider>();
+    }
+  };
+  wall("Left", nearL, backL, -1);
+  wall("Right", nearR, backR, 1);
+  wall("Back", backL, backR, -1);
+  // No wall on the camera's side: shots fly in from there (a "Boundry" wall removes them), and
+  // nothing a weapon pushes goes that way.
+
+  // The camera must see the whole stage: its back corners lie inside the picture.
+  for (Vec3 corner : {backL, backR}) {
+    Vec3 s = camera_->WorldToScreenPoint(corner + (Vec3{0, 0, 0} - corner) * 0.02f);
+    if (s.z <= camera_->nearClipPlane || s.y > kCheckHeight || s.x < -2 || s.x > kCheckWidth + 2)
+      throw AuthoringError(name_ + ": the level camera does not see the whole stage (its back edge is out of the picture)");
+  }
 }
 
 SceneObject* LevelBuilder::Bottle(const std::string& name, Vec3 position, const std::string& material, Transform* parent) {
@@ -329,6 +399,7 @@ int LevelBuilder::Finish() {
   };
   for (SceneObject* c : characters_) check(c, AllUnder(c, "ReceiverRagdoll"));
   for (SceneObject* p : placeholders_) check(p, AllUnder(p, "DamageReceiverRagDoll"));
+  if (problem.empty()) StageBounds();
   Screen::width = savedW;
   Screen::height = savedH;
   camera_->rect = savedRect;

@@ -90,11 +90,15 @@ class LevelBuilder {
   // Characters placed so far (roots of the copies).
   const std::vector<engine::SceneObject*>& characters() const { return characters_; }
 
-  // Counts the characters (placeholder figures too) into the PuppetCountManager and checks
-  // that every one of them can be aimed at from the level camera. Returns the count.
+  // Counts the characters (placeholder figures too) into the PuppetCountManager, checks that
+  // every one of them can be aimed at from the level camera and closes the stage with
+  // invisible walls on the "Boundry" layer along the picture's sides and back (so nothing
+  // knocked about leaves the view), checking that the camera sees the whole stage. Returns the
+  // count.
   int Finish();
 
  private:
+  void StageBounds();
   engine::SceneObject* Holder();  // inactive holder of the level's own templates (trash)
 
   engine::Scene* scene_;

@@ -224,7 +224,7 @@ void Level09(LevelBuilder& l) {
   l.Ground({12, 0, 14}, "Stage/Night", {0, 0, 2});
   for (SceneObject* c : {l.Character({{-1.3f, 0, 0.4f}, kFacing + 20}), l.Character({{0, 0, 1.8f}, kFacing}, "Watch"),
                          l.Character({{1.3f, 0, 0.6f}, kFacing - 20}), l.Character({{0.8f, 0, 3.4f}, kFacing - 10}, "Lookout")})
-    Shirt(c, "Stage/PaintBlue");
+    Shirt(c, "Stage/PaintRed");  // red jackets read against the night
   Set(Profile(l.characters()[3]), {{"dontEnableTheAnimBack", true}});
 }
 

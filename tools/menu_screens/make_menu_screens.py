@@ -64,8 +64,9 @@ def image(color, sprite=None, raycast=True, id=None):
 
 
 def text(t, size, color=WHITE, align="MiddleCenter", id=None):
+    # Every label has the dark rim the rest of the interface uses, so it reads over any stage.
     c = {"class": "Text", "fields": {"text": t, "fontSize": size, "alignment": align, "color": color,
-                                     "raycastTarget": False}}
+                                     "raycastTarget": False, "outlineWidth": 3}}
     if id:
         c["id"] = id
     return c
@@ -119,7 +120,7 @@ def switch(key, caption, y, setting):
 
 
 def settings():
-    button_obj = node("SettingsButton", (-40, -300), (150, 150), anchor=(1, 1), pivot=(1, 0.5), comps=[
+    button_obj = node("SettingsButton", (-40, -350), (150, 150), anchor=(1, 1), pivot=(1, 0.5), comps=[
         image("#FFFFFFCC", id="settingsButtonImage"),
         button([call("settingsComponent", "ShowSettings"), call("settingBtnSetter", "SettingButtonClicked")]),
         {"class": "SettingBtnSetter", "id": "settingBtnSetter", "fields": {
