@@ -13,6 +13,7 @@
 #include "app/AutoPlaySequence.h"
 #include "app/AutoPlayAds.h"
 #include "app/AutoPlayer.h"
+#include "app/FrameStats.h"
 #include "app/HitTrace.h"
 #include "app/Services.h"
 #include "engine/core/Application.h"
@@ -201,6 +202,7 @@ int RunGame(const Options& options) {
     AutoPlayAds::SetAppSwitchEvery(options.appSwitchEvery);
   }
   if (options.testKills) TestKills::Enable();
+  if (options.stats) FrameStats::Enable(options.headless);
   if (options.hitTrace || options.stallAtReleaseMs > 0)
     HitTrace::Enable(platform.get(), static_cast<float>(options.stallAtReleaseMs / 1000.0));
   SkinSelection::Enable();

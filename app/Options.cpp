@@ -90,6 +90,9 @@ ParseResult ParseOptions(int argc, char** argv, Options& o, int& exitCode) {
   app.add_option("--screenshot-frame", o.screenshotFrame, "Frame at which --screenshot is taken (default: the last, else the first)")
       ->type_name("N");
 
+  app.add_flag("--stats", o.stats,
+               "Show the renderer's frame statistics (draw calls, state changes, triangles): a box in the window; "
+               "headless, a JSON line every second of game time");
   app.add_option("--memory-every", o.memoryEvery,
                  "Soak report: print a JSON line with the resident memory every N completed levels")
       ->type_name("N")

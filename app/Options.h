@@ -30,6 +30,7 @@ struct Options {
   std::vector<int> autoplayWeapons;  // --autoplay-weapons: PunchTypes to change to level by level
   std::string record, replay, screenshot;
   int64_t screenshotFrame = -1;
+  bool stats = false;     // --stats: the renderer's frame statistics (FrameStats)
   int memoryEvery = 0;    // --memory-every: print resident memory every N completed levels
   // --journal: print the services' event journal of the data folder instead of playing.
   bool journal = false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Scratch.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Layout.h"
@@ -102,21 +103,28 @@ void Canvas::UpdateLayout() {
 }
 
 std::vector<Canvas*> Canvas::RootsInDrawOrder() {
-  auto& reg = Registry();
   std::vector<Canvas*> out;
-  for (auto& r : reg) {
-    Canvas* c = r.get();
-    if (c && c->isActiveAndEnabled() && c->isRootCanvas()) out.push_back(c);
-  }
-  std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
-    if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
-    return a->enableSerial_ < b->enableSerial_;
-  });
+  RootsInDrawOrder(out);
   return out;
 }
 
+void Canvas::RootsInDrawOrder(std::vector<Canvas*>& out) {
+  out.clear();
+  for (auto& r : Registry()) {
+    Canvas* c = r.get();
+    if (c && c->isActiveAndEnabled() && c->isRootCanvas()) out.push_back(c);
+  }
+  StableSortSmall(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+    if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+    return a->enableSerial_ < b->enableSerial_;
+  });
+}
+
 void Canvas::ForceUpdateCanvases() {
-  for (Canvas* c : RootsInDrawOrder()) c->UpdateLayout();
+  static Scratch<Canvas*> scratch;
+  ScratchLease<Canvas*> roots(scratch);
+  RootsInDrawOrder(*roots);
+  for (Canvas* c : *roots) c->UpdateLayout();
 }
 
 void Canvas::OnCreated() {

@@ -50,6 +50,8 @@ class Canvas : public Behaviour {
   static Canvas* Find(const SceneObject* o);
   // Enabled root canvases, lowest sorting order first.
   static std::vector<Canvas*> RootsInDrawOrder();
+  // The same into `out` (replaced), for code that runs every frame.
+  static void RootsInDrawOrder(std::vector<Canvas*>& out);
   // Lays out every canvas now (world positions of elements are right after this).
   static void ForceUpdateCanvases();
 
