@@ -1,5 +1,7 @@
 #include "app/AutoPlayMenus.h"
 
+#include "app/AutoPlayShop.h"
+
 #include <string>
 #include <vector>
 
@@ -200,6 +202,7 @@ struct Menus {
   bool MaybeOpenSettings() {
     const int level = Helpers::PrefsData::GetLevelCount;
     if (level % kSettingsEvery != 0 || level == lastSettingsLevel || !settingsButton || !settings) return false;
+    if (AutoPlayShop::Visiting()) return false;  // the shop has the screen: after its visit
     lastSettingsLevel = level;
     static const char* kRows[] = {"SoundRow", "VibrationRow", "MusicRow"};
     std::string row = kRows[engine::Random::Range(0, 3)];

@@ -267,4 +267,6 @@ bool AutoPlayShop::WantsTheFinger(bool levelOver) {
   return true;
 }
 
+bool AutoPlayShop::Visiting() { return V().enabled && V().step != Step::Idle; }
+
 }  // namespace smackaroo

@@ -18,6 +18,8 @@ class AutoPlayShop {
   // won and the next one not shown yet): true while the shop wants the finger (the player
   // then waits).
   static bool WantsTheFinger(bool levelOver);
+  // Whether a visit is under way (the shop has the screen until it is closed again).
+  static bool Visiting();
 };
 
 }  // namespace smackaroo

@@ -6,6 +6,7 @@
 #include "app/AutoPlayMenus.h"
 #include "app/AutoPlayProjectiles.h"
 #include "app/AutoPlayRope.h"
+#include "app/AutoPlaySequence.h"
 #include "app/AutoPlayShop.h"
 
 #include <algorithm>
@@ -258,6 +259,11 @@ struct Player {
     ControllerBase* controller = Controller();
     engine::Camera* cam = LevelCamera();
     LevelComponentSeen();
+    AutoPlaySequence::Frame(levelName, LevelDone(), [this] {
+      std::vector<std::string> names;
+      for (const Target& t : StandingTargets()) names.push_back(t.root->name());
+      return names;
+    });
     if (step == Step::Waiting && AutoPlayShop::WantsTheFinger(LevelDone())) return;
     if (step == Step::Waiting && AutoPlayLoot::WantsTheFinger(controller, cam, levels->curLevel ? levels->curLevel->sceneObject() : nullptr, LevelDone(), Now() - levelShownAt >= settings.settleSeconds, kAimFloor)) return;
     if (step == Step::Waiting &&
@@ -364,6 +370,7 @@ struct Player {
     reported.clear();
     levelName = levels->curLevel ? levels->curLevel->sceneObject()->name() : "";
     AutoPlayProjectiles::LevelShown(levelName);
+    AutoPlaySequence::LevelShown(levelName);
   }
 };
 
@@ -392,6 +399,7 @@ void AutoPlayer::Enable(const Settings& settings) {
     bool on = q.enabled;
     q = Player{};
     AutoPlayHands::Reset(false);
+    AutoPlaySequence::Reset();
     AutoPlayMenus::Reset();
     q.settings = keep;
     q.enabled = on;
@@ -403,6 +411,7 @@ bool AutoPlayer::enabled() { return P().enabled; }
 void AutoPlayer::Finish() {
   if (!P().enabled) return;
   AutoPlayProjectiles::Finish();
+  AutoPlaySequence::Finish();
   AutoPlayMenus::Finish();
 }
 

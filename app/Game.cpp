@@ -10,8 +10,10 @@
 #include <nlohmann/json.hpp>
 
 #include "app/AutoPlayProjectiles.h"
+#include "app/AutoPlaySequence.h"
 #include "app/AutoPlayAds.h"
 #include "app/AutoPlayer.h"
+#include "app/FrameStats.h"
 #include "app/HitTrace.h"
 #include "app/Services.h"
 #include "engine/core/Application.h"
@@ -173,6 +175,9 @@ int RunGame(const Options& options) {
   platformOptions.headless = options.headless;
   platformOptions.width = options.screenWidth;
   platformOptions.height = options.screenHeight;
+  platformOptions.safeArea = {options.safeArea[0], options.safeArea[1], options.safeArea[2], options.safeArea[3]};
+  platformOptions.gles = options.gles;
+  platformOptions.fixedStep = options.fixedStep;
   platformOptions.headlessFrameTime = 1.0f / 60.0f;
   platformOptions.recordPath = options.record;
   platformOptions.replayPath = options.replay;
@@ -185,10 +190,6 @@ int RunGame(const Options& options) {
     engine::Store::Close();
     return 1;
   }
-  // Backgrounded or closing: make every write durable now.
-  platform->onPause = [](bool paused) {
-    if (paused) engine::Store::Save();
-  };
 
   if (options.autoplay) {
     // A replay already plays recorded presses; two fingers would only fight.
@@ -197,9 +198,11 @@ int RunGame(const Options& options) {
     std::vector<Enums::PunchType> rotation;
     for (int w : options.autoplayWeapons) rotation.push_back(static_cast<Enums::PunchType>(w));
     AutoPlayProjectiles::SetWeapons(rotation);
+    AutoPlaySequence::FollowLevels(rotation.empty() && options.weapon < 0);
     AutoPlayAds::SetAppSwitchEvery(options.appSwitchEvery);
   }
   if (options.testKills) TestKills::Enable();
+  if (options.stats) FrameStats::Enable(options.headless);
   if (options.hitTrace || options.stallAtReleaseMs > 0)
     HitTrace::Enable(platform.get(), static_cast<float>(options.stallAtReleaseMs / 1000.0));
   SkinSelection::Enable();

@@ -37,6 +37,19 @@ ParseResult ParseOptions(int argc, char** argv, Options& o, int& exitCode) {
         std::string error;
         return engine::Platform::ParseScreenSize(s, w, h, &error) ? std::string() : error;
       });
+  app.add_flag("--gles", o.gles, "Draw through an OpenGL ES 3.0 context, as on a phone (window only)");
+  app.add_flag("--fixed-step", o.fixedStep,
+               "Window: step a fixed 1/60 s per frame as headless runs do, so a run repeats exactly");
+  std::string safeArea;
+  app.add_option("--safe-area", safeArea,
+                 "Stand in for a phone's notch and system bars: insets in pixels from the left, top, right and "
+                 "bottom edges (e.g. 0,88,0,68); the interface and the banner strip stay inside")
+      ->type_name("L,T,R,B")
+      ->check([](const std::string& s) -> std::string {
+        int v[4];
+        std::string error;
+        return engine::Platform::ParseSafeArea(s, v, &error) ? std::string() : error;
+      });
   app.add_option("--level", o.level,
                  "Level-designer mode: play this level template (a NewLevels/ name); progress goes to a scratch "
                  "store that is not kept, the player's own store is left alone, unless --data-dir is given")
@@ -77,6 +90,9 @@ ParseResult ParseOptions(int argc, char** argv, Options& o, int& exitCode) {
   app.add_option("--screenshot-frame", o.screenshotFrame, "Frame at which --screenshot is taken (default: the last, else the first)")
       ->type_name("N");
 
+  app.add_flag("--stats", o.stats,
+               "Show the renderer's frame statistics (draw calls, state changes, triangles): a box in the window; "
+               "headless, a JSON line every second of game time");
   app.add_option("--memory-every", o.memoryEvery,
                  "Soak report: print a JSON line with the resident memory every N completed levels")
       ->type_name("N")
@@ -158,6 +174,10 @@ ParseResult ParseOptions(int argc, char** argv, Options& o, int& exitCode) {
   if (!engine::Log::ParseLevel(o.logLevel, parsedLevel)) return usageError("--log-level: use debug, info, warning, error or off");
   o.hasSeed = seed->count() > 0;
   if (!screen.empty()) engine::Platform::ParseScreenSize(screen, o.screenWidth, o.screenHeight);
+  if (!safeArea.empty()) engine::Platform::ParseSafeArea(safeArea, o.safeArea);
+  if (o.safeArea[0] + o.safeArea[2] >= o.screenWidth || o.safeArea[1] + o.safeArea[3] >= o.screenHeight)
+    return usageError("--safe-area leaves nothing of the " + std::to_string(o.screenWidth) + "x" +
+                      std::to_string(o.screenHeight) + " screen");
   return ParseResult::Run;
 }
 

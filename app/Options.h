@@ -15,6 +15,9 @@ struct Options {
   bool hasSeed = false;
   uint64_t seed = 0;
   int screenWidth = 540, screenHeight = 960;
+  int safeArea[4] = {0, 0, 0, 0};  // --safe-area: insets in pixels, left, top, right, bottom
+  bool gles = false;               // --gles: draw through an OpenGL ES 3.0 context
+  bool fixedStep = false;          // --fixed-step: the window steps 1/60 s per frame
   std::string level;      // level-designer mode on this template
   int weapon = -1;        // --weapon: the PunchType to equip at start (-1: the stored one)
   std::vector<std::string> skins;  // --skin: NAME or NAME@SECONDS (SkinSelection)
@@ -27,6 +30,7 @@ struct Options {
   std::vector<int> autoplayWeapons;  // --autoplay-weapons: PunchTypes to change to level by level
   std::string record, replay, screenshot;
   int64_t screenshotFrame = -1;
+  bool stats = false;     // --stats: the renderer's frame statistics (FrameStats)
   int memoryEvery = 0;    // --memory-every: print resident memory every N completed levels
   // --journal: print the services' event journal of the data folder instead of playing.
   bool journal = false;

@@ -7,15 +7,28 @@
 //   BM_BusiestLevelChange  one level change from the busiest level to the busiest level:
 //                          release and destroy the old level, copy and build the new one
 //                          through the character pool, and the frame that finishes it
+//   BM_FrameAllocations    heap allocations per frame of the busiest level: standing, during a
+//                          punch (press, hold, release, the arm's way out and back) and with
+//                          every character down; the goal in a steady frame is none
 //
+// Allocations are counted by this program's own operator new (the game is not changed). With
+// SMK_ALLOC_TRACE=standing (or punch, down) in the environment every allocation in the frames of
+// that case prints its call stack to stderr, which is how the remaining ones are found.
+
 // Goals on one desktop-class core: a frame 2 ms, a level change 5 ms. The counters report the
 // median and the 95th percentile of the individual samples in milliseconds, and for the frame
 // how many rigid bodies were still awake (moving) at the end of each round.
 #include <benchmark/benchmark.h>
 
+#include <execinfo.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -37,7 +50,69 @@
 #include "engine/data/SceneLoader.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/platform/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/store/Store.h"
+
+// ------------------------------------------------------------------ counting allocator
+
+namespace bench_alloc {
+std::atomic<uint64_t> count{0};
+bool tracing = false;      // print stacks of allocations while `counting`
+bool counting = false;
+thread_local bool inTrace = false;
+
+void Trace() {
+  if (!tracing || !counting || inTrace) return;
+  inTrace = true;
+  void* frames[24];
+  int n = backtrace(frames, 24);
+  const char line[] = "---- allocation\n";
+  (void)!write(2, line, sizeof(line) - 1);
+  backtrace_symbols_fd(frames + 2, n - 2, 2);
+  inTrace = false;
+}
+
+void* Allocate(std::size_t size, std::size_t align) {
+  count.fetch_add(1, std::memory_order_relaxed);
+  Trace();
+  if (size == 0) size = 1;
+  void* p = align > alignof(std::max_align_t) ? std::aligned_alloc(align, (size + align - 1) / align * align)
+                                              : std::malloc(size);
+  if (!p) throw std::bad_alloc();
+  return p;
+}
+
+// Allocations made by `fn`.
+template <class F>
+uint64_t Count(F&& fn) {
+  uint64_t before = count.load(std::memory_order_relaxed);
+  counting = true;
+  fn();
+  counting = false;
+  return count.load(std::memory_order_relaxed) - before;
+}
+}  // namespace bench_alloc
+
+void* operator new(std::size_t n) { return bench_alloc::Allocate(n, 0); }
+void* operator new[](std::size_t n) { return bench_alloc::Allocate(n, 0); }
+void* operator new(std::size_t n, std::align_val_t a) { return bench_alloc::Allocate(n, static_cast<std::size_t>(a)); }
+void* operator new[](std::size_t n, std::align_val_t a) { return bench_alloc::Allocate(n, static_cast<std::size_t>(a)); }
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+  try {
+    return bench_alloc::Allocate(n, 0);
+  } catch (...) {
+    return nullptr;
+  }
+}
+void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
 namespace bench_game {
 
@@ -193,13 +268,16 @@ void BM_BusiestLevelChange(benchmark::State& state) {
   int characters = 0;
   LevelsManager* manager = StartGame(state, &characters);
   if (!manager) return;
-  std::vector<double> ms;
+  std::vector<double> ms, allocs;
   for (auto _ : state) {
     engine::Ref<engine::SceneObject> before = manager->curLevel->sceneObject();
     auto start = Clock::now();
-    GameEvents::GameActionEvent.Send(Enums::GameState::LevelComplete);
-    engine::World::Get().Frame(kFrame);  // the old level goes at the end of this frame
+    uint64_t n = bench_alloc::Count([] {
+      GameEvents::GameActionEvent.Send(Enums::GameState::LevelComplete);
+      engine::World::Get().Frame(kFrame);  // the old level goes at the end of this frame
+    });
     double s = std::chrono::duration<double>(Clock::now() - start).count();
+    allocs.push_back(static_cast<double>(n));
     state.SetIterationTime(s);
     ms.push_back(s * 1000);
     if (before || !manager->curLevel) {
@@ -208,9 +286,97 @@ void BM_BusiestLevelChange(benchmark::State& state) {
     }
   }
   Report(state, ms);
+  if (!allocs.empty()) {
+    std::sort(allocs.begin(), allocs.end());
+    state.counters["allocs"] = allocs[allocs.size() / 2];
+  }
   engine::World::Get().Reset();
 }
 BENCHMARK(BM_BusiestLevelChange)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+
+// Allocations of each of `frames` frames: the most in one frame, and all of them.
+struct FrameAllocs {
+  uint64_t most = 0, total = 0;
+  int frames = 0;
+};
+FrameAllocs CountFrames(int frames, const std::function<void(int)>& before = {}) {
+  FrameAllocs r;
+  for (int i = 0; i < frames; ++i) {
+    if (before) before(i);
+    uint64_t n = bench_alloc::Count([] { engine::World::Get().Frame(kFrame); });
+    r.most = std::max(r.most, n);
+    r.total += n;
+    ++r.frames;
+  }
+  return r;
+}
+
+void ReportAllocs(benchmark::State& state, const std::string& name, const FrameAllocs& a) {
+  state.counters[name + "_max"] = static_cast<double>(a.most);
+  state.counters[name + "_per_frame"] = a.frames ? static_cast<double>(a.total) / a.frames : 0;
+}
+
+// A point on the screen over the first character of the level, through the level camera.
+bool CharacterOnScreen(LevelsManager* manager, engine::Vec2& out) {
+  engine::Transform* camT = manager->curLevel->GetLevelCamera();
+  engine::Camera* cam = camT ? camT->GetComponent<engine::Camera>() : nullptr;
+  if (!cam) return false;
+  for (AlienProfile* character : manager->curLevel->sceneObject()->GetComponentsInChildren<AlienProfile>()) {
+    std::vector<ReceiverRagdoll*> parts = character->sceneObject()->GetComponentsInChildren<ReceiverRagdoll>();
+    if (parts.empty()) continue;
+    engine::Vec3 s = cam->WorldToScreenPoint(parts.front()->transform()->position());
+    if (s.z <= cam->nearClipPlane) continue;
+    out = {s.x, s.y};
+    return true;
+  }
+  return false;
+}
+
+void BM_FrameAllocations(benchmark::State& state) {
+  int characters = 0;
+  LevelsManager* manager = StartGame(state, &characters);
+  if (!manager) return;
+  const char* trace = std::getenv("SMK_ALLOC_TRACE");
+  auto traceIf = [&](const char* name) { bench_alloc::tracing = trace && std::string(trace) == name; };
+  for (auto _ : state) {
+    // Standing: the level shown for two seconds first (entry tweens, first frames done).
+    manager->RespawnALevel();
+    CountFrames(120);
+    traceIf("standing");
+    FrameAllocs standing = CountFrames(120);
+    traceIf("");
+    // A punch at the first character: press, hold half a second, release, a second more.
+    engine::Vec2 at;
+    FrameAllocs punch;
+    if (CharacterOnScreen(manager, at)) {
+      traceIf("punch");
+      punch = CountFrames(90, [&](int i) {
+        if (i == 0) engine::Input::InjectPointer(at, true);
+        if (i == 30) engine::Input::InjectPointer(at, false);
+      });
+      traceIf("");
+    } else {
+      state.SkipWithError("no character on the screen to punch");
+      break;
+    }
+    // Everyone down, after a second of falling.
+    manager->RespawnALevel();
+    engine::World::Get().Frame(kFrame);
+    if (KnockEveryoneDown(manager) != characters) {
+      state.SkipWithError("not every character went down");
+      break;
+    }
+    CountFrames(60);
+    traceIf("down");
+    FrameAllocs down = CountFrames(120);
+    traceIf("");
+    ReportAllocs(state, "standing", standing);
+    ReportAllocs(state, "punch", punch);
+    ReportAllocs(state, "down", down);
+  }
+  engine::World::Get().Reset();
+}
+BENCHMARK(BM_FrameAllocations)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace bench_game
 

@@ -8,12 +8,19 @@
 // Each run builds both scenes, lets them fall for kWarmSteps, then times kTimedSteps single
 // steps of 0.02 s of each and reports the medians (counters "engine_ms", "raw_ms",
 // "per_ragdoll_us", "overhead_pct", and a table at the end).
+//
+// Steps are timed by the thread's own CPU clock, not the wall clock: on a shared machine the
+// wall time of a step includes however long the thread waited for a core, which swamps a
+// difference of a few per cent. SMK_BENCH_WALL_CLOCK=1 in the environment times by the wall.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <time.h>
+
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -225,6 +232,15 @@ double Median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
+// Seconds of the thread's CPU time (or of the wall clock, when asked for).
+double Now() {
+  static const bool wall = std::getenv("SMK_BENCH_WALL_CLOCK") != nullptr;
+  if (wall) return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  timespec ts;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
 // Both scenes advance in alternating blocks of kBlock steps, so that both see the same machine
 // (other processes, clock changes) and the ratio stays meaningful on a busy host, while each
 // keeps its own data in cache within a block. The benchmark's own time is the engine step.
@@ -236,20 +252,19 @@ void BM_RagdollStep(benchmark::State& state) {
     raw->world.stepSimulation(kDt, 0);
     World::Get().Frame(kDt);
   }
-  using Clock = std::chrono::steady_clock;
   std::vector<double> rawTimes, engineTimes;
   int done = 0;
   for (auto _ : state) {
     // Each iteration is one engine step; the raw scene runs the same block of steps first.
     if (done % kBlock == 0)
       for (int i = 0; i < kBlock; ++i) {
-        auto t0 = Clock::now();
+        double t0 = Now();
         raw->world.stepSimulation(kDt, 0);
-        rawTimes.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
+        rawTimes.push_back(Now() - t0);
       }
-    auto t1 = Clock::now();
+    double t1 = Now();
     World::Get().Frame(kDt);
-    engineTimes.push_back(std::chrono::duration<double>(Clock::now() - t1).count());
+    engineTimes.push_back(Now() - t1);
     state.SetIterationTime(engineTimes.back());
     ++done;
   }

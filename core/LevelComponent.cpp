@@ -1,6 +1,7 @@
 #include "core/LevelComponent.h"
 
 #include "core/PrefsData.h"
+#include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
 
 namespace Torvik::Smackaroo::Scripts::Components {
@@ -9,7 +10,9 @@ void LevelComponent::OnCreated() {
   engine::Transform* t = levelCameraTransforms.get();
   engine::Camera* cam = t ? t->GetComponent<engine::Camera>() : nullptr;
   if (!cam) return;
-  cam->rect = Helpers::PrefsData::AreAdsRemoved ? engine::Rect{0, 0, 1, 1} : engine::Rect{0, 0.08f, 1, 1};
+  // The banner strip stands on the safe area's bottom edge, so the picture stops above it.
+  cam->rect = Helpers::PrefsData::AreAdsRemoved ? engine::Rect{0, 0, 1, 1}
+                                                : engine::Rect{0, engine::Screen::BannerStripTop(0.08f), 1, 1};
   cam->SetCullingMask(cam->cullingMaskBits() & ~(1u << WeaponLayer));
 }
 

@@ -9,6 +9,7 @@
 #include "core/PrefsData.h"
 #include "engine/core/Clone.h"
 #include "engine/core/Log.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/data/Resources.h"
@@ -53,6 +54,9 @@ void LevelsManager::OnCreated() {
   engine::Time::targetFrameRate = 60;
 
   if (overlayCamera && PrefsData::AreAdsRemoved) overlayCamera->rect = engine::Rect{0, 0, 1, 1};
+  // With a safe area the banner strip moves up; the weapon's camera keeps to the level camera's picture.
+  else if (overlayCamera && !(engine::Screen::safeAreaInsets == engine::SafeAreaInsets{}))
+    overlayCamera->rect = engine::Rect{0, engine::Screen::BannerStripTop(0.08f), 1, 1};
 
   if (!isTesting) {
     double timer = engine::Store::GetInt(PrefsData::ShownFirstKey, 0) == 1 ? PlayerPrefsHandler::TimerAmount

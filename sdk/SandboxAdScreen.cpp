@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -58,10 +59,15 @@ engine::RectTransform* Canvas(const std::string& name, int order) {
   return rt;
 }
 engine::RectTransform* RT(engine::Component* c) { return dynamic_cast<engine::RectTransform*>(c->transform()); }
-void Fill(engine::RectTransform* rt) {
+// A backdrop over the whole screen, notch and bars included, under a canvas laid out in the
+// safe area: it reaches past the canvas by the insets.
+void FillScreen(engine::RectTransform* rt) {
+  engine::Canvas* canvas = engine::Canvas::Find(rt->sceneObject());
+  const float scale = canvas ? canvas->ScaleFactor() : 1.0f;
+  const engine::SafeAreaInsets& in = engine::Screen::safeAreaInsets;
   rt->SetAnchors({0, 0}, {1, 1});
-  rt->SetSizeDelta({0, 0});
-  rt->SetAnchoredPosition({0, 0});
+  rt->SetOffsetMin({-in.left / scale, -in.bottom / scale});
+  rt->SetOffsetMax({in.right / scale, in.top / scale});
 }
 engine::Text* Label(engine::Transform* parent, const std::string& text, engine::Vec2 size, float fontSize,
                     engine::Color color, engine::Vec2 pos) {
@@ -138,7 +144,9 @@ void Redraw() {
     engine::RectTransform* canvas = Canvas("SandboxBanner", kBannerOrder);
     engine::Image* strip = engine::ui::CreateImage("Banner", canvas, {0, 0}, {0.98f, 0.83f, 0.25f, 1});
     engine::RectTransform* rt = strip->rectTransform();
-    rt->SetAnchors({0, 0}, {1, 0.08f});
+    // The strip the level camera leaves free: 8 % of the screen's height on the safe area's bottom.
+    const engine::Rect safe = engine::Screen::safeArea();
+    rt->SetAnchors({0, 0}, {1, safe.height > 0 ? engine::Screen::BannerStrip(0.08f).height / safe.height : 0.08f});
     rt->SetSizeDelta({0, 0});
     rt->SetAnchoredPosition({0, 0});
     s.bannerLabel = Label(rt, "", {520, 60}, 26, {0.15f, 0.1f, 0.05f, 1}, {0, 0});
@@ -179,7 +187,7 @@ void SandboxAdScreen::ShowFullScreen(const std::string& service, const std::stri
   EnsureTick();
   engine::RectTransform* canvas = Canvas("SandboxFullScreenAd", kAdOrder);
   engine::Image* back = engine::ui::CreateImage("Backdrop", canvas, {0, 0}, {0.08f, 0.1f, 0.16f, 0.97f});
-  Fill(back->rectTransform());
+  FillScreen(back->rectTransform());
   engine::Image* card = engine::ui::CreateImage("Card", canvas, {460, 520}, {0.25f, 0.45f, 0.85f, 1});
   Label(card->rectTransform(), "SANDBOX AD", {440, 70}, 44, engine::Color::White(), {0, 170});
   Label(card->rectTransform(), service + " - " + format, {440, 60}, 30, engine::Color::White(), {0, 90});
@@ -247,7 +255,7 @@ void SandboxAdScreen::ShowConsentForm(std::function<void(const std::string&)> on
   }
   engine::RectTransform* canvas = Canvas("SandboxConsentForm", kFormOrder);
   engine::Image* back = engine::ui::CreateImage("Backdrop", canvas, {0, 0}, {0, 0, 0, 0.6f});
-  Fill(back->rectTransform());
+  FillScreen(back->rectTransform());
   engine::Image* card = engine::ui::CreateImage("Form", canvas, {480, 640}, {0.97f, 0.97f, 0.98f, 1});
   engine::Transform* c = card->rectTransform();
   Label(c, "Smackaroo asks for your consent", {440, 90}, 30, {0.1f, 0.1f, 0.12f, 1}, {0, 250});

@@ -17,8 +17,9 @@ lost=0
 for i in $(seq 1 "$N"); do
   "$GAME" --headless --autoplay --seed "$i" --data-dir "$DATA" --log-level off >/dev/null 2>&1 &
   pid=$!
-  # Between 20 ms and 1.5 s: in start-up, mid-level and at level changes.
-  sleep "$(awk -v s="$i" 'BEGIN { srand(s); printf "%.3f", 0.02 + rand() * 1.48 }')"
+  # Between 20 ms and 2.5 s: in start-up, mid-level and at level changes (long enough that the
+  # heaviest level can be finished between two kills, so the run moves through the sequence).
+  sleep "$(awk -v s="$i" 'BEGIN { srand(s); printf "%.3f", 0.02 + rand() * 2.48 }')"
   kill -9 "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
   now=$(python3 - "$DATA/store.db" "$DATA/journal.db" <<'PY'

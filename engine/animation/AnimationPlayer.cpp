@@ -9,6 +9,7 @@
 
 #include "engine/animation/AnimationPlayerInternal.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scratch.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 
@@ -59,7 +60,10 @@ struct AnimationSystem {
   }
   static void Run() {
     // Players may switch each other off or destroy each other from events and IK passes.
-    std::vector<Ref<AnimationPlayer>> snapshot(Players().begin(), Players().end());
+    static Scratch<Ref<AnimationPlayer>> scratch;
+    ScratchLease<Ref<AnimationPlayer>> lease(scratch);
+    std::vector<Ref<AnimationPlayer>>& snapshot = *lease;
+    snapshot.assign(Players().begin(), Players().end());
     const float scaled = Time::deltaTime;
     const float unscaled = std::min(Time::unscaledDeltaTime, Time::maximumDeltaTime);
     for (auto& ref : snapshot) {

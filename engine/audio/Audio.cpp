@@ -55,7 +55,9 @@ class SilentBackend final : public AudioBackend {
     auto it = voices_.find(v);
     return it != voices_.end() && it->second.playing ? static_cast<float>(it->second.position) : 0.0f;
   }
+  void SetPaused(bool paused) override { paused_ = paused; }
   void Advance(float dt) override {
+    if (paused_) return;
     for (auto& [id, s] : voices_) {
       if (!s.playing || s.startFrame == Time::frameCount) continue;
       s.position += static_cast<double>(dt) * s.params.pitch;
@@ -82,12 +84,14 @@ class SilentBackend final : public AudioBackend {
   };
   std::unordered_map<uint32_t, Voice> voices_;
   uint32_t next_ = 1;
+  bool paused_ = false;
 };
 
 struct State {
   std::unique_ptr<AudioBackend> backend;
   uint32_t generation = 1;
   bool systemAdded = false;
+  bool paused = false;
   std::vector<AudioSource*> sources;      // active and enabled
   std::vector<AudioListener*> listeners;  // active and enabled, in enabling order
 };
@@ -107,6 +111,7 @@ void EnsureSystem() {
 void Replace(std::unique_ptr<AudioBackend> b) {
   State& s = S();
   s.backend = std::move(b);
+  if (s.backend && s.paused) s.backend->SetPaused(true);
   ++s.generation;
 }
 
@@ -139,6 +144,15 @@ void Audio::UseBackend(std::unique_ptr<AudioBackend> backend) {
 void Audio::Shutdown() { Replace(MakeSilentBackend()); }
 
 bool Audio::IsSilent() { return Backend().IsSilent(); }
+
+void Audio::SetPaused(bool paused) {
+  State& s = S();
+  if (s.paused == paused) return;
+  s.paused = paused;
+  Backend().SetPaused(paused);
+}
+
+bool Audio::paused() { return S().paused; }
 const char* Audio::BackendName() { return Backend().Name(); }
 
 AudioBackend& Audio::Backend() {

@@ -30,6 +30,10 @@ class Audio {
   static void Shutdown();
   static bool IsSilent();
   static const char* BackendName();
+  // Holds every sound (the app is in the background) or lets them go on; a back end installed
+  // while held starts held.
+  static void SetPaused(bool paused);
+  static bool paused();
 
   // Engine-internal ------------------------------------------------------------------
   static AudioBackend& Backend();

@@ -40,6 +40,9 @@ class AudioBackend {
   virtual void Advance(float deltaSeconds) = 0;
   // The clip is going away: voices playing it stop and its copy is released.
   virtual void ForgetClip(const AudioClip& clip) = 0;
+  // The app went to the background (true) or came back (false): every voice holds where it is
+  // and goes on from there. A held voice still counts as playing.
+  virtual void SetPaused(bool paused) = 0;
 };
 
 std::unique_ptr<AudioBackend> MakeSilentBackend();

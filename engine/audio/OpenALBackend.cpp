@@ -2,6 +2,7 @@
 // clip is first played, released when the clip goes away).
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/alext.h>
 
 #include <unordered_map>
 #include <vector>
@@ -84,7 +85,7 @@ class OpenALBackend final : public AudioBackend {
     if (it == voices_.end()) return false;
     ALint state = AL_STOPPED;
     alGetSourcei(it->second.source, AL_SOURCE_STATE, &state);
-    return state == AL_PLAYING;
+    return state == AL_PLAYING || (paused_ && state == AL_PAUSED);
   }
 
   float Offset(uint32_t v) override {
@@ -96,6 +97,27 @@ class OpenALBackend final : public AudioBackend {
   }
 
   void Advance(float) override {}  // the device keeps its own time
+
+  // OpenAL Soft stops the whole device (its mixer thread sleeps); elsewhere each playing source
+  // is paused and resumed.
+  void SetPaused(bool paused) override {
+    if (paused == paused_) return;
+    paused_ = paused;
+    if (alcIsExtensionPresent(device_, "ALC_SOFT_pause_device")) {
+      auto fn = reinterpret_cast<LPALCDEVICEPAUSESOFT>(
+          alcGetProcAddress(device_, paused ? "alcDevicePauseSOFT" : "alcDeviceResumeSOFT"));
+      if (fn) {
+        fn(device_);
+        return;
+      }
+    }
+    for (auto& [id, v] : voices_) {
+      ALint state = AL_STOPPED;
+      alGetSourcei(v.source, AL_SOURCE_STATE, &state);
+      if (paused && state == AL_PLAYING) alSourcePause(v.source);
+      if (!paused && state == AL_PAUSED) alSourcePlay(v.source);
+    }
+  }
 
   void ForgetClip(const AudioClip& clip) override {
     int64_t key = clip.handle().ToId();
@@ -152,6 +174,7 @@ class OpenALBackend final : public AudioBackend {
   ALCdevice* device_;
   ALCcontext* context_;
   std::unordered_map<uint32_t, Voice> voices_;
+  bool paused_ = false;
   std::unordered_map<int64_t, Buffer> buffers_;
   uint32_t next_ = 1;
   bool warnedVoices_ = false;

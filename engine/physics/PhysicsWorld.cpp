@@ -120,6 +120,7 @@ void PhysicsWorld::AddBody(RigidBody* rb) {
   if (rb->rec_) return;
   auto rec = std::make_unique<BodyRecord>();
   rec->rb = rb;
+  rec->sceneObject = rb->sceneObject();
   rec->index = static_cast<int>(bodies_.size());
   rec->actor.kind = ActorKind::Body;
   rec->actor.body = rec.get();
@@ -165,6 +166,7 @@ void PhysicsWorld::AddCollider(Collider* col) {
   if (col->rec_) return;
   auto rec = std::make_unique<ColliderRecord>();
   rec->collider = col;
+  rec->sceneObject = col->sceneObject();
   rec->kind = KindOf(col);
   rec->idTrigger = col->isTrigger;
   rec->id = nextColliderId_++;

@@ -59,6 +59,7 @@ struct ShapeParams {
 
 struct ColliderRecord {
   Collider* collider = nullptr;
+  SceneObject* sceneObject = nullptr;  // the collider's (a component never changes objects)
   ShapeType kind = ShapeType::None;
   uint32_t id = 0;  // new for every entry into the world and change of kind: a contact episode key
   bool idTrigger = false;  // the trigger flag `id` was given for
@@ -96,9 +97,19 @@ struct ColliderRecord {
 };
 
 struct BodyRecord {
+  // What every step reads of every body comes first, in as few cache lines as possible.
   RigidBody* rb = nullptr;
-  int index = -1;
+  SceneObject* sceneObject = nullptr;  // the body's
   std::unique_ptr<btRigidBody> body;
+  uint64_t chain = 0;  // ChainStamp of its transform at the last push or write
+  bool inWorld = false;
+  bool kinematic = false;  // as applied to Bullet
+  bool moveTarget = false;
+  bool activeBefore = false;
+  int depth = 0;             // in the hierarchy, as of the transform chain `depthChain`
+  uint64_t depthChain = 0;
+
+  int index = -1;
   std::unique_ptr<btCompoundShape> compound;
   std::vector<ColliderRecord*> solids;    // solid colliders that belong to it
   std::vector<ColliderRecord*> children;  // those in the shape, by child index (null: left since)
@@ -107,19 +118,16 @@ struct BodyRecord {
   btVector3 localInertiaUnit{1, 1, 1};  // inertia for mass 1
   bool shapeDirty = true;
   bool inDirtyList = false;
-  bool inWorld = false;
   Actor actor;
 
   // Values applied to Bullet, compared with the component's fields every step.
   float mass = -1, drag = -1, angularDrag = -1, dampingDt = -1;
-  bool useGravity = true, kinematic = false;
+  bool useGravity = true;
   int constraints = -1, ccd = -1;
   bool paramsApplied = false;
 
   Vec3 lastPos;  // transform pose at the last push or write
   Quat lastRot;
-  uint64_t chain = 0;  // ChainStamp of its transform at the last push or write
-  bool moveTarget = false;
   Vec3 movePos;
   Quat moveRot;
   bool pendingRotMove = false;
@@ -136,8 +144,6 @@ struct BodyRecord {
   bool stepPoseSet = false;
 
   std::vector<JointRecord*> joints;  // joints that use this body (either side)
-  int depth = 0;
-  bool activeBefore = false;
   btVector3 preLin{0, 0, 0}, preAng{0, 0, 0};
 };
 

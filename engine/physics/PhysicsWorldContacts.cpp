@@ -3,6 +3,7 @@
 
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 
+#include "engine/core/Scratch.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -119,7 +120,9 @@ void Deliver(const PendingContact& e, bool flip) {
   Collider* self = selfRef.get();
   Collider* other = otherRef.get();
   if (!self || !other || !self->isActiveAndEnabled() || !other->isActiveAndEnabled()) return;
-  std::vector<Ref<Component>> receivers;
+  static Scratch<Ref<Component>> scratch;
+  ScratchLease<Ref<Component>> lease(scratch);
+  std::vector<Ref<Component>>& receivers = *lease;
   SceneObject* so = self->sceneObject();
   for (size_t i = 0; i < so->componentCount(); ++i) receivers.emplace_back(so->componentAt(i));
   RigidBody* body = self->attachedRigidbody();
@@ -153,7 +156,9 @@ void Deliver(const PendingContact& e, bool flip) {
 
 void PhysicsWorld::DispatchContacts() {
   if (pairs_.empty()) RehashPairs(kMinPairCapacity);
-  std::vector<PendingContact> events;
+  static Scratch<PendingContact> scratch;
+  ScratchLease<PendingContact> lease(scratch);
+  std::vector<PendingContact>& events = *lease;
   int n = dispatcher_->getNumManifolds();
   for (int i = 0; i < n; ++i) {
     btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
@@ -162,11 +167,18 @@ void PhysicsWorld::DispatchContacts() {
     const Actor* a0 = ActorOf(m->getBody0());
     const Actor* a1 = ActorOf(m->getBody1());
     if (!a0 || !a1) continue;
+    ColliderRecord* last0 = nullptr;
+    ColliderRecord* last1 = nullptr;
     for (int k = 0; k < np; ++k) {
       const btManifoldPoint& pt = m->getContactPoint(k);
       ColliderRecord* c0 = ColliderOf(a0, pt.m_index0);
       ColliderRecord* c1 = ColliderOf(a1, pt.m_index1);
       if (!c0 || !c1 || c0 == c1) continue;
+      // The points of a manifold mostly belong to one pair (always, without compound shapes):
+      // the pair was looked at with the first of them.
+      if (c0 == last0 && c1 == last1) continue;
+      last0 = c0;
+      last1 = c1;
       // A pair touches while its manifold holds a point: Bullet makes points within a small
       // distance (the solver already acts on them, so this is the step of the impact) and keeps
       // them until the shapes part by more than that, so a resting body that jitters does not

@@ -32,6 +32,21 @@ inline void MaterialOf(const ColliderRecord* c, float& f, float& r, uint8_t& fc,
   }
 }
 
+// Parents before children: a stable counting sort by depth in the hierarchy, with buffers kept
+// between steps (std::stable_sort allocates on every call).
+inline void SortByDepth(std::vector<BodyRecord*>& list) {
+  static std::vector<BodyRecord*> sorted;
+  static std::vector<uint32_t> starts;
+  int deepest = 0;
+  for (const BodyRecord* b : list) deepest = std::max(deepest, b->depth);
+  starts.assign(static_cast<size_t>(deepest) + 2, 0);
+  for (const BodyRecord* b : list) ++starts[static_cast<size_t>(b->depth) + 1];
+  for (size_t d = 1; d < starts.size(); ++d) starts[d] += starts[d - 1];
+  sorted.resize(list.size());
+  for (BodyRecord* b : list) sorted[starts[static_cast<size_t>(b->depth)]++] = b;
+  list.swap(sorted);
+}
+
 template <class T>
 inline void EraseValue(std::vector<T*>& v, T* x) {
   v.erase(std::remove(v.begin(), v.end(), x), v.end());

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Scratch.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -255,15 +256,17 @@ void PhysicsWorld::WriteBack() {
       continue;
     }
     if (!b->activeBefore && !b->body->isActive()) continue;
-    b->depth = DepthOf(b->rb->sceneObject());
+    // The chain stamp changes with any reparenting above the body, and so does the depth.
+    if (b->depthChain != b->chain || b->depthChain == 0) {
+      b->depth = DepthOf(b->sceneObject);
+      b->depthChain = b->chain;
+    }
     if (b->depth < lastDepth) sorted = false;
     lastDepth = b->depth;
     writeOrder_.push_back(b);
   }
   // Parents first, so a child body's world pose is written against its parent's new one.
-  if (!sorted)
-    std::stable_sort(writeOrder_.begin(), writeOrder_.end(),
-                     [](const BodyRecord* x, const BodyRecord* y) { return x->depth < y->depth; });
+  if (!sorted) SortByDepth(writeOrder_);
   for (BodyRecord* b : writeOrder_) {
     Vec3 pos;
     Quat rot;
@@ -275,19 +278,18 @@ void PhysicsWorld::WriteBack() {
     b->lastRot = rot;
     b->writtenStep = stepCount_;
     b->showingBlend = false;
-  }
-  // Stamps after all writes (a child's includes its parent's new placement). The body's own
-  // colliders moved with it and need no second look either.
-  for (BodyRecord* b : writeOrder_) {
-    b->chain = ChainStamp(b->rb->transform());
-    SceneObject* self = b->rb->sceneObject();
+    // Its stamp can be taken at once: every body above it was written before it and none
+    // written after it is above it. The body's own colliders moved with it and need no second
+    // look either.
+    b->chain = ChainStamp(b->sceneObject->transform());
+    b->depthChain = b->chain;
     for (ColliderRecord* c : b->children)
-      if (c && c->collider->sceneObject() == self) c->chain = b->chain;
+      if (c && c->sceneObject == b->sceneObject) c->chain = b->chain;
   }
 }
 
 void PhysicsWorld::WriteObjectPose(BodyRecord* b, Vec3 pos, Quat rot) {
-  Transform* t = b->rb->transform();
+  Transform* t = b->sceneObject->transform();
   Transform* parent = t->parent();
   if (!parent) {
     t->SetLocalPositionAndRotation(pos, rot);
@@ -305,7 +307,9 @@ void PhysicsWorld::WriteObjectPose(BodyRecord* b, Vec3 pos, Quat rot) {
 }
 
 void PhysicsWorld::Interpolate() {
-  std::vector<BodyRecord*> list;
+  static Scratch<BodyRecord*> scratch;
+  ScratchLease<BodyRecord*> lease(scratch);
+  std::vector<BodyRecord*>& list = *lease;
   for (auto& bp : bodies_) {
     BodyRecord* b = bp.get();
     if (!b->inWorld || b->kinematic || b->rb->interpolation == RigidBodyInterpolation::None) continue;
@@ -314,7 +318,7 @@ void PhysicsWorld::Interpolate() {
     list.push_back(b);
   }
   if (list.empty()) return;
-  std::stable_sort(list.begin(), list.end(), [](const BodyRecord* x, const BodyRecord* y) { return x->depth < y->depth; });
+  SortByDepth(list);
   float dt = Time::fixedDeltaTime;
   // How far the frame is past the last step: the world runs steps while whole ones fit.
   float alpha = dt > 0 ? Clamp01((Time::time - Time::fixedTime) / dt) : 0.0f;

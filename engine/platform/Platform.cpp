@@ -1,10 +1,12 @@
 #include "engine/platform/Platform.h"
 
 #include <charconv>
+#include <cstdlib>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/platform/AppLifecycle.h"
 #include "engine/platform/Input.h"
 #include "engine/render/Renderer.h"
 
@@ -20,8 +22,18 @@ std::unique_ptr<Platform> Platform::Create(const PlatformOptions& o, std::string
     if (error) *error = "screen size " + std::to_string(o.width) + "x" + std::to_string(o.height) + " is out of range";
     return nullptr;
   }
-  std::unique_ptr<Platform> p = o.headless ? CreateHeadlessPlatform(o, error) : CreateWindowPlatform(o, error);
+  AppLifecycle::EnsureRegistered();
+  PlatformOptions chosen = o;
+  if (const char* es = std::getenv("SMK_GLES"); es && std::string_view(es) == "1") chosen.gles = true;
+  std::unique_ptr<Platform> p = o.headless ? CreateHeadlessPlatform(o, error) : CreateWindowPlatform(chosen, error);
   if (!p) return nullptr;
+  Screen::safeAreaInsets = o.safeArea;
+  if (!(o.safeArea == SafeAreaInsets{})) {
+    Rect a = Screen::safeArea();
+    Log::Info("Platform: safe area " + std::to_string(static_cast<int>(a.width)) + "x" +
+              std::to_string(static_cast<int>(a.height)) + " at (" + std::to_string(static_cast<int>(a.x)) + ", " +
+              std::to_string(static_cast<int>(a.y)) + ")");
+  }
   if (!o.replayPath.empty() && !Input::StartReplay(o.replayPath, error)) return nullptr;
   if (!o.recordPath.empty() && !Input::StartRecording(o.recordPath, error)) return nullptr;
   if (!o.screenshotPath.empty()) p->RequestScreenshot(o.screenshotPath, o.screenshotFrame < 0 ? 1 : o.screenshotFrame);
@@ -30,6 +42,10 @@ std::unique_ptr<Platform> Platform::Create(const PlatformOptions& o, std::string
 
 bool Platform::RunFrame() {
   if (!PumpEvents()) return false;
+  if (AppLifecycle::inBackground()) {
+    WaitInBackground();
+    return !quit_;
+  }
   const float stall = stall_;
   stall_ = 0;
   World::Get().Frame(FrameDelta() + stall);
@@ -79,6 +95,23 @@ bool Platform::ParseScreenSize(std::string_view t, int& w, int& h, std::string* 
   }
   w = a;
   h = b;
+  return true;
+}
+
+bool Platform::ParseSafeArea(std::string_view t, int (&insets)[4], std::string* error) {
+  int v[4] = {0, 0, 0, 0};
+  const char* p = t.data();
+  const char* end = t.data() + t.size();
+  for (int i = 0; i < 4; ++i) {
+    auto r = std::from_chars(p, end, v[i]);
+    bool last = i == 3;
+    if (r.ec != std::errc() || v[i] < 0 || v[i] > 16384 || (last ? r.ptr != end : (r.ptr == end || *r.ptr != ','))) {
+      if (error) *error = "safe area must be four insets in pixels, left,top,right,bottom like 0,88,0,68 (got \"" + std::string(t) + "\")";
+      return false;
+    }
+    p = r.ptr + 1;
+  }
+  for (int i = 0; i < 4; ++i) insets[i] = v[i];
   return true;
 }
 

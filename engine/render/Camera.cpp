@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Scratch.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -53,12 +54,17 @@ Camera* Camera::main() {
 }
 
 std::vector<Camera*> Camera::AllInDrawOrder() {
-  std::vector<Camera*> v = Enabled();
-  std::stable_sort(v.begin(), v.end(), [](Camera* a, Camera* b) {
+  std::vector<Camera*> v;
+  AllInDrawOrder(v);
+  return v;
+}
+
+void Camera::AllInDrawOrder(std::vector<Camera*>& out) {
+  out.assign(Enabled().begin(), Enabled().end());
+  StableSortSmall(out.begin(), out.end(), [](Camera* a, Camera* b) {
     if (a->depth != b->depth) return a->depth < b->depth;
     return a->enableOrder_ < b->enableOrder_;
   });
-  return v;
 }
 
 Rect Camera::pixelRect() const {

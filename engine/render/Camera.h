@@ -46,6 +46,8 @@ class Camera : public Behaviour {
   static Camera* main();
   // Every enabled camera in drawing order.
   static std::vector<Camera*> AllInDrawOrder();
+  // The same into `out` (replaced), for code that runs every frame.
+  static void AllInDrawOrder(std::vector<Camera*>& out);
 
   bool SeesLayer(int layer) const { return layer >= 0 && layer < 32 && ((static_cast<uint32_t>(cullingMask) >> layer) & 1u); }
   void SetCullingMask(uint32_t mask) { cullingMask = static_cast<int>(mask); }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/Scratch.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -11,8 +12,10 @@ namespace engine {
 
 Camera* CameraRig::DrivenCamera() const {
   if (camera) return camera.get();
-  std::vector<Camera*> all = Camera::AllInDrawOrder();
-  return all.empty() ? nullptr : all.front();
+  static Scratch<Camera*> scratch;  // asked every frame while the camera shakes
+  ScratchLease<Camera*> all(scratch);
+  Camera::AllInDrawOrder(*all);
+  return all->empty() ? nullptr : all->front();
 }
 
 CameraNoise* CameraRig::GetNoise() const {

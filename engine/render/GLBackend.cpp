@@ -17,8 +17,10 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/RenderPlan.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/RendererComponent.h"
+#include "engine/render/ShaderSource.h"
 #include "engine/render/Shaders.h"
 #include "engine/render/TextMesh.h"
 #include "engine/render/Texture.h"
@@ -29,6 +31,7 @@ namespace {
 
 constexpr int kMeshFloats = 15;   // pos3 normal3 uv2 color4 refpos3
 constexpr int kSpriteFloats = 9;  // pos3 uv2 color4
+constexpr int kInstanceFloats = 25;  // model matrix 16, normal matrix 9 (column-major)
 
 struct Program {
   GLuint id = 0;
@@ -71,6 +74,8 @@ struct Context {
   std::unordered_map<const Texture*, GpuTexture> textures;
   GLuint streamVao = 0, streamVbo = 0;
   GLuint skinVao = 0, skinVbo = 0, skinEbo = 0;
+  GLuint instanceVbo = 0;  // per-instance matrices of the mesh call being drawn
+  std::vector<float> instances;
   std::set<std::string> warnedShaders;
   std::vector<float> scratch;
   std::vector<uint32_t> scratchIdx;
@@ -81,7 +86,9 @@ Context& C() {
   return c;
 }
 
-GLuint Compile(GLenum type, const char* src, std::string* error) {
+GLuint Compile(GLenum type, const char* source, std::string* error) {
+  const std::string text = ShaderSourceFor(source, epoxy_is_desktop_gl() ? ShaderDialect::Desktop330 : ShaderDialect::Es300);
+  const char* src = text.c_str();
   GLuint s = glCreateShader(type);
   glShaderSource(s, 1, &src, nullptr);
   glCompileShader(s);
@@ -136,6 +143,17 @@ void SetupMeshLayout() {
   glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8 * sizeof(float)));
   glEnableVertexAttribArray(4);
   glVertexAttribPointer(4, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(12 * sizeof(float)));
+  // Per instance: the model matrix (four columns) and the normal matrix (three).
+  glBindBuffer(GL_ARRAY_BUFFER, C().instanceVbo);
+  const GLsizei istride = kInstanceFloats * sizeof(float);
+  for (int col = 0; col < 7; ++col) {
+    const GLuint loc = static_cast<GLuint>(5 + col);
+    const int size = col < 4 ? 4 : 3;
+    const size_t offset = col < 4 ? static_cast<size_t>(col) * 4 : 16 + static_cast<size_t>(col - 4) * 3;
+    glEnableVertexAttribArray(loc);
+    glVertexAttribPointer(loc, size, GL_FLOAT, GL_FALSE, istride, reinterpret_cast<void*>(offset * sizeof(float)));
+    glVertexAttribDivisor(loc, 1);
+  }
 }
 
 void SetupSpriteLayout() {
@@ -325,64 +343,67 @@ const Material* SlotMaterial(const RendererComponent& r, int slot) {
   return slot == 0 ? Material::Default() : nullptr;
 }
 
-void DrawMeshRenderer(const MeshRenderer& r, const FrameUniforms& fu, RenderStats& stats) {
-  const Mesh* mesh = r.mesh();
-  if (!mesh || mesh->vertices.empty()) return;
-  GpuMesh* g = Upload(mesh);
-  Program& p = C().mesh;
-  const Mat4& model = r.transform()->localToWorldMatrix();
-  UniformMat4(p.U("uModel"), model);
-  glUniform1i(p.U("uReceiveShadows"), r.receiveShadows ? 1 : 0);
+void PushInstance(std::vector<float>& out, const Mat4& model) {
+  out.insert(out.end(), model.m, model.m + 16);
   float nm[9];
   NormalMatrix(model, nm);
-  glUniformMatrix3fv(p.U("uNormalMat"), 1, GL_FALSE, nm);
+  out.insert(out.end(), nm, nm + 9);
+}
+
+void UploadInstances(const std::vector<float>& data) {
+  glBindBuffer(GL_ARRAY_BUFFER, C().instanceVbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STREAM_DRAW);
+}
+
+// One call of the plan: every instance of one sub-mesh with one material.
+void DrawMeshCall(const DrawCall& call, const RenderPlan& plan) {
+  Context& c = C();
+  GpuMesh* g = Upload(call.mesh);
+  if (call.submesh >= static_cast<int>(g->submeshes.size())) return;
+  c.instances.clear();
+  for (size_t i = 0; i < call.instanceCount; ++i)
+    PushInstance(c.instances, plan.instances[call.firstInstance + i]->transform()->localToWorldMatrix());
+  UploadInstances(c.instances);
   glBindVertexArray(g->vao);
-  for (size_t s = 0; s < g->submeshes.size(); ++s) {
-    const Material* m = SlotMaterial(r, static_cast<int>(s));
-    if (!m || g->submeshes[s].second == 0) continue;
-    SetBlendState(m->IsTransparent(), !m->IsTransparent());
-    ApplyMaterial(*m);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(g->submeshes[s].second), GL_UNSIGNED_INT,
-                   reinterpret_cast<void*>(g->submeshes[s].first * sizeof(uint32_t)));
-    ++stats.drawCalls;
-  }
+  const auto& sub = g->submeshes[static_cast<size_t>(call.submesh)];
+  glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(sub.second), GL_UNSIGNED_INT,
+                          reinterpret_cast<void*>(sub.first * sizeof(uint32_t)), static_cast<GLsizei>(call.instanceCount));
   glBindVertexArray(0);
 }
 
-void DrawSkinned(const SkinnedMeshRenderer& r, const FrameUniforms& fu, RenderStats& stats) {
-  const Mesh* mesh = r.mesh();
-  if (!mesh || mesh->vertices.empty()) return;
+// A skinned sub-mesh: vertices in world space, streamed; the plan has one call per sub-mesh in a
+// row, so the skin is computed at the renderer's first and reused for the others.
+void DrawSkinnedCall(const DrawCall& call, bool firstOfRenderer) {
+  const auto& r = static_cast<const SkinnedMeshRenderer&>(*call.renderer);
+  const Mesh* mesh = call.mesh;
   Context& c = C();
-  std::vector<Vec3> pos, nor;
-  r.ComputeSkinned(pos, nor);
-  Interleave(*mesh, &pos, &nor, c.scratch);
-  c.scratchIdx.clear();
-  std::vector<std::pair<size_t, size_t>> subs;
-  for (int s = 0; s < mesh->subMeshCount(); ++s) {
-    const auto& t = mesh->GetTriangles(s);
-    subs.push_back({c.scratchIdx.size(), t.size()});
-    c.scratchIdx.insert(c.scratchIdx.end(), t.begin(), t.end());
+  static std::vector<std::pair<size_t, size_t>> subs;
+  if (firstOfRenderer) {
+    std::vector<Vec3> pos, nor;
+    r.ComputeSkinned(pos, nor);
+    Interleave(*mesh, &pos, &nor, c.scratch);
+    c.scratchIdx.clear();
+    subs.clear();
+    for (int s = 0; s < mesh->subMeshCount(); ++s) {
+      const auto& t = mesh->GetTriangles(s);
+      subs.push_back({c.scratchIdx.size(), t.size()});
+      c.scratchIdx.insert(c.scratchIdx.end(), t.begin(), t.end());
+    }
+    glBindVertexArray(c.skinVao);
+    glBindBuffer(GL_ARRAY_BUFFER, c.skinVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(c.scratch.size() * sizeof(float)), c.scratch.data(), GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, c.skinEbo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(c.scratchIdx.size() * sizeof(uint32_t)),
+                 c.scratchIdx.data(), GL_STREAM_DRAW);
   }
+  if (call.submesh >= static_cast<int>(subs.size())) return;
+  c.instances.clear();
+  PushInstance(c.instances, Mat4::Identity());
+  UploadInstances(c.instances);
   glBindVertexArray(c.skinVao);
-  glBindBuffer(GL_ARRAY_BUFFER, c.skinVbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(c.scratch.size() * sizeof(float)), c.scratch.data(), GL_STREAM_DRAW);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, c.skinEbo);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(c.scratchIdx.size() * sizeof(uint32_t)), c.scratchIdx.data(),
-               GL_STREAM_DRAW);
-  Program& p = c.mesh;
-  UniformMat4(p.U("uModel"), Mat4::Identity());
-  glUniform1i(p.U("uReceiveShadows"), r.receiveShadows ? 1 : 0);
-  const float ident[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-  glUniformMatrix3fv(p.U("uNormalMat"), 1, GL_FALSE, ident);
-  for (size_t s = 0; s < subs.size(); ++s) {
-    const Material* m = SlotMaterial(r, static_cast<int>(s));
-    if (!m || subs[s].second == 0) continue;
-    SetBlendState(m->IsTransparent(), !m->IsTransparent());
-    ApplyMaterial(*m);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(subs[s].second), GL_UNSIGNED_INT,
-                   reinterpret_cast<void*>(subs[s].first * sizeof(uint32_t)));
-    ++stats.drawCalls;
-  }
+  const auto& sub = subs[static_cast<size_t>(call.submesh)];
+  glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(sub.second), GL_UNSIGNED_INT,
+                          reinterpret_cast<void*>(sub.first * sizeof(uint32_t)), 1);
   glBindVertexArray(0);
 }
 
@@ -401,19 +422,23 @@ void PushSpriteQuad(std::vector<float>& v, const Vec3 p[4], const Vec2 uv[4], Co
   PushSpriteVertex(v, p[3], uv[3], c3);
 }
 
-void DrawSprites(const std::vector<float>& verts, const Mat4& viewProj, const Vec3& cameraPos, int texMode,
-                 const Texture* tex, Color tint, bool fog, RenderStats& stats) {
+// The sprite program with this camera's uniforms (a program change of the plan).
+void UseSpriteProgram(const FrameUniforms& fu) {
+  Program& p = C().sprite;
+  glUseProgram(p.id);
+  UniformMat4(p.U("uViewProj"), fu.viewProj);
+  glUniform3f(p.U("uCameraPos"), fu.cameraPos.x, fu.cameraPos.y, fu.cameraPos.z);
+  glUniform1i(p.U("uTex"), 0);
+  SetFog(p);
+}
+
+// Sprites of the world in the sprite program (already in use, with fog).
+void DrawSprites(const std::vector<float>& verts, int texMode, const Texture* tex, Color tint) {
   if (verts.empty()) return;
   Context& c = C();
   Program& p = c.sprite;
-  glUseProgram(p.id);
-  UniformMat4(p.U("uViewProj"), viewProj);
   glUniform1i(p.U("uTexMode"), texMode);
-  glUniform1i(p.U("uTex"), 0);
   glUniform4f(p.U("uTint"), tint.r, tint.g, tint.b, tint.a);
-  glUniform3f(p.U("uCameraPos"), cameraPos.x, cameraPos.y, cameraPos.z);
-  if (fog) SetFog(p);
-  else glUniform1i(p.U("uFogMode"), 0);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, TextureId(tex));
   glBindVertexArray(c.streamVao);
@@ -421,10 +446,9 @@ void DrawSprites(const std::vector<float>& verts, const Mat4& viewProj, const Ve
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(float)), verts.data(), GL_STREAM_DRAW);
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(verts.size() / kSpriteFloats));
   glBindVertexArray(0);
-  ++stats.drawCalls;
 }
 
-void DrawLine(const LineRenderer& r, const FrameUniforms& fu, RenderStats& stats) {
+void DrawLine(const LineRenderer& r, const FrameUniforms& fu) {
   std::vector<Vec3> pts = r.WorldPositions();
   if (r.loop && pts.size() >= 3) pts.push_back(pts.front());
   if (pts.size() < 2) return;
@@ -453,11 +477,10 @@ void DrawLine(const LineRenderer& r, const FrameUniforms& fu, RenderStats& stats
   }
   const Material* m = SlotMaterial(r, 0);
   Color tint = m && m->HasProperty("_Color") ? m->GetColor("_Color") : Color::White();
-  SetBlendState(true, false);
-  DrawSprites(v, fu.viewProj, fu.cameraPos, 0, m ? m->mainTexture() : nullptr, tint, true, stats);
+  DrawSprites(v, 0, m ? m->mainTexture() : nullptr, tint);
 }
 
-void DrawParticles(const ParticleSystem& ps, const FrameUniforms& fu, RenderStats& stats) {
+void DrawParticles(const ParticleSystem& ps, const FrameUniforms& fu) {
   if (ps.particles().empty()) return;
   std::vector<float>& v = C().scratch;
   v.clear();
@@ -471,15 +494,13 @@ void DrawParticles(const ParticleSystem& ps, const FrameUniforms& fu, RenderStat
     static const Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     PushSpriteQuad(v, q, uv, p.currentColor, p.currentColor, p.currentColor, p.currentColor);
   }
-  stats.particles += ps.particleCount();
   const Material* m = ps.sharedMaterial() ? ps.sharedMaterial() : Material::DefaultParticles();
   Color tint = m->HasProperty("_Color") ? m->GetColor("_Color") : Color::White();
   const Texture* tex = m->mainTexture();
-  SetBlendState(true, false);
-  DrawSprites(v, fu.viewProj, fu.cameraPos, tex ? 0 : 2, tex, tint, true, stats);
+  DrawSprites(v, tex ? 0 : 2, tex, tint);
 }
 
-void DrawText3D(const TextMesh& t, const FrameUniforms& fu, RenderStats& stats) {
+void DrawText3D(const TextMesh& t) {
   std::vector<TextMeshGlyph> glyphs;
   const Texture* atlas = t.BuildGlyphs(glyphs);
   if (!atlas || glyphs.empty()) return;
@@ -488,13 +509,12 @@ void DrawText3D(const TextMesh& t, const FrameUniforms& fu, RenderStats& stats) 
   for (const TextMeshGlyph& g : glyphs) PushSpriteQuad(v, g.corners, g.uv, t.color, t.color, t.color, t.color);
   const Material* m = t.sharedMaterial();
   Color tint = m && m->HasProperty("_Color") ? m->GetColor("_Color") : Color::White();
-  SetBlendState(true, false);
-  DrawSprites(v, fu.viewProj, fu.cameraPos, 1, atlas, tint, true, stats);
+  DrawSprites(v, 1, atlas, tint);
 }
 
 // Shadow map of the main directional light over the stage the camera looks at: the square of
 // 2 * kShadowReach on the ground, centred 7 units ahead of the camera.
-void RenderShadowMap(const Camera& cam, const std::vector<RendererComponent*>& list, const Light& light, RenderStats& stats) {
+void RenderShadowMap(const Camera& cam, const RenderPlan& plan, const Light& light, RenderStats& stats) {
   Context& c = C();
   Transform* ct = cam.transform();
   if (!ct || !c.shadowFbo) return;
@@ -524,38 +544,34 @@ void RenderShadowMap(const Camera& cam, const std::vector<RendererComponent*>& l
   Program& p = c.depth;
   glUseProgram(p.id);
   UniformMat4(p.U("uLightViewProj"), c.lightViewProj);
-  for (RendererComponent* r : list) {
-    if (r->shadowCastingMode == ShadowCastingMode::Off || r->IsTransparent()) continue;
-    if (auto* mr = dynamic_cast<MeshRenderer*>(r)) {
-      const Mesh* mesh = mr->mesh();
-      if (!mesh || mesh->vertices.empty()) continue;
-      GpuMesh* g = Upload(mesh);
-      UniformMat4(p.U("uModel"), mr->transform()->localToWorldMatrix());
-      glBindVertexArray(g->vao);
-      for (auto& sub : g->submeshes)
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sub.second), GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(sub.first * sizeof(uint32_t)));
-      ++stats.drawCalls;
-    } else if (auto* sk = dynamic_cast<SkinnedMeshRenderer*>(r)) {
-      const Mesh* mesh = sk->mesh();
-      if (!mesh || mesh->vertices.empty()) continue;
-      std::vector<Vec3> pos, nor;
-      sk->ComputeSkinned(pos, nor);
-      Interleave(*mesh, &pos, &nor, c.scratch);
-      c.scratchIdx.clear();
-      for (int s2 = 0; s2 < mesh->subMeshCount(); ++s2) {
-        const auto& t = mesh->GetTriangles(s2);
-        c.scratchIdx.insert(c.scratchIdx.end(), t.begin(), t.end());
+  // The plan's opaque calls, instanced as in the camera pass, without the renderers that cast
+  // no shadow.
+  const RendererComponent* last = nullptr;
+  for (const DrawCall& call : plan.calls) {
+    if (call.transparent) continue;
+    if (call.kind == DrawKind::Mesh) {
+      GpuMesh* g = Upload(call.mesh);
+      if (call.submesh >= static_cast<int>(g->submeshes.size())) continue;
+      c.instances.clear();
+      size_t casters = 0;
+      for (size_t i = 0; i < call.instanceCount; ++i) {
+        const RendererComponent* r = plan.instances[call.firstInstance + i];
+        if (r->shadowCastingMode == ShadowCastingMode::Off) continue;
+        PushInstance(c.instances, r->transform()->localToWorldMatrix());
+        ++casters;
       }
-      glBindVertexArray(c.skinVao);
-      glBindBuffer(GL_ARRAY_BUFFER, c.skinVbo);
-      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(c.scratch.size() * sizeof(float)), c.scratch.data(), GL_STREAM_DRAW);
-      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, c.skinEbo);
-      glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(c.scratchIdx.size() * sizeof(uint32_t)),
-                   c.scratchIdx.data(), GL_STREAM_DRAW);
-      UniformMat4(p.U("uModel"), Mat4::Identity());
-      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.scratchIdx.size()), GL_UNSIGNED_INT, nullptr);
-      ++stats.drawCalls;
+      if (casters == 0) continue;
+      UploadInstances(c.instances);
+      glBindVertexArray(g->vao);
+      const auto& sub = g->submeshes[static_cast<size_t>(call.submesh)];
+      glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(sub.second), GL_UNSIGNED_INT,
+                              reinterpret_cast<void*>(sub.first * sizeof(uint32_t)), static_cast<GLsizei>(casters));
+      ++stats.shadowDrawCalls;
+    } else if (call.kind == DrawKind::Skinned) {
+      if (call.renderer->shadowCastingMode == ShadowCastingMode::Off) continue;
+      DrawSkinnedCall(call, call.renderer != last);
+      last = call.renderer;
+      ++stats.shadowDrawCalls;
     }
   }
   glBindVertexArray(0);
@@ -607,9 +623,12 @@ void DrawSky(const Camera& cam) {
 bool Init(std::string* error) {
   Context& c = C();
   if (c.ready) return true;
-  int version = epoxy_gl_version();
-  if (version < 33) {
-    if (error) *error = "OpenGL 3.3 is needed, the context offers " + std::to_string(version / 10) + "." + std::to_string(version % 10);
+  const int version = epoxy_gl_version();
+  const bool desktop = epoxy_is_desktop_gl();
+  if (version < (desktop ? 33 : 30)) {
+    if (error)
+      *error = std::string(desktop ? "OpenGL 3.3" : "OpenGL ES 3.0") + " is needed, the context offers " +
+               std::to_string(version / 10) + "." + std::to_string(version % 10);
     return false;
   }
   if (!Link(c.mesh, shaders::kMeshVertex, shaders::kMeshFragment, error)) return false;
@@ -623,7 +642,7 @@ bool Init(std::string* error) {
   }
   glGenTextures(1, &c.shadowTex);
   glBindTexture(GL_TEXTURE_2D, c.shadowTex);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -633,7 +652,8 @@ bool Init(std::string* error) {
   glGenFramebuffers(1, &c.shadowFbo);
   glBindFramebuffer(GL_FRAMEBUFFER, c.shadowFbo);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, c.shadowTex, 0);
-  glDrawBuffer(GL_NONE);
+  const GLenum noColour = GL_NONE;
+  glDrawBuffers(1, &noColour);  // glDrawBuffer is desktop-only
   glReadBuffer(GL_NONE);
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
     Log::Warning("Renderer: no shadow map on this GPU; drawing without shadows");
@@ -646,6 +666,7 @@ bool Init(std::string* error) {
   glBindVertexArray(c.streamVao);
   glBindBuffer(GL_ARRAY_BUFFER, c.streamVbo);
   SetupSpriteLayout();
+  glGenBuffers(1, &c.instanceVbo);
   glGenVertexArrays(1, &c.skinVao);
   glGenBuffers(1, &c.skinVbo);
   glGenBuffers(1, &c.skinEbo);
@@ -657,6 +678,9 @@ bool Init(std::string* error) {
   glFrontFace(GL_CW);  // front faces are clockwise on screen in this left-handed space
   glCullFace(GL_BACK);
   glDepthFunc(GL_LEQUAL);
+  const auto* glVersion = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  const auto* glRenderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  Log::Info(std::string("Renderer: ") + (glVersion ? glVersion : "?") + " on " + (glRenderer ? glRenderer : "?"));
   c.ready = true;
   return true;
 }
@@ -675,6 +699,7 @@ void Shutdown() {
   glDeleteVertexArrays(1, &c.skinVao);
   glDeleteBuffers(1, &c.skinVbo);
   glDeleteBuffers(1, &c.skinEbo);
+  glDeleteBuffers(1, &c.instanceVbo);
   glDeleteProgram(c.mesh.id);
   glDeleteProgram(c.sprite.id);
   glDeleteProgram(c.depth.id);
@@ -720,11 +745,11 @@ void BeginFrame(int w, int h) {
   C().skyOn = false;
 }
 
-void DrawCamera(const Camera& cam, const std::vector<RendererComponent*>& list, RenderStats& stats) {
+bool DrawCamera(const Camera& cam, const RenderPlan& plan, RenderStats& stats) {
   Rect pr = cam.pixelRect();
   int x = static_cast<int>(std::lround(pr.x)), y = static_cast<int>(std::lround(pr.y));
   int w = static_cast<int>(std::lround(pr.x + pr.width)) - x, h = static_cast<int>(std::lround(pr.y + pr.height)) - y;
-  if (w <= 0 || h <= 0) return;
+  if (w <= 0 || h <= 0) return false;
   glEnable(GL_SCISSOR_TEST);
   glViewport(x, y, w, h);
   glScissor(x, y, w, h);
@@ -742,7 +767,7 @@ void DrawCamera(const Camera& cam, const std::vector<RendererComponent*>& list, 
         ctx.shadowDone = true;
         if (cam.clearFlags == CameraClearFlags::Skybox) ChooseSky(b);
         Light* sun = Light::MainDirectional();
-        if (sun && sun->shadows != LightShadows::None) RenderShadowMap(cam, list, *sun, stats);
+        if (sun && sun->shadows != LightShadows::None) RenderShadowMap(cam, plan, *sun, stats);
       }
       if (ctx.skyOn) DrawSky(cam);
       break;
@@ -763,28 +788,32 @@ void DrawCamera(const Camera& cam, const std::vector<RendererComponent*>& list, 
     fu.lightColor = Vec3{l->color.r, l->color.g, l->color.b} * l->intensity;
   }
   glEnable(GL_DEPTH_TEST);
-  for (RendererComponent* r : list) {
-    if (auto* mr = dynamic_cast<MeshRenderer*>(r)) {
-      UseMeshProgram(fu);
-      DrawMeshRenderer(*mr, fu, stats);
-    } else if (auto* sk = dynamic_cast<SkinnedMeshRenderer*>(r)) {
-      UseMeshProgram(fu);
-      DrawSkinned(*sk, fu, stats);
-    } else if (auto* ln = dynamic_cast<LineRenderer*>(r)) {
-      DrawLine(*ln, fu, stats);
-    } else if (auto* ps = dynamic_cast<ParticleSystem*>(r)) {
-      DrawParticles(*ps, fu, stats);
-    } else if (auto* tm = dynamic_cast<TextMesh*>(r)) {
-      DrawText3D(*tm, fu, stats);
-    } else {
-      continue;
+  // State is set where the plan changes it (see RenderPlan), and nowhere else.
+  const RendererComponent* last = nullptr;
+  for (const DrawCall& call : plan.calls) {
+    const bool sprite = call.kind != DrawKind::Mesh && call.kind != DrawKind::Skinned;
+    if (call.programChange) {
+      if (sprite) UseSpriteProgram(fu);
+      else UseMeshProgram(fu);
     }
-    ++stats.renderers;
+    if (call.blendChange) SetBlendState(call.transparent, !call.transparent);
+    if (call.materialChange && !sprite) {
+      ApplyMaterial(*call.material);
+      glUniform1i(C().mesh.U("uReceiveShadows"), call.receiveShadows ? 1 : 0);
+    }
+    switch (call.kind) {
+      case DrawKind::Mesh: DrawMeshCall(call, plan); break;
+      case DrawKind::Skinned: DrawSkinnedCall(call, call.renderer != last); break;
+      case DrawKind::Line: DrawLine(static_cast<const LineRenderer&>(*call.renderer), fu); break;
+      case DrawKind::Particles: DrawParticles(static_cast<const ParticleSystem&>(*call.renderer), fu); break;
+      case DrawKind::Text: DrawText3D(static_cast<const TextMesh&>(*call.renderer)); break;
+    }
+    last = call.renderer;
   }
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glDisable(GL_SCISSOR_TEST);
-  ++stats.cameras;
+  return true;
 }
 
 void DrawBatches2D(const std::vector<Vertex2D>& vertices, const std::vector<Batch2D>& batches, int screenW, int screenH) {

@@ -14,6 +14,7 @@ class Mesh;
 class Material;
 class Camera;
 class RendererComponent;
+struct RenderPlan;
 struct RenderStats;
 }  // namespace engine
 
@@ -33,7 +34,9 @@ void CollectGarbage();
 
 // Clears the whole back buffer; called once per frame before the cameras.
 void BeginFrame(int screenW, int screenH);
-void DrawCamera(const Camera& camera, const std::vector<RendererComponent*>& list, RenderStats& stats);
+// Draws the plan of the camera's render list (and, for the frame's first clearing camera, the
+// shadow map from it, counted in stats); false when the camera's viewport is empty.
+bool DrawCamera(const Camera& camera, const RenderPlan& plan, RenderStats& stats);
 bool ReadBackBuffer(std::vector<uint8_t>& rgbaTopFirst, int& w, int& h);
 
 void DrawBatches2D(const std::vector<Vertex2D>& vertices, const std::vector<Batch2D>& batches, int screenW, int screenH);

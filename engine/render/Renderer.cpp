@@ -1,8 +1,10 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "engine/core/Log.h"
+#include "engine/core/Scratch.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -11,6 +13,7 @@
 #include "engine/render/Draw2D.h"
 #include "engine/render/GpuBackend.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderPlan.h"
 #include "engine/render/RendererComponent.h"
 
 // Private copy of the PNG writer: static so other modules may embed their own.
@@ -32,7 +35,7 @@ namespace {
 
 struct Pass {
   int id;
-  std::function<void()> fn;
+  std::shared_ptr<std::function<void()>> fn;  // shared: a frame's snapshot keeps it alive
 };
 
 struct RendererState {
@@ -40,7 +43,21 @@ struct RendererState {
   int nextPassId = 1;
   RenderStats last;
   bool inFrame = false;
+  bool planWithoutGpu = false;
+  RenderPlan plan;
 };
+
+void CountPlan(const RenderPlan& plan, RenderStats& stats) {
+  stats.drawCalls += static_cast<int>(plan.calls.size());
+  stats.stateChanges += plan.stateChanges;
+  stats.triangles += static_cast<int64_t>(plan.triangles);
+  for (const DrawCall& c : plan.calls) {
+    stats.renderers += static_cast<int>(c.kind == DrawKind::Mesh ? c.instanceCount : 1);
+    if (c.instanceCount > 1) stats.instanced += static_cast<int>(c.instanceCount);
+    if (c.kind == DrawKind::Particles)
+      stats.particles += static_cast<const ParticleSystem*>(c.renderer)->particleCount();
+  }
+}
 
 RendererState& R() {
   static RendererState s;
@@ -49,8 +66,10 @@ RendererState& R() {
 
 void SimulateParticles() {
   // Copy: a system may be destroyed by nothing here, but effects can spawn others next frame.
-  std::vector<ParticleSystem*> all = ParticleSystem::All();
-  for (ParticleSystem* p : all) {
+  static Scratch<ParticleSystem*> scratch;
+  ScratchLease<ParticleSystem*> all(scratch);
+  all->assign(ParticleSystem::All().begin(), ParticleSystem::All().end());
+  for (ParticleSystem* p : *all) {
     SceneObject* o = p->sceneObject();
     if (!o || !o->activeInHierarchy()) continue;
     p->Simulate(p->useUnscaledTime ? Time::unscaledDeltaTime : Time::deltaTime);
@@ -74,7 +93,7 @@ void Renderer::EnsureRegistered() {
 
 int Renderer::AddOverlayPass(std::function<void()> pass) {
   int id = R().nextPassId++;
-  R().passes.push_back({id, std::move(pass)});
+  R().passes.push_back({id, std::make_shared<std::function<void()>>(std::move(pass))});
   return id;
 }
 
@@ -137,17 +156,33 @@ void Renderer::RenderFrame() {
   s.inFrame = true;
   RenderStats stats;
   const bool gpu = gpu::Ready();
+  static Scratch<Camera*> cameraScratch;
+  ScratchLease<Camera*> cameras(cameraScratch);
+  Camera::AllInDrawOrder(*cameras);
   if (gpu) {
     gpu::BeginFrame(Screen::width, Screen::height);
-    for (Camera* cam : Camera::AllInDrawOrder()) gpu::DrawCamera(*cam, BuildRenderList(*cam), stats);
+    for (Camera* cam : *cameras) {
+      BuildRenderPlan(BuildRenderList(*cam), s.plan);
+      if (gpu::DrawCamera(*cam, s.plan, stats)) {
+        CountPlan(s.plan, stats);
+        ++stats.cameras;
+      }
+    }
   } else {
-    stats.cameras = static_cast<int>(Camera::AllInDrawOrder().size());
+    stats.cameras = static_cast<int>(cameras->size());
+    if (s.planWithoutGpu)
+      for (Camera* cam : *cameras) {
+        BuildRenderPlan(BuildRenderList(*cam), s.plan);
+        CountPlan(s.plan, stats);
+      }
   }
   // Overlay passes run in every front end; without a GPU their drawing only counts.
   Draw2D::BeginFrame(Screen::width, Screen::height, gpu);
-  std::vector<Pass> passes = s.passes;  // a pass may add or remove passes
-  for (const Pass& p : passes) {
-    if (p.fn) p.fn();
+  static Scratch<Pass> passScratch;
+  ScratchLease<Pass> passes(passScratch);
+  passes->assign(s.passes.begin(), s.passes.end());  // a pass may add or remove passes
+  for (const Pass& p : *passes) {
+    if (p.fn && *p.fn) (*p.fn)();
     Draw2D::FlushPass();
   }
   if (gpu) gpu::CollectGarbage();
@@ -156,6 +191,8 @@ void Renderer::RenderFrame() {
 }
 
 const RenderStats& Renderer::LastFrameStats() { return R().last; }
+
+void Renderer::SetPlanWithoutGpu(bool on) { R().planWithoutGpu = on; }
 
 bool Renderer::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
   return gpu::ReadBackBuffer(rgba, width, height);

@@ -27,6 +27,10 @@ struct RenderStats {
   int drawCalls = 0;
   int renderers = 0;  // renderers drawn (summed over cameras)
   int particles = 0;
+  int stateChanges = 0;  // shader program, material and blend switches
+  int64_t triangles = 0;
+  int instanced = 0;  // mesh renderers drawn in a call with others (one mesh, one material)
+  int shadowDrawCalls = 0;  // of the shadow map (window only: headless has none)
 };
 
 class Renderer {
@@ -53,6 +57,9 @@ class Renderer {
   static bool SaveScreenshot(const std::string& path, std::string* error = nullptr);
 
   static const RenderStats& LastFrameStats();
+  // Without a GPU context frames are not drawn; with this on they are still planned, so that
+  // LastFrameStats tells what a window would have drawn (off by default: it costs time).
+  static void SetPlanWithoutGpu(bool on);
   // The renderer's frame hook is registered on first use; modules that create renderers call
   // this so drawing happens without anyone remembering to.
   static void EnsureRegistered();

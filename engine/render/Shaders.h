@@ -8,9 +8,9 @@ layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUV;
 layout(location = 3) in vec4 aColor;
 layout(location = 4) in vec3 aRefPos;
-uniform mat4 uModel;
+layout(location = 5) in mat4 aModel;      // per instance (locations 5 to 8)
+layout(location = 9) in mat3 aNormalMat;  // per instance (locations 9 to 11)
 uniform mat4 uViewProj;
-uniform mat3 uNormalMat;
 uniform vec4 uUVTransform;
 out vec3 vWorldPos;
 out vec3 vNormal;
@@ -18,9 +18,9 @@ out vec2 vUV;
 out vec4 vColor;
 out vec3 vRefPos;
 void main() {
-  vec4 w = uModel * vec4(aPos, 1.0);
+  vec4 w = aModel * vec4(aPos, 1.0);
   vWorldPos = w.xyz;
-  vNormal = uNormalMat * aNormal;
+  vNormal = aNormalMat * aNormal;
   vUV = aUV * uUVTransform.xy + uUVTransform.zw;
   vColor = aColor;
   vRefPos = aRefPos;
@@ -193,9 +193,9 @@ void main() {
 
 inline constexpr const char* kDepthVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
-uniform mat4 uModel;
+layout(location = 5) in mat4 aModel;  // per instance
 uniform mat4 uLightViewProj;
-void main() { gl_Position = uLightViewProj * uModel * vec4(aPos, 1.0); }
+void main() { gl_Position = uLightViewProj * aModel * vec4(aPos, 1.0); }
 )";
 
 inline constexpr const char* kDepthFragment = R"(#version 330 core

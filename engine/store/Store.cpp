@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cassert>
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <cstdlib>
@@ -216,7 +217,13 @@ class StoreImpl {
     if (!Commit()) return false;
     if (!db_) return true;
     // A full checkpoint syncs the log and then the database file: durable past power loss.
+    // The background checkpointer may be running one on its own connection; only one runs at a
+    // time and the other is told "busy" at once, so wait for it (bounded) instead of giving up.
     int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_FULL, nullptr, nullptr);
+    for (int waited = 0; rc == SQLITE_BUSY && waited < kBusyTimeoutMs; waited += 5) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_FULL, nullptr, nullptr);
+    }
     if (rc == SQLITE_OK)
       ++stats_.checkpoints;
     else

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Scratch.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Layout.h"
@@ -17,6 +18,7 @@ SMK_REGISTER(Canvas, "Engine.UI.Canvas") {
   SMK_FIELD(referenceResolution);
   SMK_FIELD(matchWidthOrHeight);
   SMK_FIELD(scaleFactor);
+  SMK_FIELD(ignoreSafeArea);
 }
 
 namespace {
@@ -78,8 +80,9 @@ void Canvas::UpdateLayout() {
   if (!rt) return;
   if (!isRootCanvas()) return;  // laid out with its root
   float s = ScaleFactor();
-  float w = static_cast<float>(Screen::width), h = static_cast<float>(Screen::height);
-  Vec2 size{w / s, h / s};
+  const Rect area = ignoreSafeArea ? Rect{0, 0, static_cast<float>(Screen::width), static_cast<float>(Screen::height)}
+                                   : Screen::safeArea();
+  Vec2 size{area.width / s, area.height / s};
   if (!(rt->pivot() == Vec2{0.5f, 0.5f})) rt->SetPivot({0.5f, 0.5f});
   Quat q = rt->rotation();
   if (std::fabs(q.x) + std::fabs(q.y) + std::fabs(q.z) > 1e-6f) rt->SetRotation(Quat::Identity());
@@ -89,9 +92,9 @@ void Canvas::UpdateLayout() {
     Vec3 ps = parent ? parent->lossyScale() : Vec3::One();
     rt->SetLocalScale({ps.x != 0 ? s / ps.x : s, ps.y != 0 ? s / ps.y : s, ps.z != 0 ? s / ps.z : s});
   }
-  // The centre of the screen, as this transform's local position and as its anchored position
+  // The centre of the area, as this transform's local position and as its anchored position
   // (anchors at the parent rectangle's lower-left corner).
-  Vec3 centre{w * 0.5f, h * 0.5f, 0};
+  Vec3 centre{area.x + area.width * 0.5f, area.y + area.height * 0.5f, 0};
   Vec3 lp = parent ? parent->InverseTransformPoint(centre) : centre;
   Rect pr = rt->ParentRect();
   if (Vec3::Distance(rt->localPosition(), lp) > 1e-4f) rt->SetLocalPosition(lp);
@@ -100,21 +103,28 @@ void Canvas::UpdateLayout() {
 }
 
 std::vector<Canvas*> Canvas::RootsInDrawOrder() {
-  auto& reg = Registry();
   std::vector<Canvas*> out;
-  for (auto& r : reg) {
-    Canvas* c = r.get();
-    if (c && c->isActiveAndEnabled() && c->isRootCanvas()) out.push_back(c);
-  }
-  std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
-    if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
-    return a->enableSerial_ < b->enableSerial_;
-  });
+  RootsInDrawOrder(out);
   return out;
 }
 
+void Canvas::RootsInDrawOrder(std::vector<Canvas*>& out) {
+  out.clear();
+  for (auto& r : Registry()) {
+    Canvas* c = r.get();
+    if (c && c->isActiveAndEnabled() && c->isRootCanvas()) out.push_back(c);
+  }
+  StableSortSmall(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+    if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+    return a->enableSerial_ < b->enableSerial_;
+  });
+}
+
 void Canvas::ForceUpdateCanvases() {
-  for (Canvas* c : RootsInDrawOrder()) c->UpdateLayout();
+  static Scratch<Canvas*> scratch;
+  ScratchLease<Canvas*> roots(scratch);
+  RootsInDrawOrder(*roots);
+  for (Canvas* c : *roots) c->UpdateLayout();
 }
 
 void Canvas::OnCreated() {

@@ -1,8 +1,9 @@
 #pragma once
 // A screen-space canvas: the root of a UI tree drawn over the 3D cameras.
 //
-// The canvas drives its own rect transform: it covers the screen, its world position is the
-// screen centre and its scale is the canvas scale, so every element below it has its world
+// The canvas drives its own rect transform: it covers the screen's safe area (the whole screen
+// with ignoreSafeArea, for pictures meant to reach under a notch), its world position is that
+// area's centre and its scale is the canvas scale, so every element below it has its world
 // position in screen pixels (origin bottom left, as the pointer). Element sizes are in canvas
 // units; one unit is ScaleFactor() pixels:
 //   ConstantPixelSize      ScaleFactor() = scaleFactor
@@ -32,6 +33,7 @@ class Canvas : public Behaviour {
   Vec2 referenceResolution{1080, 1920};
   float matchWidthOrHeight = 0;
   float scaleFactor = 1;
+  bool ignoreSafeArea = false;
 
   // Pixels per canvas unit for the current screen.
   float ScaleFactor() const;
@@ -48,6 +50,8 @@ class Canvas : public Behaviour {
   static Canvas* Find(const SceneObject* o);
   // Enabled root canvases, lowest sorting order first.
   static std::vector<Canvas*> RootsInDrawOrder();
+  // The same into `out` (replaced), for code that runs every frame.
+  static void RootsInDrawOrder(std::vector<Canvas*>& out);
   // Lays out every canvas now (world positions of elements are right after this).
   static void ForceUpdateCanvases();
 

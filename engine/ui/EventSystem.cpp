@@ -1,5 +1,6 @@
 #include "engine/ui/EventSystem.h"
 
+#include "engine/core/Scratch.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
@@ -29,7 +30,9 @@ std::vector<SceneObject*> EventSystem::RaycastAll(Vec2 p) const {
 }
 
 SceneObject* EventSystem::Raycast(Vec2 p) const {
-  std::vector<ui_detail::GraphicEntry> entries;
+  static Scratch<ui_detail::GraphicEntry> scratch;
+  ScratchLease<ui_detail::GraphicEntry> lease(scratch);
+  std::vector<ui_detail::GraphicEntry>& entries = *lease;
   ui_detail::CollectGraphics(entries);
   for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
     Graphic* g = it->graphic;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/core/Scratch.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -44,7 +45,9 @@ void GridLayoutGroup::Arrange() {
   SceneObject* self = sceneObject();
   if (!rt || !self) return;
 
-  std::vector<RectTransform*> kids;
+  static Scratch<RectTransform*> scratch;  // arranged on every layout, so every frame
+  ScratchLease<RectTransform*> lease(scratch);
+  std::vector<RectTransform*>& kids = *lease;
   for (size_t i = 0; i < self->childCount(); ++i) {
     SceneObject* c = self->child(i);
     if (!c->activeSelf()) continue;

@@ -1,5 +1,6 @@
 #include "engine/ui/UISystem.h"
 
+#include "engine/core/Scratch.h"
 #include "engine/core/World.h"
 #include "engine/platform/Input.h"
 #include "engine/render/Draw2D.h"
@@ -60,7 +61,10 @@ void DrawOverlay() {
 
 void CollectGraphics(std::vector<GraphicEntry>& out) {
   out.clear();
-  for (Canvas* c : Canvas::RootsInDrawOrder()) Visit(c->sceneObject(), CanvasGroup::State{}, UIDrawContext{}, out);
+  static Scratch<Canvas*> scratch;
+  ScratchLease<Canvas*> roots(scratch);
+  Canvas::RootsInDrawOrder(*roots);
+  for (Canvas* c : *roots) Visit(c->sceneObject(), CanvasGroup::State{}, UIDrawContext{}, out);
 }
 
 void EnsureSystems() {

@@ -33,34 +33,33 @@ std::string Slurp(const fs::path& p) {
 TEST(AutoPlayHands, EachHandCompletesTheLevelsMadeForTheHands) {
   std::ifstream listFile(fs::path(SMK_ASSETS_DIR) / "Resources/LevelSequenceData0.json");
   const std::vector<std::string> sequence = json::parse(listFile)["levelSequenceData"];
-  const auto first = std::find(sequence.begin(), sequence.end(), "Hands_01");
-  ASSERT_NE(first, sequence.end());
-  ASSERT_TRUE(first + 1 != sequence.end() && first[1] == "Hands_02");
-  const int start = static_cast<int>(first - sequence.begin());
-
   char pattern[] = "/tmp/smackaroo-hands-XXXXXX";
   ASSERT_NE(mkdtemp(pattern), nullptr);
   const fs::path scratch = pattern;
-  for (const char* hand : {"Freezer", "AcidHand"}) {
-    SCOPED_TRACE(hand);
-    const fs::path data = scratch / hand;
-    ASSERT_TRUE(engine::Store::Open(data.string()));
-    engine::Store::SetInt("curLevelIndex", start);
-    engine::Store::SetInt("levelCount", start + 1);
-    engine::Store::Close();
+  for (const char* hand : {"Freezer", "AcidHand"})
+    for (const char* level : {"Hands_01", "Hands_02"}) {
+      SCOPED_TRACE(std::string(hand) + " on " + level);
+      const auto at = std::find(sequence.begin(), sequence.end(), level);
+      ASSERT_NE(at, sequence.end());
+      const int start = static_cast<int>(at - sequence.begin());
+      const fs::path data = scratch / (std::string(hand) + level);
+      ASSERT_TRUE(engine::Store::Open(data.string()));
+      engine::Store::SetInt("curLevelIndex", start);
+      engine::Store::SetInt("levelCount", start + 1);
+      engine::Store::Close();
 
-    const fs::path out = scratch / "stdout.txt", err = scratch / "stderr.txt";
-    const std::string cmd = kProgram + " --headless --autoplay --weapon " + hand + " --seconds 25 --seed 3 --data-dir " +
-                            data.string() + " >" + out.string() + " 2>" + err.string();
-    const int status = std::system(cmd.c_str());
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << Slurp(err);
-    const std::string log = Slurp(out) + Slurp(err);
-    // The automatic player logs each level it finished, with the presses it took.
-    EXPECT_NE(log.find("AutoPlayer: Hands_01: "), std::string::npos) << log;
-    EXPECT_NE(log.find("AutoPlayer: Hands_02: "), std::string::npos) << log;
-    EXPECT_EQ(log.find("still standing"), std::string::npos) << log;
-    EXPECT_EQ(log.find("no controller of its own"), std::string::npos) << "the hand is a real weapon";
-  }
+      const fs::path out = scratch / "stdout.txt", err = scratch / "stderr.txt";
+      const std::string cmd = kProgram + " --headless --autoplay --weapon " + hand +
+                              " --seconds 15 --seed 3 --data-dir " + data.string() + " >" + out.string() + " 2>" +
+                              err.string();
+      const int status = std::system(cmd.c_str());
+      ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << Slurp(err);
+      const std::string log = Slurp(out) + Slurp(err);
+      // The automatic player logs each level it finished, with the presses it took.
+      EXPECT_NE(log.find("AutoPlayer: " + std::string(level) + ": "), std::string::npos) << log;
+      EXPECT_EQ(log.find("still standing"), std::string::npos) << log;
+      EXPECT_EQ(log.find("no controller of its own"), std::string::npos) << "the hand is a real weapon";
+    }
   fs::remove_all(scratch);
 }
 

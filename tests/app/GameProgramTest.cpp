@@ -120,11 +120,12 @@ TEST_F(GameProgramTest, CommandLine) {
   EXPECT_EQ(help.exitCode, 0);
   for (const char* option : {"--headless", "--data-dir", "--frames", "--seconds", "--seed", "--screen", "--level",
                              "--log-level", "--autoplay", "--record", "--replay", "--screenshot", "--screenshot-frame",
-                             "--test-kills", "--weapon"})
+                             "--test-kills", "--weapon", "--safe-area", "--gles", "--fixed-step"})
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
 
   for (const char* bad : {"--bogus", "--frames many", "--screen 540", "--frames 3 --seconds 2", "--log-level loud",
-                          "--seconds 1e300", "--seconds nan", "--weapon Hammer", "--frames 99999999999999999999", "--frames 1x"}) {
+                          "--seconds 1e300", "--seconds nan", "--weapon Hammer", "--frames 99999999999999999999", "--frames 1x",
+                          "--safe-area 0,88", "--safe-area 300,0,300,0"}) {
     RunResult r = RunProgram(bad, scratch);
     EXPECT_EQ(r.exitCode, 2) << bad;
     EXPECT_NE(r.err.find("Usage"), std::string::npos) << bad << ": " << r.err;

@@ -87,7 +87,10 @@ TEST_F(SplashTest, FillsTheListsAndHandsOverAfterTheSplashTime) {
   auto* mature = engine::Resources::Load<ScriptableData::DataSO>("Data/MatureLevels");
   ASSERT_NE(sequence, nullptr);
   EXPECT_EQ(sequence->data.levelSequenceData.front(), "Level_01");
-  EXPECT_EQ(mature->data.levelSequenceData, (std::vector<std::string>{"Mature_01"}));
+  std::ifstream matureFile(std::string(SMK_ASSETS_DIR) + "/Resources/MatureLevelsData.json");
+  const std::vector<std::string> matureNames = nlohmann::json::parse(matureFile)["levelSequenceData"];
+  EXPECT_FALSE(matureNames.empty());
+  EXPECT_EQ(mature->data.levelSequenceData, matureNames);
 
   engine::World::Get().Frame(1.0f / 60);  // the game scene's first frame: LevelStart
   LevelsManager* manager = nullptr;

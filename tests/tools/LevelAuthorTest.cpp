@@ -56,7 +56,7 @@ TEST_F(LevelAuthorTest, CommittedLevelsAndListsAreWhatTheAuthorMakes) {
     Scene scene("authoring", -1, false);
     LevelBuilder level(&scene, entry.name, kCharacterTemplate);
     entry.build(level);
-    EXPECT_GT(level.Finish(), 0);
+    EXPECT_GT(level.Finish(entry.weapons), 0);
     DocumentWriter writer([&](const SceneObject* o) { return names.NameOf(o); });
     nlohmann::json made = writer.Write({level.root()});
     for (auto& w : writer.warnings) ADD_FAILURE() << w;
@@ -143,6 +143,86 @@ TEST_F(LevelAuthorTest, RefusesAGroundDamageNoCharacterCanReach) {
       EXPECT_FALSE(c.accepted) << e.what();
       EXPECT_NE(std::string(e.what()).find("Spikes"), std::string::npos) << e.what();
       EXPECT_NE(std::string(e.what()).find("GroundDamage"), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST_F(LevelAuthorTest, RefusesALevelItsWeaponCannotFinish) {
+  // Each weapon acts through what a character's parts take: the placeholder figure only takes
+  // strikes, so the seizing and beam weapons can never finish it. A solid wall between the
+  // camera and a character hides it from every weapon; an unseen Boundry wall stops only what
+  // flies.
+  enum Stage { Placeholder, BehindWall, BehindBoundary, Plain };
+  struct Case {
+    const char* what;
+    Stage stage;
+    std::vector<std::string> weapons;
+    const char* error;  // null: accepted
+  };
+  const Case cases[] = {
+      {"a placeholder and the punch", Placeholder, {"Simple", "Arrow"}, nullptr},
+      {"a placeholder and the web", Placeholder, {"Simple", "SpiderMan"}, "SpiderMan cannot reach it: none of its parts can be seized"},
+      {"a placeholder and the freezer", Placeholder, {"Freezer"}, "none of its parts can be frozen"},
+      {"a placeholder and the acid", Placeholder, {"AcidHand"}, "none of its parts can be dissolved"},
+      {"a character behind a wall", BehindWall, {"Simple"}, "hidden from the level camera"},
+      {"a Boundry wall and the punch", BehindBoundary, {"Simple", "WhipLash"}, nullptr},
+      {"a Boundry wall and the bow", BehindBoundary, {"Arrow"}, "Arrow cannot reach it"},
+      {"every weapon on a plain stage", Plain,
+       {"Simple", "SpiderMan", "Arrow", "Canon", "Knife", "WhipLash", "MagicWand", "Slingshot", "Freezer", "AcidHand"}, nullptr},
+      {"a weapon that does not exist", Plain, {"Banana"}, "no weapon called Banana"},
+      {"no weapon at all", Plain, {}, "names no weapon"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scene scene("authoring", -1, false);
+    LevelBuilder level(&scene, "Level_Test", kCharacterTemplate);
+    level.Camera({0, 1.6f, -5}, {4, 0, 0}, 50, Color::White());
+    level.Ground({10, 0, 10}, "Stage/Grass");
+    level.Character({{-0.8f, 0, 1}, 180});
+    if (c.stage == Placeholder) level.Placeholder("Dummy", {{0.8f, 0, 1}, 180}, kPlaceholderTemplate);
+    if (c.stage != Plain && c.stage != Placeholder) {
+      level.Character({{0.8f, 0, 1}, 180}, "Hidden");
+      SceneObject* wall = level.Block("Wall", nullptr, {0.8f, 1.2f, 0.2f}, {1.4f, 2.6f, 0.2f}, {});
+      if (c.stage == BehindBoundary) wall->SetLayer(ProjectSettings::Get().NameToLayer("Boundry"));
+    }
+    try {
+      level.Finish(c.weapons);
+      EXPECT_EQ(c.error, nullptr) << "accepted";
+    } catch (const AuthoringError& e) {
+      ASSERT_NE(c.error, nullptr) << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST_F(LevelAuthorTest, RefusesATriggerNothingCanEnter) {
+  struct Case {
+    const char* what;
+    engine::Vec3 at;
+    bool withCrateInside;
+    bool accepted;
+  } cases[] = {
+      {"behind the characters", {0, 0.5f, 2.5f}, false, true},
+      {"far off at the back", {0, 0.5f, 9}, false, false},
+      {"far off with a loose crate in it", {0, 0.5f, 9}, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scene scene("authoring", -1, false);
+    LevelBuilder level(&scene, "Level_Test", kCharacterTemplate);
+    level.Camera({0, 1.6f, -5}, {4, 0, 0}, 50, Color::White());
+    level.Ground({10, 0, 24}, "Stage/Grass");
+    level.Character({{0, 0, 1}, 180});
+    SceneObject* zone = level.Block("Zone", nullptr, c.at, {2, 1, 2}, {}, true);
+    zone->GetComponent<Collider>()->isTrigger = true;
+    Add(zone, "TriggerAction");
+    if (c.withCrateInside) level.Crate("Crate", c.at - engine::Vec3{0, 0.5f, 0}, 0.4f);
+    try {
+      level.Finish();
+      EXPECT_TRUE(c.accepted) << "accepted";
+    } catch (const AuthoringError& e) {
+      EXPECT_FALSE(c.accepted) << e.what();
+      EXPECT_NE(std::string(e.what()).find("Zone: its trigger can never act"), std::string::npos) << e.what();
     }
   }
 }

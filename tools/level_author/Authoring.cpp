@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+
+#include "damage/Capabilities.h"
+#include "engine/core/ProjectSettings.h"
 
 #include "engine/core/Clone.h"
 #include "engine/core/ProjectSettings.h"
@@ -352,7 +356,7 @@ SceneObject* LevelBuilder::Character(const Placement& at, const std::string& nam
   return c;
 }
 
-int LevelBuilder::Finish() {
+int LevelBuilder::Finish(const std::vector<std::string>& weapons) {
   if (!camera_) throw AuthoringError(name_ + ": no level camera");
   int total = 0;
   for (SceneObject* c : characters_) total += static_cast<int>(AllUnder(c, "AlienProfile").size());
@@ -400,11 +404,163 @@ int LevelBuilder::Finish() {
   for (SceneObject* c : characters_) check(c, AllUnder(c, "ReceiverRagdoll"));
   for (SceneObject* p : placeholders_) check(p, AllUnder(p, "DamageReceiverRagDoll"));
   if (problem.empty()) StageBounds();
+  if (problem.empty()) {
+    try {
+      CheckWeaponReach(weapons);
+    } catch (const AuthoringError& e) {
+      problem = e.what();
+    }
+  }
   Screen::width = savedW;
   Screen::height = savedH;
   camera_->rect = savedRect;
   if (!problem.empty()) throw AuthoringError(problem);
+  CheckTriggers();
   return total;
+}
+
+// ---- what the weapons reach
+
+namespace {
+
+enum class Reach { Strike, Seize, Freeze, Dissolve };
+
+bool ReachOf(const std::string& weapon, Reach& out, bool& flies) {
+  static const std::map<std::string, std::pair<Reach, bool>> kinds = {
+      {"Simple", {Reach::Strike, false}},   {"Arrow", {Reach::Strike, true}},    {"Canon", {Reach::Strike, true}},
+      {"Knife", {Reach::Strike, true}},     {"Slingshot", {Reach::Strike, true}}, {"SpiderMan", {Reach::Seize, false}},
+      {"WhipLash", {Reach::Seize, false}},  {"MagicWand", {Reach::Seize, false}}, {"Freezer", {Reach::Freeze, false}},
+      {"AcidHand", {Reach::Dissolve, false}}};
+  auto it = kinds.find(weapon);
+  if (it == kinds.end()) return false;
+  out = it->second.first;
+  flies = it->second.second;
+  return true;
+}
+
+const char* Takes(Reach r) {
+  switch (r) {
+    case Reach::Strike: return "takes strikes";
+    case Reach::Seize: return "can be seized";
+    case Reach::Freeze: return "can be frozen";
+    case Reach::Dissolve: return "can be dissolved";
+  }
+  return "";
+}
+
+bool Has(const Component* c, Reach r) {
+  using namespace Torvik::Smackaroo::Scripts::Interfaces;
+  switch (r) {
+    case Reach::Strike: return dynamic_cast<const IHitAble*>(c) != nullptr;
+    case Reach::Seize: return dynamic_cast<const IAttachable*>(c) != nullptr;
+    case Reach::Freeze: return dynamic_cast<const IFreezable*>(c) != nullptr;
+    case Reach::Dissolve: return dynamic_cast<const IDissolvable*>(c) != nullptr;
+  }
+  return false;
+}
+
+// Whether the segment from `a` to `b` passes through the box.
+bool Crosses(const Box& box, Vec3 a, Vec3 b) {
+  if (!box.valid) return false;
+  float t0 = 0, t1 = 1;
+  const float from[3] = {a.x, a.y, a.z}, to[3] = {b.x, b.y, b.z};
+  const float lo[3] = {box.lo.x, box.lo.y, box.lo.z}, hi[3] = {box.hi.x, box.hi.y, box.hi.z};
+  for (int i = 0; i < 3; ++i) {
+    const float d = to[i] - from[i];
+    if (std::abs(d) < 1e-6f) {
+      if (from[i] < lo[i] || from[i] > hi[i]) return false;
+      continue;
+    }
+    float u = (lo[i] - from[i]) / d, v = (hi[i] - from[i]) / d;
+    if (u > v) std::swap(u, v);
+    t0 = std::max(t0, u);
+    t1 = std::min(t1, v);
+    if (t0 > t1) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void LevelBuilder::CheckWeaponReach(const std::vector<std::string>& weapons) const {
+  if (weapons.empty()) throw AuthoringError(name_ + ": the level names no weapon it is made for");
+  std::vector<SceneObject*> who = characters_;
+  who.insert(who.end(), placeholders_.begin(), placeholders_.end());
+  auto isCharacter = [&](const SceneObject* o) {
+    for (SceneObject* c : who)
+      for (const SceneObject* p = o; p; p = p->parent())
+        if (p == c) return true;
+    return false;
+  };
+  const int boundary = ProjectSettings::Get().NameToLayer("Boundry");
+  // What stands between the camera and a character: solid pieces of the stage (the unseen
+  // walls on the Boundry layer stop only what flies).
+  std::vector<std::pair<Box, bool>> blockers;
+  for (Collider* c : root_->GetComponentsInChildren<Collider>(true)) {
+    if (c->isTrigger || isCharacter(c->sceneObject()) || c->sceneObject()->CompareTag("Ground")) continue;
+    blockers.push_back({WorldBox(c), c->sceneObject()->layer() == boundary});
+  }
+  const Vec3 eye = camera_->transform()->position();
+  for (const std::string& weapon : weapons) {
+    Reach reach;
+    bool flies = false;
+    if (!ReachOf(weapon, reach, flies)) throw AuthoringError(name_ + ": no weapon called " + weapon);
+    for (SceneObject* c : who) {
+      int inSight = 0;
+      bool any = false;
+      for (Component* part : c->GetComponentsInChildren<Component>(true)) {
+        if (!Has(part, reach)) continue;
+        any = true;
+        Vec3 at = part->transform()->position();
+        if (auto* col = part->GetComponent<Collider>()) {
+          Box b = WorldBox(col);
+          if (b.valid) at = (b.lo + b.hi) * 0.5f;
+        }
+        const Vec3 s = camera_->WorldToScreenPoint(at);
+        if (s.z <= camera_->nearClipPlane || s.x < 10 || s.x > kCheckWidth - 10 || s.y < kAimFloor + 10 ||
+            s.y > kCheckHeight - 10)
+          continue;
+        bool blocked = false;
+        for (auto& [box, onlyFlying] : blockers)
+          if ((!onlyFlying || flies) && Crosses(box, eye, at)) blocked = true;
+        if (!blocked) ++inSight;
+      }
+      if (!any)
+        throw AuthoringError(Where(c) + ": the " + weapon + " cannot reach it: none of its parts " + Takes(reach));
+      if (inSight == 0)
+        throw AuthoringError(Where(c) + ": the " + weapon +
+                             " cannot reach it: every part it could act on is hidden from the level camera");
+    }
+  }
+}
+
+void LevelBuilder::CheckTriggers() const {
+  // A trigger acts only when something enters it: a loose body resting in it, or a character
+  // close enough that a hit sends one of its parts into it.
+  constexpr float kFlungReach = 3.0f;
+  std::vector<Box> movers;
+  std::vector<Vec3> feet;
+  for (SceneObject* c : characters_) feet.push_back(c->transform()->position());
+  for (SceneObject* p : placeholders_) feet.push_back(p->transform()->position());
+  for (RigidBody* body : root_->GetComponentsInChildren<RigidBody>(true))
+    for (Collider* c : body->sceneObject()->GetComponents<Collider>())
+      if (!c->isTrigger) movers.push_back(WorldBox(c));
+  for (Collider* trigger : root_->GetComponentsInChildren<Collider>(true)) {
+    if (!trigger->isTrigger || trigger->sceneObject()->GetComponent<RigidBody>()) continue;
+    const Box box = WorldBox(trigger);
+    if (!box.valid) continue;
+    bool entered = false;
+    for (const Box& m : movers) entered = entered || box.Touches(m, 0.02f);
+    for (Vec3 f : feet) {
+      const float dx = std::max({box.lo.x - f.x, 0.0f, f.x - box.hi.x});
+      const float dz = std::max({box.lo.z - f.z, 0.0f, f.z - box.hi.z});
+      entered = entered || (dx * dx + dz * dz <= kFlungReach * kFlungReach && box.lo.y <= f.y + 2.0f);
+    }
+    if (!entered)
+      throw AuthoringError(Where(trigger->sceneObject()) +
+                           ": its trigger can never act: nothing rests in it and no character stands within " +
+                           std::to_string(static_cast<int>(kFlungReach)) + " units of it");
+  }
 }
 
 }  // namespace smk::tools::authoring

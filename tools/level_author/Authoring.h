@@ -93,13 +93,17 @@ class LevelBuilder {
   // Counts the characters (placeholder figures too) into the PuppetCountManager, checks that
   // every one of them can be aimed at from the level camera and closes the stage with
   // invisible walls on the "Boundry" layer along the picture's sides and back (so nothing
-  // knocked about leaves the view), checking that the camera sees the whole stage. Returns the
+  // knocked about leaves the view), checking that the camera sees the whole stage. It also
+  // checks that each of `weapons` (the PunchType names the level is made for) can reach every
+  // character and that every trigger of the level is one something can enter. Returns the
   // count.
-  int Finish();
+  int Finish(const std::vector<std::string>& weapons = {"Simple"});
 
  private:
   void StageBounds();
   engine::SceneObject* Holder();  // inactive holder of the level's own templates (trash)
+  void CheckWeaponReach(const std::vector<std::string>& weapons) const;
+  void CheckTriggers() const;
 
   engine::Scene* scene_;
   std::string name_;

@@ -14,6 +14,10 @@ struct LevelEntry {
   std::string name;
   bool mature = false;  // played only while mature levels are switched on
   void (*build)(LevelBuilder&) = nullptr;
+  // The weapons (PunchType names) the level is made for, the first the one it is played with
+  // first; the author refuses a level one of them cannot finish.
+  std::vector<std::string> weapons = {"Simple"};
+  std::string idea;  // the level in one line (docs/levels.md)
 };
 
 // Every level, in the order the game plays them.

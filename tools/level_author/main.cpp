@@ -5,7 +5,9 @@
 // Each level is built in code (tools/level_author/Levels.cpp) with its characters standing as
 // full copies of the character template, edited the way a designer would, and written as
 // DIR/Authored/<name>.level.json (or into --out). Without level names every level is written
-// and so are the level lists (Resources/LevelSequenceData0.json and MatureLevelsData.json).
+// and so are the level lists (Resources/LevelSequenceData0.json and MatureLevelsData.json) and the
+// weapons each level is made for (Resources/LevelWeapons.json, read by the automatic player);
+// --doc FILE also writes the level list with each level's idea (docs/levels.md).
 // Then tools/bake_levels.sh turns the authored levels into the level templates the game loads;
 // tools/level_author/make_levels.sh does both.
 #include <cstdio>
@@ -30,7 +32,7 @@ using namespace engine;
 using namespace smk::tools;
 
 namespace {
-const char* kUsage = "usage: level_author [--assets DIR] [--out DIR] [--no-lists] [LEVEL...]\n";
+const char* kUsage = "usage: level_author [--assets DIR] [--out DIR] [--no-lists] [--doc FILE] [LEVEL...]\n";
 
 bool WriteFile(const fs::path& file, const nlohmann::json& doc, int indent = 1) {
   std::error_code ec;
@@ -46,6 +48,7 @@ int main(int argc, char** argv) {
   fs::path assets = SMK_ASSETS_DIR;
   fs::path outDir;
   bool lists = true;
+  fs::path docFile;
   std::vector<std::string> wanted;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -53,6 +56,8 @@ int main(int argc, char** argv) {
       assets = argv[++i];
     } else if (a == "--out" && i + 1 < argc) {
       outDir = argv[++i];
+    } else if (a == "--doc" && i + 1 < argc) {
+      docFile = argv[++i];
     } else if (a == "--no-lists") {
       lists = false;
     } else if (a == "--help" || a == "-h") {
@@ -93,7 +98,7 @@ int main(int argc, char** argv) {
     try {
       authoring::LevelBuilder level(&scene, entry.name, authoring::kCharacterTemplate);
       entry.build(level);
-      int characters = level.Finish();
+      int characters = level.Finish(entry.weapons);
       DocumentWriter writer([&](const SceneObject* o) { return names.NameOf(o); });
       nlohmann::json doc = writer.Write({level.root()});
       if (!writer.warnings.empty()) {
@@ -116,12 +121,34 @@ int main(int argc, char** argv) {
 
   if (lists && wanted.empty() && failures == 0) {
     nlohmann::json sequence = nlohmann::json::array(), mature = nlohmann::json::array();
+    nlohmann::json weapons = nlohmann::json::object();
     for (auto& l : levels) {
       sequence.push_back(l.name);
       if (l.mature) mature.push_back(l.name);
+      weapons[l.name] = l.weapons;
     }
     bool ok = WriteFile(assets / "Resources/LevelSequenceData0.json", {{"levelSequenceData", sequence}}, 2) &&
-              WriteFile(assets / "Resources/MatureLevelsData.json", {{"levelSequenceData", mature}}, 2);
+              WriteFile(assets / "Resources/MatureLevelsData.json", {{"levelSequenceData", mature}}, 2) &&
+              WriteFile(assets / "Resources/LevelWeapons.json", {{"levelWeapons", weapons}}, 2);
+    if (ok && !docFile.empty()) {
+      std::ofstream doc(docFile);
+      doc << "# Levels\n\nThe level sequence in play order, written by tools/level_author from the levels' code\n"
+             "(tools/level_author/Levels.cpp, AllLevels). The weapons are those each level is made for: the\n"
+             "automatic player plays the first one that has unlocked, and the level author refuses a level one\n"
+             "of them cannot finish. Mature levels are played only with mature levels switched on.\n\n"
+             "| # | Level | Weapons | Idea |\n|---|---|---|---|\n";
+      int n = 0;
+      for (auto& l : levels) {
+        std::string names;
+        for (auto& w : l.weapons) names += (names.empty() ? "" : ", ") + w;
+        doc << "| " << ++n << " | " << l.name << (l.mature ? " (mature)" : "") << " | " << names << " | " << l.idea
+            << " |\n";
+      }
+      doc << "\n## Mature list\n\n";
+      for (auto& l : levels)
+        if (l.mature) doc << "- " << l.name << "\n";
+      ok = static_cast<bool>(doc);
+    }
     if (!ok) {
       std::fprintf(stderr, "level_author: cannot write the level lists\n");
       ++failures;

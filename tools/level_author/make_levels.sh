@@ -9,5 +9,5 @@ cd "$(dirname "$0")/../.."
 BUILD_DIR="${1:-build}"
 cmake --build "$BUILD_DIR" --target level_author level_baker >/dev/null
 rm -f assets/Authored/*.level.json
-"$BUILD_DIR/tools/level_author" --assets assets
+"$BUILD_DIR/tools/level_author" --assets assets --doc docs/levels.md
 tools/bake_levels.sh "$BUILD_DIR"

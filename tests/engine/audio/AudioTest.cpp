@@ -76,6 +76,7 @@ class AudioTest : public ::testing::Test {
   }
   void TearDown() override {
     World::Get().Reset();
+    Audio::SetPaused(false);
     Audio::Init(true);
   }
   AudioSource* NewSource(const char* name = "source") {
@@ -120,6 +121,40 @@ TEST_F(AudioTest, SilentSourcePlaysForLengthOverPitch) {
     }
     EXPECT_EQ(s->time(), 0.0f);
   }
+}
+
+// While the app is in the background every sound holds its place and still counts as playing;
+// it goes on from there when the app comes back. A back end installed meanwhile starts held.
+TEST_F(AudioTest, PausedSoundsHoldTheirPlaceAndGoOn) {
+  auto clip = Clip(1.0f);
+  AudioSource* s = NewSource();
+  s->clip = clip.get();
+  s->Play();
+  World::Get().Frame(kDt);
+  Audio::SetPaused(true);
+  EXPECT_TRUE(Audio::paused());
+  for (int i = 0; i < 10; ++i) World::Get().Frame(kDt);
+  EXPECT_TRUE(s->isPlaying());
+  EXPECT_FLOAT_EQ(s->time(), kDt);
+  Audio::SetPaused(false);
+  EXPECT_EQ(FramesPlaying(s), 3) << "the rest of the clip (0.75 s), no more";
+
+  Audio::SetPaused(true);
+  Audio::Init(false);
+  if (!Audio::IsSilent()) {
+    auto longClip = Clip(2.0f, 1, 22050);
+    AudioSource* a = NewSource("device");
+    a->clip = longClip.get();
+    a->Play();
+    EXPECT_TRUE(a->isPlaying()) << "held from the start, but playing";
+    Audio::SetPaused(false);
+    EXPECT_TRUE(a->isPlaying());
+    Audio::SetPaused(true);
+    EXPECT_TRUE(a->isPlaying());
+    a->Stop();
+  }
+  Audio::SetPaused(false);
+  Audio::Init(true);
 }
 
 TEST_F(AudioTest, PlayRestartsAndDisablingStops) {
@@ -200,6 +235,7 @@ class RecordingBackend final : public AudioBackend {
   float Offset(uint32_t) override { return 0; }
   void Advance(float) override {}
   void ForgetClip(const AudioClip&) override {}
+  void SetPaused(bool) override {}
 
  private:
   uint32_t next_ = 1;
