@@ -20,6 +20,7 @@
 #include "menus/RateUsHandler.h"
 #include "menus/SettingsComponent.h"
 #include "menus/ThanksPanel.h"
+#include "sdk/SandboxAdScreen.h"
 
 namespace smackaroo {
 
@@ -88,10 +89,12 @@ struct Menus {
   }
   engine::SceneObject* FindNamed(engine::SceneObject* under, const std::string& name) const {
     if (under) return FindNamedUnder(under, name);
-    engine::Scene* scene = engine::World::Get().activeScene();
-    if (!scene) return nullptr;
-    for (engine::SceneObject* root : scene->GetRootObjects())
-      if (engine::SceneObject* f = FindNamedUnder(root, name)) return f;
+    // The active scene, then what is kept across scene loads (the stand-in services' screens).
+    for (engine::Scene* scene : {engine::World::Get().activeScene(), engine::World::Get().persistentScene()}) {
+      if (!scene) continue;
+      for (engine::SceneObject* root : scene->GetRootObjects())
+        if (engine::SceneObject* f = FindNamedUnder(root, name)) return f;
+    }
     return nullptr;
   }
 
@@ -136,6 +139,9 @@ struct Menus {
       return true;
     }
     Refresh();
+    // The stand-in ad services' own screens (window runs; headless they answer themselves).
+    if (SandboxAdScreen::IsConsentFormShowing()) return ConsentForm();
+    if (SandboxAdScreen::IsFullScreenShowing()) return FullScreenAd();
     if (internet && internet->IsCoverShown()) return Cover();
     if (age && age->IsShown()) return Age();
     if (rateUs && rateUs->sceneObject()->activeInHierarchy()) return RateUs();
@@ -144,6 +150,23 @@ struct Menus {
     if (settings && (settings->IsShown() || !plan.empty())) return Settings();
     lookingAt = nullptr;
     return MaybeOpenSettings();
+  }
+
+  bool ConsentForm() {
+    static const char kForm = 0;
+    if (!Looked(&kForm, 1.0f, "the consent form")) return true;
+    engine::SceneObject* form = FindNamed(nullptr, "SandboxConsentForm");
+    Press(form, engine::Random::Range(0, 4) == 0 ? "DoNotConsent" : "Consent");
+    LookAgainIn(1.0f);
+    return true;
+  }
+
+  // A full-screen ad shows its close button when its countdown ends; a person then closes it.
+  bool FullScreenAd() {
+    static const char kAd = 0;
+    if (!Looked(&kAd, 0.5f, "a full-screen ad")) return true;
+    Press(FindNamed(nullptr, "SandboxFullScreenAd"), "Close");
+    return true;
   }
 
   bool Cover() {
