@@ -155,8 +155,9 @@ struct Menus {
   bool ConsentForm() {
     static const char kForm = 0;
     if (!Looked(&kForm, 1.0f, "the consent form")) return true;
-    engine::SceneObject* form = FindNamed(nullptr, "SandboxConsentForm");
-    Press(form, engine::Random::Range(0, 4) == 0 ? "DoNotConsent" : "Consent");
+    // Headless runs have no form on screen: the stand-in answers as its sandbox says.
+    if (engine::SceneObject* form = FindNamed(nullptr, "SandboxConsentForm"))
+      Press(form, engine::Random::Range(0, 4) == 0 ? "DoNotConsent" : "Consent");
     LookAgainIn(1.0f);
     return true;
   }
@@ -165,7 +166,7 @@ struct Menus {
   bool FullScreenAd() {
     static const char kAd = 0;
     if (!Looked(&kAd, 0.5f, "a full-screen ad")) return true;
-    Press(FindNamed(nullptr, "SandboxFullScreenAd"), "Close");
+    if (engine::SceneObject* ad = FindNamed(nullptr, "SandboxFullScreenAd")) Press(ad, "Close");
     return true;
   }
 
