@@ -8,11 +8,14 @@
 //                          release and destroy the old level, copy and build the new one
 //                          through the character pool, and the frame that finishes it
 //   BM_FrameAllocations    heap allocations per frame of the busiest level: standing, during a
-//                          punch (press, hold, release, the arm's way out and back) and with
-//                          every character down; the goal in a steady frame is none
+//                          punch (press, hold, release, the arm's way out and back) once the
+//                          first punch of the run has loaded what it needs, and with every
+//                          character down; the goal in a steady frame is none. A punch that
+//                          hits (punch_hit: a character down, breakables set off, effects
+//                          made) is counted beside them, as is the first punch (punch_first)
 //
 // Allocations are counted by this program's own operator new (the game is not changed). With
-// SMK_ALLOC_TRACE=standing (or punch, down) in the environment every allocation in the frames of
+// SMK_ALLOC_TRACE=standing (or punch, hit, down) in the environment every allocation in the frames of
 // that case prints its call stack to stderr, which is how the remaining ones are found.
 
 // Goals on one desktop-class core: a frame 2 ms, a level change 5 ms. The counters report the
@@ -36,6 +39,7 @@
 
 #include "characters/AlienProfile.h"
 #include "characters/ReceiverRagdoll.h"
+#include "core/ControllerBase.h"
 #include "core/DataSO.h"
 #include "core/GameEvents.h"
 #include "core/LevelsManager.h"
@@ -51,6 +55,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/platform/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/core/Screen.h"
 #include "engine/store/Store.h"
 
 // ------------------------------------------------------------------ counting allocator
@@ -118,6 +123,7 @@ namespace bench_game {
 
 using namespace Torvik::Smackaroo::Scripts;
 using Components::AlienProfile;
+using Systems::Controllers::ControllerBase;
 using Components::DamageReceiverRagDoll;
 using Components::ReceiverRagdoll;
 using Managers::GameEvents;
@@ -332,6 +338,14 @@ bool CharacterOnScreen(LevelsManager* manager, engine::Vec2& out) {
   return false;
 }
 
+// Whether the weapon in the hand is holding a press.
+bool Holding() {
+  for (engine::SceneObject* root : engine::World::Get().activeScene()->GetRootObjects())
+    for (ControllerBase* c : root->GetComponentsInChildren<ControllerBase>())
+      if (c->IsMouseDown) return true;
+  return false;
+}
+
 void BM_FrameAllocations(benchmark::State& state) {
   int characters = 0;
   LevelsManager* manager = StartGame(state, &characters);
@@ -345,18 +359,37 @@ void BM_FrameAllocations(benchmark::State& state) {
     traceIf("standing");
     FrameAllocs standing = CountFrames(120);
     traceIf("");
-    // A punch at the first character: press, hold half a second, release, a second more.
-    engine::Vec2 at;
-    FrameAllocs punch;
-    if (CharacterOnScreen(manager, at)) {
-      traceIf("punch");
-      punch = CountFrames(90, [&](int i) {
+    // A punch: press, hold half a second, release, a second more (the arm's way out and back).
+    bool held = true;  // every punch was taken up by the weapon (the press was on the play area)
+    auto punchAt = [&](engine::Vec2 at) {
+      return CountFrames(90, [&](int i) {
         if (i == 0) engine::Input::InjectPointer(at, true);
+        if (i == 1) held = held && Holding();
         if (i == 30) engine::Input::InjectPointer(at, false);
       });
-      traceIf("");
-    } else {
+    };
+    // The first punch of the run at the first character (sounds and effects met for the first
+    // time load here), then one into the empty sky above the stage on a fresh copy of the level
+    // (the steady punch), then one at the first character again: the hit and what it sets off
+    // (a character down, breakables, effects made) counted on their own.
+    engine::Vec2 at;
+    if (!CharacterOnScreen(manager, at)) {
       state.SkipWithError("no character on the screen to punch");
+      break;
+    }
+    FrameAllocs punchFirst = punchAt(at);
+    manager->RespawnALevel();
+    CountFrames(120);
+    traceIf("punch");
+    FrameAllocs punch = punchAt({static_cast<float>(engine::Screen::width) * 0.06f, static_cast<float>(engine::Screen::height) * 0.9f});
+    traceIf("");
+    manager->RespawnALevel();
+    CountFrames(120);
+    traceIf("hit");
+    FrameAllocs hit = punchAt(at);
+    traceIf("");
+    if (!held) {
+      state.SkipWithError("a punch was not taken up by the weapon");
       break;
     }
     // Everyone down, after a second of falling.
@@ -371,7 +404,9 @@ void BM_FrameAllocations(benchmark::State& state) {
     FrameAllocs down = CountFrames(120);
     traceIf("");
     ReportAllocs(state, "standing", standing);
+    ReportAllocs(state, "punch_first", punchFirst);
     ReportAllocs(state, "punch", punch);
+    ReportAllocs(state, "punch_hit", hit);
     ReportAllocs(state, "down", down);
   }
   engine::World::Get().Reset();
