@@ -8,15 +8,17 @@
 //                          release and destroy the old level, copy and build the new one
 //                          through the character pool, and the frame that finishes it
 //   BM_FrameAllocations    heap allocations per frame of the busiest level: standing, during a
-//                          punch (press, hold, release, the arm's way out and back) once the
-//                          first punch of the run has loaded what it needs, and with every
-//                          character down; the goal in a steady frame is none. A punch that
-//                          hits (punch_hit: a character down, breakables set off, effects
-//                          made) is counted beside them, as is the first punch (punch_first)
+//                          punch (press, hold, release, the arm's way out and back, the hit)
+//                          once the first punch of the run (punch_first, counted beside) has
+//                          loaded what it needs, and with every character down; the goal in a
+//                          steady frame is none
+//   BM_WindowFrameAllocations  the standing and down frames again in a window, drawn through
+//                          OpenGL (needs a display: xvfb-run)
 //
 // Allocations are counted by this program's own operator new (the game is not changed). With
-// SMK_ALLOC_TRACE=standing (or punch, hit, down) in the environment every allocation in the frames of
-// that case prints its call stack to stderr, which is how the remaining ones are found.
+// SMK_ALLOC_TRACE=standing (or punch, down, window, window-down) in the environment every
+// allocation in the frames of that case prints its call stack to stderr, which is how the
+// remaining ones are found.
 
 // Goals on one desktop-class core: a frame 2 ms, a level change 5 ms. The counters report the
 // median and the 95th percentile of the individual samples in milliseconds, and for the frame
@@ -31,6 +33,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
@@ -54,7 +57,9 @@
 #include "engine/data/SceneLoader.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 #include "engine/core/Screen.h"
 #include "engine/store/Store.h"
 
@@ -304,6 +309,7 @@ BENCHMARK(BM_BusiestLevelChange)->UseManualTime()->Unit(benchmark::kMillisecond)
 struct FrameAllocs {
   uint64_t most = 0, total = 0;
   int frames = 0;
+  int allocating = 0;  // frames that allocated at all
 };
 FrameAllocs CountFrames(int frames, const std::function<void(int)>& before = {}) {
   FrameAllocs r;
@@ -313,6 +319,7 @@ FrameAllocs CountFrames(int frames, const std::function<void(int)>& before = {})
     r.most = std::max(r.most, n);
     r.total += n;
     ++r.frames;
+    r.allocating += n > 0 ? 1 : 0;
   }
   return r;
 }
@@ -320,6 +327,7 @@ FrameAllocs CountFrames(int frames, const std::function<void(int)>& before = {})
 void ReportAllocs(benchmark::State& state, const std::string& name, const FrameAllocs& a) {
   state.counters[name + "_max"] = static_cast<double>(a.most);
   state.counters[name + "_per_frame"] = a.frames ? static_cast<double>(a.total) / a.frames : 0;
+  state.counters[name + "_frames_allocating"] = a.allocating;
 }
 
 // A point on the screen over the first character of the level, through the level camera.
@@ -368,10 +376,8 @@ void BM_FrameAllocations(benchmark::State& state) {
         if (i == 30) engine::Input::InjectPointer(at, false);
       });
     };
-    // The first punch of the run at the first character (sounds and effects met for the first
-    // time load here), then one into the empty sky above the stage on a fresh copy of the level
-    // (the steady punch), then one at the first character again: the hit and what it sets off
-    // (a character down, breakables, effects made) counted on their own.
+    // The first punch of the run (sounds and effects met for the first time load here), then
+    // the same punch on a fresh copy of the level: the one counted.
     engine::Vec2 at;
     if (!CharacterOnScreen(manager, at)) {
       state.SkipWithError("no character on the screen to punch");
@@ -381,12 +387,7 @@ void BM_FrameAllocations(benchmark::State& state) {
     manager->RespawnALevel();
     CountFrames(120);
     traceIf("punch");
-    FrameAllocs punch = punchAt({static_cast<float>(engine::Screen::width) * 0.06f, static_cast<float>(engine::Screen::height) * 0.9f});
-    traceIf("");
-    manager->RespawnALevel();
-    CountFrames(120);
-    traceIf("hit");
-    FrameAllocs hit = punchAt(at);
+    FrameAllocs punch = punchAt(at);
     traceIf("");
     if (!held) {
       state.SkipWithError("a punch was not taken up by the weapon");
@@ -406,12 +407,67 @@ void BM_FrameAllocations(benchmark::State& state) {
     ReportAllocs(state, "standing", standing);
     ReportAllocs(state, "punch_first", punchFirst);
     ReportAllocs(state, "punch", punch);
-    ReportAllocs(state, "punch_hit", hit);
     ReportAllocs(state, "down", down);
   }
   engine::World::Get().Reset();
 }
 BENCHMARK(BM_FrameAllocations)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same frames in a window (a display is needed: run under xvfb-run), each one a whole
+// frame of the front end: window events, the world frame with its drawing through OpenGL, the
+// present. Counted are this program's own allocations (operator new), not those the GL driver
+// or SDL make with malloc.
+void BM_WindowFrameAllocations(benchmark::State& state) {
+  engine::PlatformOptions options;
+  options.vsync = false;
+  options.fixedStep = true;  // every frame steps 1/60 s, as the headless cases do
+  options.headlessFrameTime = kFrame;
+  std::string error;
+  std::unique_ptr<engine::Platform> platform = engine::Platform::Create(options, &error);
+  if (!platform) {
+    state.SkipWithError(("no window (run under xvfb-run): " + error).c_str());
+    return;
+  }
+  int characters = 0;
+  LevelsManager* manager = StartGame(state, &characters);
+  if (!manager) return;
+  const char* trace = std::getenv("SMK_ALLOC_TRACE");
+  auto traceIf = [&](const char* name) { bench_alloc::tracing = trace && std::string(trace) == name; };
+  auto frames = [&](int n) {
+    FrameAllocs r;
+    for (int i = 0; i < n; ++i) {
+      uint64_t a = bench_alloc::Count([&] { platform->RunFrame(); });
+      r.most = std::max(r.most, a);
+      r.total += a;
+      ++r.frames;
+      r.allocating += a > 0 ? 1 : 0;
+    }
+    return r;
+  };
+  for (auto _ : state) {
+    manager->RespawnALevel();
+    frames(120);
+    traceIf("window");
+    FrameAllocs standing = frames(120);
+    traceIf("");
+    manager->RespawnALevel();
+    platform->RunFrame();
+    if (KnockEveryoneDown(manager) != characters) {
+      state.SkipWithError("not every character went down");
+      break;
+    }
+    frames(60);
+    traceIf("window-down");
+    FrameAllocs down = frames(120);
+    traceIf("");
+    ReportAllocs(state, "standing", standing);
+    ReportAllocs(state, "down", down);
+    const engine::RenderStats& stats = engine::Renderer::LastFrameStats();
+    state.counters["draw_calls"] = stats.drawCalls;
+  }
+  engine::World::Get().Reset();
+}
+BENCHMARK(BM_WindowFrameAllocations)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace bench_game
 
