@@ -50,6 +50,7 @@
 #include "core/PuppetCountManager.h"
 #include "damage/DamageReceiverRagDoll.h"
 #include "engine/audio/Audio.h"
+#include "weapons/StartingWeapon.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/data/ProjectSettingsLoader.h"
@@ -179,6 +180,10 @@ LevelsManager* StartGame(benchmark::State& state, int* characters) {
   engine::Input::EnsureRegistered();
   engine::Store::DeleteAll();
 
+  // SMK_BENCH_WEAPON=N (the shop's weapon order) puts that weapon in the hand instead of the
+  // punching arm; the punch case then uses it.
+  if (const char* w = std::getenv("SMK_BENCH_WEAPON"); w && *w)
+    Systems::Controllers::StartingWeapon::forcedIndex = std::atoi(w);
   std::string busiest = BusiestLevel(characters);
   if (busiest.empty()) {
     state.SkipWithError("no level templates with a character counter");
@@ -373,7 +378,9 @@ void BM_FrameAllocations(benchmark::State& state) {
       return CountFrames(90, [&](int i) {
         if (i == 0) engine::Input::InjectPointer(at, true);
         if (i == 1) held = held && Holding();
-        if (i == 30) engine::Input::InjectPointer(at, false);
+        // A slow drag sideways while held (a rope pulls, a beam sweeps, an aim follows).
+        if (i > 0 && i < 30) engine::Input::InjectPointerMove({at.x + 2.0f * static_cast<float>(i), at.y});
+        if (i == 30) engine::Input::InjectPointer({at.x + 60, at.y}, false);
       });
     };
     // The first punch of the run (sounds and effects met for the first time load here), then
