@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the menus' pictures (white shapes, tinted by the images that show them) into
-assets/Resources/UI/: Star, Heart, Circle, Pill. Pure Python; 4x4 supersampled edges."""
+assets/Resources/UI/: Heart, Circle, Pill (the star the menus share is drawn by
+gen_ui_icons.py). Pure Python; 4x4 supersampled edges."""
 import math
 import os
 import sys
@@ -25,25 +26,6 @@ def draw(w, h, alpha_at):
     return px
 
 
-def star(u, v):
-    # five-pointed star, point up (image rows run top to bottom here)
-    x, y = u - 0.5, 0.53 - v
-    pts = []
-    for i in range(10):
-        ang = math.pi / 2 + i * math.pi / 5
-        r = 0.48 if i % 2 == 0 else 0.2
-        pts.append((r * math.cos(ang), r * math.sin(ang)))
-    inside = False
-    j = len(pts) - 1
-    for i in range(len(pts)):
-        xi, yi = pts[i]
-        xj, yj = pts[j]
-        if (yi > y) != (yj > y) and x < (xj - xi) * (y - yi) / (yj - yi) + xi:
-            inside = not inside
-        j = i
-    return 1 if inside else 0
-
-
 def heart(u, v):
     x, y = (u - 0.5) * 3.0, (0.45 - v) * 3.0
     return 1 if (x * x + y * y - 1) ** 3 - x * x * y ** 3 <= 0 else 0
@@ -62,7 +44,6 @@ def pill(u, v):
 
 def main():
     os.makedirs(OUT, exist_ok=True)
-    write_png(os.path.join(OUT, "Star.png"), 96, 96, draw(96, 96, star))
     write_png(os.path.join(OUT, "Heart.png"), 96, 96, draw(96, 96, heart))
     write_png(os.path.join(OUT, "Circle.png"), 96, 96, draw(96, 96, circle))
     write_png(os.path.join(OUT, "Pill.png"), 192, 96, draw(192, 96, pill))
