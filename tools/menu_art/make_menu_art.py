@@ -2,7 +2,6 @@
 """Writes the menus' pictures (white shapes, tinted by the images that show them) into
 assets/Resources/UI/: Heart, Circle, Pill (the star the menus share is drawn by
 gen_ui_icons.py). Pure Python; 4x4 supersampled edges."""
-import math
 import os
 import sys
 
