@@ -40,7 +40,8 @@ class MagicHandController : public RopeWeaponController {
   float _curHeldTimer = 0;
 
   MagicHandController()
-      : RopeWeaponController({AimFloor, false, FlingForce, Interfaces::RopeType::SpiderWeb, false}) {}
+      : RopeWeaponController(
+            {.aimFloor = AimFloor, .flingForce = FlingForce, .flingRope = Interfaces::RopeType::SpiderWeb}) {}
 
   void OnCreated() override;
   void OnFirstFrame() override;

@@ -31,11 +31,11 @@ class RopeWeaponController : public ControllerBase {
  public:
   // The numbers and kinds in which the weapons differ.
   struct Tuning {
-    float aimFloor;                  // the base aiming ray never goes below this, in pixels
-    bool aimFloorWhileHolding;       // the marker on the held body keeps above the floor too
-    float flingForce;                // times the controller's forward axis
-    Interfaces::RopeType flingRope;  // rope kind handed to Release
-    bool dragNeedsDragger;           // the drag ends once the dragger or the seized body is gone
+    float aimFloor = 0;                 // the base aiming ray never goes below this, in pixels
+    bool aimFloorWhileHolding = false;  // the marker on the held body keeps above the floor too
+    float flingForce = 0;               // times the controller's forward axis
+    Interfaces::RopeType flingRope{};   // rope kind handed to Release
+    bool dragNeedsDragger = false;      // the drag ends once the dragger or the seized body is gone
   };
 
   float dampingAmount = 1;

@@ -31,7 +31,10 @@ class WebShooterController : public RopeWeaponController {
   engine::Ref<Components::LineSmooth> lineCurve;
 
   WebShooterController()
-      : RopeWeaponController({AimFloor, true, FlingForce, Interfaces::RopeType::SpiderWeb, false}) {}
+      : RopeWeaponController({.aimFloor = AimFloor,
+                              .aimFloorWhileHolding = true,
+                              .flingForce = FlingForce,
+                              .flingRope = Interfaces::RopeType::SpiderWeb}) {}
 
   void OnFirstFrame() override;
   void HoldInput() override;

@@ -32,7 +32,10 @@ class WhipLashController : public RopeWeaponController {
   bool _playedVfx = false;
 
   WhipLashController()
-      : RopeWeaponController({AimFloor, false, FlingForce, Interfaces::RopeType::WhipRope, true}) {}
+      : RopeWeaponController({.aimFloor = AimFloor,
+                              .flingForce = FlingForce,
+                              .flingRope = Interfaces::RopeType::WhipRope,
+                              .dragNeedsDragger = true}) {}
 
   void OnFirstFrame() override;
   void HoldInput() override;
