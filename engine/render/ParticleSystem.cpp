@@ -114,8 +114,10 @@ void ParticleSystem::OnEnabled() {
 void ParticleSystem::ForEachSystem(bool withChildren, void (*fn)(ParticleSystem*)) {
   fn(this);
   if (!withChildren || !sceneObject()) return;
-  std::vector<ParticleSystem*> all = sceneObject()->GetComponentsInChildren<ParticleSystem>(true);
-  for (ParticleSystem* p : all)
+  static Scratch<ParticleSystem*> kept;  // effects are played on every hit
+  ScratchLease<ParticleSystem*> all(kept);
+  sceneObject()->GetComponentsInChildren(*all, true);
+  for (ParticleSystem* p : *all)
     if (p != this) fn(p);
 }
 
