@@ -327,6 +327,8 @@ void ParticleSystem::EmitOne(const EmitParams* params) {
     Color k = colorOverLifetimeStart;
     p.currentColor = {p.startColor.r * k.r, p.startColor.g * k.g, p.startColor.b * k.b, p.startColor.a * k.a};
   }
+  // Room for a burst at once, rather than growing a few times through the first one.
+  if (particles_.capacity() == 0) particles_.reserve(static_cast<size_t>(std::min(std::max(0, maxParticles), 64)));
   particles_.push_back(p);
 }
 
