@@ -5,6 +5,7 @@
 #include "tools/level_author/LevelsProjectiles.h"
 #include "tools/level_author/LevelsProps.h"
 #include "tools/level_author/LevelsRope.h"
+#include "tools/level_author/LevelsSpikes.h"
 
 #include <algorithm>
 
@@ -179,9 +180,17 @@ void Level05(LevelBuilder& l) {
   l.Camera({0, 2.6f, -6.6f}, {12, 0, 0}, 50, kDusk, 0.3f);
   l.Fog({0.93f, 0.70f, 0.55f, 1}, 1, 8, 30);
   l.Ground({12, 0, 14}, "Stage/Stone", {0, 0, 2});
-  l.Character({{-1.2f, 0, 0.2f}, kFacing + 10});
-  l.Character({{0.1f, 0, 2.4f}, kFacing}, "Jumper");
-  l.Character({{1.3f, 0, 0.5f}, kFacing - 30});
+  l.DamagingStrip("Spikes", {0.2f, 0, 1.4f}, {3.8f, 0.12f, 0.5f});
+  l.DamagingStrip("Spikes", {0, 0, 3.6f}, {5.5f, 0.12f, 0.5f});
+  SceneObject* front = l.Landing("LandingFront", {0.6f, 0, 1.4f});
+  SceneObject* back = l.Landing("LandingBack", {-0.4f, 0, 3.6f});
+  SceneObject* left = l.Character({{-1.2f, 0, 0.2f}, kFacing + 10});
+  SceneObject* jumper = l.Character({{0.1f, 0, 2.4f}, kFacing}, "Jumper");
+  SceneObject* right = l.Character({{1.3f, 0, 0.5f}, kFacing - 30});
+  // whoever the front pair's tags touch on their way to the magnet lands on a strip
+  l.Tag("Tag", left, {0.5f, 0.2f, 0.6f}, back);
+  l.Tag("Tag", right, {-0.5f, 0.2f, 0.6f}, front);
+  l.Magnet("Magnet", {0.1f, 0.3f, 4.4f}, {left, right, jumper}, 40);
   LootBox(l, {-2.3f, 0, 1.4f}, 25);
 }
 
@@ -252,11 +261,20 @@ void Level10(LevelBuilder& l) {
 void Level11(LevelBuilder& l) {
   l.Camera({0, 3.0f, -7.4f}, {14, 0, 0}, 50, kDusk, 0.4f);
   l.Ground({14, 0, 14}, "Stage/Sand", {0, 0, 2});
+  l.DamagingStrip("Spikes", {-2.4f, 0, 2}, {0.5f, 0.12f, 5});
+  l.DamagingStrip("Spikes", {2.4f, 0, 2}, {0.5f, 0.12f, 5});
+  l.DamagingStrip("Spikes", {0, 0, 4.3f}, {5.3f, 0.12f, 0.5f});
   l.Crate("Crate", {-1.6f, 0, 3.2f}, 0.6f, 10);
   l.Crate("Crate", {1.5f, 0, 3.4f}, 0.6f, -20);
-  l.Character({{-1.2f, 0, 0.6f}, kFacing + 25}, "Gladiator");
-  l.Character({{0, 0, 2.0f}, kFacing});
-  l.Character({{1.2f, 0, 0.4f}, kFacing - 25});
+  SceneObject* gladiator = l.Character({{-1.2f, 0, 0.6f}, kFacing + 25}, "Gladiator");
+  SceneObject* middle = l.Character({{0, 0, 2.0f}, kFacing});
+  SceneObject* right = l.Character({{1.2f, 0, 0.4f}, kFacing - 25});
+  // the fighters' tags throw whoever they touch onto the spiked edge of the arena
+  l.Tag("Tag", gladiator, {0.6f, 0.2f, 0.6f}, l.Landing("LandingLeft", {-2.4f, 0, 2.2f}));
+  l.Tag("Tag", right, {-0.6f, 0.2f, 0.6f}, l.Landing("LandingRight", {2.4f, 0, 2.0f}));
+  l.Tag("Tag", middle, {-0.7f, 0.25f, 0.45f}, l.Landing("LandingBack", {0.3f, 0, 4.3f}));
+  // the arena's magnet drags the fallen fighters back past the champion
+  l.Magnet("Magnet", {-0.3f, 0.3f, 4.9f}, {gladiator, middle, right}, 40);
   SceneObject* champ = l.Character({{0.4f, 0, 3.4f}, kFacing - 10}, "Champion");
   Scale(champ, 1.1f);
   Set(Get(Named(champ, "Head"), "ReceiverRagdoll"), {{"useForceMultiplier", true}, {"multiplierAmount", 1.6f}});
@@ -357,6 +375,8 @@ const std::vector<LevelEntry>& AllLevels() {
       {"Mix_Bridge", false, MixBridge, {"SpiderMan", "Simple", "Knife"}, "Two on a plank bridge, a troll beneath."},
       {"Mix_SnowFort", false, MixSnowFort, {"Freezer", "Simple", "Canon"}, "A snow fort wall with one on top and two defenders behind."},
       {"Mix_Finale", false, MixFinale, {"Simple", "Canon", "Freezer", "WhipLash", "Arrow"}, "The busiest stage: ten characters among every kind of prop."},
+      {"Spikes_Magnet", false, SpikesMagnet, {"Simple", "Canon"}, "A magnet drags the front pair back; their tags send the ones in between onto its spikes."},
+      {"Spikes_Lanterns", false, SpikesLanterns, {"SpiderMan", "WhipLash"}, "Night lanterns: a body swung into another sends it, by its lantern, into a side pit."},
       {"Simple", false, Simple, {"Simple"}, "One character again: the sequence starts over after it."},
   };
   return levels;
