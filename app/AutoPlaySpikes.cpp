@@ -27,8 +27,8 @@ State& S() {
   return s;
 }
 
-// Whether a root standing at `at` touches the strip's box (a root's capsule is about 0.3 across).
-bool OnStrip(engine::Vec3 at, GroundDamage* strip) {
+// Whether a point touches the strip's box, within about a root's capsule radius.
+bool Touches(engine::Vec3 at, GroundDamage* strip) {
   for (engine::Collider* c : strip->sceneObject()->GetComponents<engine::Collider>()) {
     auto* box = dynamic_cast<engine::BoxCollider*>(c);
     if (!box) continue;
@@ -43,6 +43,15 @@ bool OnStrip(engine::Vec3 at, GroundDamage* strip) {
       if (std::abs(local[i] - box->center[i]) > half[i] + slack[i]) inside = false;
     if (inside) return true;
   }
+  return false;
+}
+
+// Whether the root's capsule (from its feet up to its height) touches the strip.
+bool OnStrip(engine::Transform* root, GroundDamage* strip) {
+  constexpr float kHeight = 1.76f;  // the character template's root capsule
+  const float tall = kHeight * root->lossyScale().y;
+  for (float y = 0; y <= tall; y += 0.2f)
+    if (Touches(root->position() + engine::Vec3{0, y, 0}, strip)) return true;
   return false;
 }
 
@@ -66,7 +75,7 @@ void AutoPlaySpikes::Frame(engine::SceneObject* level, const std::string& levelN
     }
     if (!s.standing.erase(who)) continue;  // was down already
     for (GroundDamage* strip : strips)
-      if (OnStrip(p->transform()->position(), strip)) {
+      if (OnStrip(p->transform(), strip)) {
         ++s.total;
         engine::Log::Info("AutoPlaySpikes: " + levelName + ": " + p->sceneObject()->name() + " went down on " +
                           strip->sceneObject()->name() + " (frame " + std::to_string(engine::Time::frameCount) + ")");
