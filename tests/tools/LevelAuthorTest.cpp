@@ -154,7 +154,7 @@ TEST_F(LevelAuthorTest, AStripActsWhenSomethingBringsAStandingCharacterOntoIt) {
   // magnet dragging tagged bodies all bring one; a magnet pulling bare bodies does not (a body
   // that is down has switched its root off).
   using Build = std::function<void(LevelBuilder&, SceneObject* a, SceneObject* b)>;
-  const Vec3 onStrip{0, 0, 3.5f}, offStrip{3.5f, 0, 3.5f};
+  const Vec3 strip{0, 0, 3.5f}, onStrip{0, 0.12f, 3.5f}, offStrip{3.5f, 0.12f, 3.5f}, overStrip{0, 1, 3.5f};
   struct Case {
     const char* what;
     Vec3 a, b;  // where the two characters stand
@@ -167,6 +167,9 @@ TEST_F(LevelAuthorTest, AStripActsWhenSomethingBringsAStandingCharacterOntoIt) {
        nullptr},
       {"a tag landing beside the strip", {-0.6f, 0, 1}, {0.9f, 0, 1.6f},
        [&](LevelBuilder& l, SceneObject* a, SceneObject*) { l.Tag("Tag", a, {0.75f, 0.2f, 0}, l.Landing("L", offStrip)); },
+       "GroundDamage can never act"},
+      {"a tag landing high over the strip", {-0.6f, 0, 1}, {0.9f, 0, 1.6f},
+       [&](LevelBuilder& l, SceneObject* a, SceneObject*) { l.Tag("Tag", a, {0.75f, 0.2f, 0}, l.Landing("L", overStrip)); },
        "GroundDamage can never act"},
       {"a tag that holds the other character from the start", {-0.6f, 0, 1}, {0.9f, 0, 1.6f},
        [&](LevelBuilder& l, SceneObject* a, SceneObject*) { l.Tag("Tag", a, {1.4f, 0.2f, 0.6f}, l.Landing("L", onStrip)); },
@@ -188,7 +191,7 @@ TEST_F(LevelAuthorTest, AStripActsWhenSomethingBringsAStandingCharacterOntoIt) {
        [&](LevelBuilder& l, SceneObject*, SceneObject* b) { l.Ride(b, l.Landing("Post", {0.9f, 0, 0.2f})->transform(), {}); },
        "GroundDamage can never act"},
       {"a magnet over the strip pulling bare bodies", {-0.6f, 0, 1}, {0.9f, 0, 1.6f},
-       [&](LevelBuilder& l, SceneObject* a, SceneObject* b) { l.Magnet("Magnet", onStrip + Vec3{0, 0.3f, 0}, {a, b}, 40); },
+       [&](LevelBuilder& l, SceneObject* a, SceneObject* b) { l.Magnet("Magnet", strip + Vec3{0, 0.3f, 0}, {a, b}, 40); },
        "GroundDamage can never act"},
       {"a tagged body too far from the other to meet it", {-2.2f, 0, 0}, {1.8f, 0, 4.6f},
        [&](LevelBuilder& l, SceneObject* a, SceneObject*) { l.Tag("Tag", a, {0.75f, 0.2f, 0}, l.Landing("L", onStrip)); },
@@ -208,7 +211,7 @@ TEST_F(LevelAuthorTest, AStripActsWhenSomethingBringsAStandingCharacterOntoIt) {
     level.Ground({14, 0, 16}, "Stage/Grass", {0, 0, 2});
     SceneObject* a = level.Character({c.a, 180}, "Carrier");
     SceneObject* b = level.Character({c.b, 180}, "Other");
-    level.DamagingStrip("Spikes", onStrip, {1.5f, 0.12f, 0.5f});
+    level.DamagingStrip("Spikes", strip, {1.5f, 0.12f, 0.5f});
     try {
       c.build(level, a, b);
       level.Finish();

@@ -84,7 +84,8 @@ class LevelBuilder {
   engine::SceneObject* Placeholder(const std::string& name, const Placement& at, const std::string& figureTemplate);
 
   // Pieces that bring characters somewhere (tools/level_author/Movers.cpp).
-  // Where a mover puts a character's root: on the floor at `at`, e.g. the middle of a strip.
+  // Where a mover puts a character's root: at `at`, e.g. on the top of a strip (a root put into
+  // the strip would have its body start inside it when it falls).
   engine::SceneObject* Landing(const std::string& name, engine::Vec3 at);
   // A tag that keeps to a character's hips at `offset` (Positioner) and moves any standing
   // character whose root enters it to `landing` (RepositionTrigger); shown as a small ball.

@@ -182,8 +182,8 @@ void Level05(LevelBuilder& l) {
   l.Ground({12, 0, 14}, "Stage/Stone", {0, 0, 2});
   l.DamagingStrip("Spikes", {0.2f, 0, 1.4f}, {3.8f, 0.12f, 0.5f});
   l.DamagingStrip("Spikes", {0, 0, 3.6f}, {5.5f, 0.12f, 0.5f});
-  SceneObject* front = l.Landing("LandingFront", {0.6f, 0, 1.4f});
-  SceneObject* back = l.Landing("LandingBack", {-0.4f, 0, 3.6f});
+  SceneObject* front = l.Landing("LandingFront", {0.6f, 0.12f, 1.4f});
+  SceneObject* back = l.Landing("LandingBack", {-0.4f, 0.12f, 3.6f});
   SceneObject* left = l.Character({{-1.2f, 0, 0.2f}, kFacing + 10});
   SceneObject* jumper = l.Character({{0.1f, 0, 2.4f}, kFacing}, "Jumper");
   SceneObject* right = l.Character({{1.3f, 0, 0.5f}, kFacing - 30});
@@ -270,9 +270,9 @@ void Level11(LevelBuilder& l) {
   SceneObject* middle = l.Character({{0, 0, 2.0f}, kFacing});
   SceneObject* right = l.Character({{1.2f, 0, 0.4f}, kFacing - 25});
   // the fighters' tags throw whoever they touch onto the spiked edge of the arena
-  l.Tag("Tag", gladiator, {0.6f, 0.2f, 0.6f}, l.Landing("LandingLeft", {-2.4f, 0, 2.2f}));
-  l.Tag("Tag", right, {-0.6f, 0.2f, 0.6f}, l.Landing("LandingRight", {2.4f, 0, 2.0f}));
-  l.Tag("Tag", middle, {-0.7f, 0.25f, 0.45f}, l.Landing("LandingBack", {0.3f, 0, 4.3f}));
+  l.Tag("Tag", gladiator, {0.6f, 0.2f, 0.6f}, l.Landing("LandingLeft", {-2.4f, 0.12f, 2.2f}));
+  l.Tag("Tag", right, {-0.6f, 0.2f, 0.6f}, l.Landing("LandingRight", {2.4f, 0.12f, 2.0f}));
+  l.Tag("Tag", middle, {-0.7f, 0.25f, 0.45f}, l.Landing("LandingBack", {0.3f, 0.12f, 4.3f}));
   // the arena's magnet drags the fallen fighters back past the champion
   l.Magnet("Magnet", {-0.3f, 0.3f, 4.9f}, {gladiator, middle, right}, 40);
   SceneObject* champ = l.Character({{0.4f, 0, 3.4f}, kFacing - 10}, "Champion");

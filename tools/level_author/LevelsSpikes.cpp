@@ -16,8 +16,8 @@ void SpikesMagnet(LevelBuilder& l) {
   l.Camera({0, 3.4f, -6.2f}, {20, 0, 0}, 52, kDusk, 0.3f);
   l.Ground({12, 0, 12}, "Stage/Stone", {0, 0, 2});
   l.DamagingStrip("Spikes", {0, 0, 3.7f}, {3.6f, 0.12f, 0.7f});
-  SceneObject* left = l.Landing("LandingLeft", {-0.9f, 0, 3.7f});
-  SceneObject* right = l.Landing("LandingRight", {0.9f, 0, 3.7f});
+  SceneObject* left = l.Landing("LandingLeft", {-0.9f, 0.12f, 3.7f});
+  SceneObject* right = l.Landing("LandingRight", {0.9f, 0.12f, 3.7f});
   SceneObject* runner = l.Character({{-0.9f, 0, 0.4f}, kFacing + 10}, "Runner");
   SceneObject* dasher = l.Character({{0.9f, 0, 0.5f}, kFacing - 10}, "Dasher");
   SceneObject* guard = l.Character({{-0.7f, 0, 2.1f}, kFacing + 5}, "Guard");
@@ -35,8 +35,8 @@ void SpikesLanterns(LevelBuilder& l) {
   l.Ground({12, 0, 12}, "Stage/Night", {0, 0, 2});
   l.DamagingStrip("Pit", {-2.1f, 0, 2.2f}, {0.8f, 0.12f, 3.0f});
   l.DamagingStrip("Pit", {2.1f, 0, 2.2f}, {0.8f, 0.12f, 3.0f});
-  SceneObject* pitL = l.Landing("PitLeft", {-2.1f, 0, 2.2f});
-  SceneObject* pitR = l.Landing("PitRight", {2.1f, 0, 2.2f});
+  SceneObject* pitL = l.Landing("PitLeft", {-2.1f, 0.12f, 2.2f});
+  SceneObject* pitR = l.Landing("PitRight", {2.1f, 0.12f, 2.2f});
   SceneObject* swinger = l.Character({{0, 0, 0.8f}, kFacing}, "Swinger");
   SceneObject* west = l.Character({{-1.0f, 0, 2.0f}, kFacing + 20}, "West");
   SceneObject* east = l.Character({{1.0f, 0, 2.3f}, kFacing - 20}, "East");

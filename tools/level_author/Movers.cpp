@@ -3,6 +3,7 @@
 #include "tools/level_author/Authoring.h"
 
 #include "engine/core/ProjectSettings.h"
+#include "engine/data/JsonState.h"
 #include "engine/physics/Collider.h"
 
 namespace smk::tools::authoring {
@@ -21,16 +22,34 @@ SceneObject* LevelBuilder::Tag(const std::string& name, SceneObject* carrier, Ve
   SceneObject* tag = SceneObject::Create(name, root_->transform());
   // where the Positioner keeps it, already now, so that the checks see it there
   tag->transform()->SetPosition(hips->position() + offset);
-  const int noRays = ProjectSettings::Get().NameToLayer("Ignore Raycast");
-  if (noRays >= 0) tag->SetLayer(noRays);  // never in the way of a finger's or a weapon's aim
-  auto* zone = tag->AddComponent<BoxCollider>();
-  zone->size = {size, size, size};
-  zone->isTrigger = true;
   Add(tag, "Positioner", {{"targetPoint", RefTo(hips)}, {"offsetVector", Vec(offset)}});
-  Add(tag, "RepositionTrigger", {{"transferringPos", RefTo(landing->transform())}});
   // drawn only: a golden ball on a short stick, held up so that it shows over the bodies
   Block("Stick", tag->transform(), {0, 0.25f, 0}, {0.04f, 0.25f, 0.04f}, {"Meshes/Cylinder", "Stage/Gold"}, false);
   Block("Ball", tag->transform(), {0, 0.55f, 0}, {0.3f, 0.3f, 0.3f}, {"Meshes/Sphere", "Stage/Gold"}, false);
+
+  // The zone that moves whoever enters it wakes only when its carrier goes down or is seized,
+  // so it never takes its own carrier (whose root goes off at that moment) along.
+  SceneObject* zone = SceneObject::Create("Zone", tag->transform());
+  const int noRays = ProjectSettings::Get().NameToLayer("Ignore Raycast");
+  if (noRays >= 0) zone->SetLayer(noRays);  // never in the way of a finger's or a weapon's aim
+  auto* box = zone->AddComponent<BoxCollider>();
+  box->size = {size, size, size};
+  box->isTrigger = true;
+  Add(zone, "RepositionTrigger", {{"transferringPos", RefTo(landing->transform())}});
+  zone->SetActive(false);
+  Set(Get(carrier, "AlienProfile"), {{"triggerAnAction", true}});
+  const json wake = {{"target", RefTo(zone)}, {"methodName", "SetActive"}, {"argKind", "Bool"}, {"boolArg", true}};
+  const ClassInfo* hit = ClassInfo::Find("HitAction");
+  Component* action = hit ? carrier->GetComponent(*hit) : nullptr;
+  if (!action) {
+    Add(carrier, "HitAction", {{"actionEvent", {{"calls", json::array({wake})}}}});
+  } else {
+    json calls = json::array();
+    json state = json::parse(ToJson(action), nullptr, false);
+    if (state.is_object() && state.contains("actionEvent")) calls = state["actionEvent"].value("calls", json::array());
+    calls.push_back(wake);
+    Set(action, {{"actionEvent", {{"calls", calls}}}});
+  }
   return tag;
 }
 

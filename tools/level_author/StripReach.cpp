@@ -144,11 +144,18 @@ struct Stage {
     return tr;
   }
 
-  // How a node travels: with its Positioner's target when it has one, else it stays.
+  // The Positioner that carries a node: its own, or one on a node above it.
+  static Positioner* CarriedBy(SceneObject* o) {
+    for (Transform* p = o->transform(); p; p = p->parent())
+      if (auto* follow = p->sceneObject()->GetComponent<Positioner>(); follow && follow->targetPoint) return follow;
+    return nullptr;
+  }
+
+  // How a node travels: with the target of the Positioner that carries it, else it stays.
   Travel NodeTravel(SceneObject* o, Vec3& offset) const {
     offset = {};
-    if (auto* follow = o->GetComponent<Positioner>(); follow && follow->targetPoint) {
-      offset = follow->offsetVector;
+    if (Positioner* follow = CarriedBy(o)) {
+      offset = follow->offsetVector + (o->transform()->position() - follow->transform()->position());
       return TravelOf(follow->targetPoint.get());
     }
     Travel tr;
@@ -158,8 +165,8 @@ struct Stage {
 
   // The character whose body a node follows, if any.
   SceneObject* Carrier(SceneObject* o) const {
-    auto* follow = o->GetComponent<Positioner>();
-    return follow && follow->targetPoint ? CharacterOf(follow->targetPoint.get()) : nullptr;
+    Positioner* follow = CarriedBy(o);
+    return follow ? CharacterOf(follow->targetPoint.get()) : nullptr;
   }
 };
 
@@ -208,12 +215,22 @@ void LevelBuilder::CheckStrips() const {
     if (!t->transferringPos)
       throw AuthoringError(Where(o) + ": its RepositionTrigger has no transferringPos to move a character to");
     for (const Root& r : roots) {
+      // a zone that follows a body may sit on its own carrier only while it sleeps: it wakes
+      // when the carrier goes down, whose root is off from then on
+      const bool ownCarrier = r.character == m.carrier;
+      if (ownCarrier && o->activeSelf()) {
+        for (const OrientedBox& zone : m.boxes)
+          for (const OrientedBox& box : r.boxes)
+            if (zone.Touches(box, kMargin))
+              throw AuthoringError(Where(o) + ": its RepositionTrigger is awake on its own carrier " + Where(r.character) +
+                                   " and would move it at once");
+      }
+      if (ownCarrier) continue;
       for (const OrientedBox& zone : m.boxes)
         for (const OrientedBox& box : r.boxes)
           if (zone.Touches(box, kMargin))
             throw AuthoringError(Where(o) + ": its RepositionTrigger already holds " + Where(r.character) +
                                  " at the start and would move it at once");
-      if (r.character == m.carrier) continue;  // its own carrier's root goes off once the body moves
       for (const OrientedBox& box : r.boxes) m.entered = m.entered || CanMeet(m.travel, m.offset, m.shape, box);
       for (const OrientedBox& zone : m.boxes) m.entered = m.entered || CanMeet(r.travel, r.offset, r.shape, zone);
     }
