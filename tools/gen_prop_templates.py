@@ -18,6 +18,7 @@ Outputs (below assets/Resources):
   Props/Roller.template.json           a spinning roller that stops when struck
   Props/FillingPipe.template.json      a pipe that fills along its spline behind a ball
   Props/Materials/*.mat.json, Animations/SlapHand*.json, Animations/Roller*.json
+  Props/Textures/Belt.png, Water.png   tiling textures that scroll (a conveyor belt, running water)
 
 Every breakable is pre-cut: the whole object and its pieces are in the template, the pieces
 kinematic until the prop breaks. Prop roots are placed standing on their local origin.
@@ -25,7 +26,9 @@ kinematic until the prop breaks. Prop roots are placed standing on their local o
 import json
 import math
 import os
+import struct
 import sys
+import zlib
 
 ASSETS = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "assets")
 RES = os.path.join(ASSETS, "Resources")
@@ -56,7 +59,41 @@ MATERIALS = {
     "Ball": {"shader": "Lit", "color": [0.98, 0.6, 0.1, 1]},
     "Spark": {"shader": "Particles", "color": [1.0, 0.62, 0.15, 1]},
     "Confetti": {"shader": "Particles", "color": [1, 1, 1, 1]},
+    "Belt": {"shader": "Lit", "color": [1, 1, 1, 1], "textures": {"_MainTex": "Props/Textures/Belt"},
+             "scales": {"_MainTex": [6, 1]}},
+    "Water": {"shader": "Unlit", "color": [1, 1, 1, 1], "textures": {"_MainTex": "Props/Textures/Water"},
+              "scales": {"_MainTex": [4, 1]}},
 }
+
+
+def write_png(rel, w, h, pixel):
+    """A w x h RGBA picture; pixel(x, y) gives (r, g, b, a) bytes."""
+    raw = b"".join(b"\x00" + b"".join(bytes(pixel(x, y)) for x in range(w)) for y in range(h))
+
+    def chunk(tag, data):
+        c = struct.pack(">I", len(data)) + tag + data
+        return c + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
+    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
+    png += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
+    path = os.path.join(RES, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(png)
+
+
+def belt_pixel(x, y):
+    """Dark rubber with a bright chevron every 32 pixels, so the scrolling shows."""
+    if y < 3 or y > 60:
+        return (70, 70, 74, 255)
+    u = (x + abs(y - 32) // 2) % 32
+    return (240, 196, 40, 255) if u < 7 else (38, 38, 42, 255)
+
+
+def water_pixel(x, y):
+    """Blue water with pale ripples."""
+    ripple = math.sin(2 * math.pi * (x / 64 + 0.15 * math.sin(2 * math.pi * y / 64)))
+    light = 0.5 + 0.5 * ripple
+    return (int(40 + 60 * light ** 6), int(110 + 80 * light ** 6), int(190 + 50 * light ** 6), 255)
 
 
 def write(rel, doc):
@@ -487,6 +524,8 @@ def main():
     write("Props/CounterGadget.template.json", counter_gadget())
     write("Props/Roller.template.json", roller())
     write("Props/FillingPipe.template.json", filling_pipe())
+    write_png("Props/Textures/Belt.png", 64, 64, belt_pixel)
+    write_png("Props/Textures/Water.png", 64, 64, water_pixel)
 
 
 if __name__ == "__main__":
