@@ -364,6 +364,7 @@ const std::vector<LevelEntry>& AllLevels() {
       {"Beh_Relay", false, BehRelay, {"SpiderMan", "Freezer"}, "Night signal posts: each take-down sends a spark down the wire and lights the next lamp."},
       {"Beh_Conveyor", false, BehConveyor, {"WhipLash", "MagicWand", "AcidHand"}, "A sorting shed: the belt and mill race run, a tagged parcel rides the belt."},
       {"Beh_Arcade", false, BehArcade, {"Canon", "Knife", "Simple"}, "An arcade: the prize turns behind its frame on the screen, a poster promotes another game."},
+      {"Beh_Lawn", false, BehLawn, {"Simple", "Arrow", "SpiderMan"}, "A lawn: take-downs raise and drop the marker pegs and grow a flower; the boards always fly off backwards."},
       {"Simple", false, Simple, {"Simple"}, "One character again: the sequence starts over after it."},
   };
   return levels;

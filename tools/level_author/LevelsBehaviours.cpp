@@ -345,4 +345,58 @@ void BehArcade(LevelBuilder& l) {
   l.Character({{1.3f, 0, 2.3f}, kFacing - 10}, "Player2");
 }
 
+// A lawn: take-downs knock two marker pegs upright and then flat again and grow a flower
+// (GrassNailProfile); the "keep off" boards in front of two of the players always fly away
+// backwards, whichever way they are struck (DamageReceiverSpecificDirection).
+void BehLawn(LevelBuilder& l) {
+  l.Camera({0, 2.3f, -6.6f}, {9, 0, 0}, 50, kSky, 0.3f);
+  l.Ground({12, 0, 12}, "Stage/Grass", {0, 0, 2});
+  Box(l, "Hedge", {0, 0.5f, 4.4f}, {9, 1.0f, 0.6f}, "Stage/Grass");
+
+  // the pegs lie in the grass on their pivots at the foot; the flower grows by the hedge
+  std::vector<SceneObject*> pegs;
+  for (float x : {-2.2f, 2.2f}) {
+    SceneObject* peg = Empty(l, "Peg", nullptr, {x, 0.02f, 2.6f}, {0, 0, x < 0 ? 85.0f : -85.0f});
+    Box(l, "Stake", {0, 0.45f, 0}, {0.12f, 0.9f, 0.12f}, "Stage/PaintRed", false, peg->transform());
+    Box(l, "Flag", {0.17f, 0.75f, 0}, {0.26f, 0.18f, 0.02f}, "Stage/Snow", false, peg->transform());
+    pegs.push_back(peg);
+  }
+  SceneObject* flower = Empty(l, "Flower", nullptr, {0.0f, 0, 3.8f});
+  flower->transform()->SetLocalScale({0.4f, 0.4f, 0.4f});
+  l.Block("FlowerStem", flower->transform(), {0, 0.5f, 0}, {0.06f, 0.5f, 0.06f}, {"Meshes/Cylinder", "Stage/Grass"}, false);
+  l.Block("Bloom", flower->transform(), {0, 1.05f, 0}, {0.45f, 0.45f, 0.12f}, {"Meshes/Sphere", "Stage/PaintPurple"}, false);
+  l.Block("Heart", flower->transform(), {0, 1.05f, -0.07f}, {0.16f, 0.16f, 0.05f}, {"Meshes/Sphere", "Stage/Gold"}, false);
+  SceneObject* keeper = Empty(l, "Groundskeeper", nullptr, {0, 0, 0});
+  Component* nails = Add(keeper, "GrassNailProfile",
+                         {{"firstNail", RefTo(pegs[0]->transform())},
+                          {"secondNail", RefTo(pegs[1]->transform())},
+                          {"itemToScale", RefTo(flower->transform())},
+                          {"scaleIncrement", Vec({0.3f, 0.3f, 0.3f})},
+                          {"maxScale", 1.0f},
+                          {"vectorOne", Vec({0, 0, 0})},
+                          {"vectorTwo", Vec({0, 0, 85})},
+                          {"vectorThree", Vec({0, 0, 0})},
+                          {"vectorFour", Vec({0, 0, -85})}});
+
+  // boards that always fly off along their own forward axis: away from the camera
+  for (float x : {-1.3f, 1.3f}) {
+    SceneObject* board = Box(l, "KeepOffBoard", {x, 0.75f, 0.75f}, {0.6f, 0.4f, 0.05f}, "Stage/Wood");
+    Box(l, "Notice", {0, 0, -0.6f}, {0.85f, 0.6f, 0.2f}, "Stage/Snow", false, board->transform());
+    RigidBody* rb = Body(board, 1);
+    Add(board, "DamageReceiverSpecificDirection", {{"body", RefTo(rb)}, {"pushForce", 6.0f}});
+  }
+
+  // whoever goes down, the first take-down raises one peg, the second the other, the third
+  // lays both flat again; each one grows the flower
+  Component* order = Add(keeper, "CounterAction",
+                         {{"counterActions", json::array({Calls({Call(nails, "FirstHit"), Call(nails, "ScaleItem")}),
+                                                          Calls({Call(nails, "SecondHit"), Call(nails, "ScaleItem")}),
+                                                          Calls({Call(nails, "FirstDrop"), Call(nails, "SecondDrop"),
+                                                                 Call(nails, "ScaleItem")})})}});
+  const json next = Calls({Call(order, "DoAction")});
+  Trigger(l.Character({{-1.3f, 0, 1.3f}, kFacing + 10}, "Croquet"), next);
+  Trigger(l.Character({{0.1f, 0, 2.0f}, kFacing}), next);
+  Trigger(l.Character({{1.3f, 0, 1.2f}, kFacing - 10}, "Umpire"), next);
+}
+
 }  // namespace smk::tools::authoring

@@ -2,7 +2,8 @@
 // Levels built round the small wiring behaviours: gates that turn, a crane that steps its load,
 // a hoist that drops a crate on a stack that topples, a relay of signal posts, a conveyor with
 // scrolling textures and a label riding a cart, and an arcade with a prize behind its frame on
-// the screen and a button that promotes another game.
+// the screen and a button that promotes another game, and a lawn of marker pegs and boards that
+// always fly the same way.
 #include "tools/level_author/Authoring.h"
 
 namespace smk::tools::authoring {
@@ -13,5 +14,6 @@ void BehWarehouse(LevelBuilder& l);
 void BehRelay(LevelBuilder& l);
 void BehConveyor(LevelBuilder& l);
 void BehArcade(LevelBuilder& l);
+void BehLawn(LevelBuilder& l);
 
 }  // namespace smk::tools::authoring
