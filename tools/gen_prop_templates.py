@@ -23,15 +23,17 @@ Outputs (below assets/Resources):
 Every breakable is pre-cut: the whole object and its pieces are in the template, the pieces
 kinematic until the prop breaks. Prop roots are placed standing on their local origin.
 """
-import json
 import math
 import os
-import struct
 import sys
-import zlib
+
+from asset_writer import files, scene
+from asset_writer.files import json_writer
+from asset_writer.scene import call, calls, ref
 
 ASSETS = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "assets")
 RES = os.path.join(ASSETS, "Resources")
+write = json_writer(RES)
 
 MATERIALS = {
     "BarrelRed": {"shader": "Lit", "color": [0.78, 0.16, 0.12, 1]},
@@ -66,19 +68,15 @@ MATERIALS = {
 }
 
 
-def write_png(rel, w, h, pixel):
-    """A w x h RGBA picture; pixel(x, y) gives (r, g, b, a) bytes."""
-    raw = b"".join(b"\x00" + b"".join(bytes(pixel(x, y)) for x in range(w)) for y in range(h))
-
-    def chunk(tag, data):
-        c = struct.pack(">I", len(data)) + tag + data
-        return c + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
+def write_picture(rel, w, h, pixel):
+    """A w x h RGBA picture below the resources; pixel(x, y) gives its (r, g, b, a) bytes."""
+    rgba = bytearray()
+    for y in range(h):
+        for x in range(w):
+            rgba += bytes(pixel(x, y))
     path = os.path.join(RES, rel)
     os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "wb") as f:
-        f.write(png)
+    files.write_png(path, w, h, rgba)
 
 
 def belt_pixel(x, y):
@@ -96,41 +94,12 @@ def water_pixel(x, y):
     return (int(40 + 60 * light ** 6), int(110 + 80 * light ** 6), int(190 + 50 * light ** 6), 255)
 
 
-def write(rel, doc):
-    path = os.path.join(RES, rel)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        json.dump(doc, f, indent=1)
-        f.write("\n")
-
-
 def mat(name):
     return {"asset": "Props/Materials/" + name}
 
 
-def ref(i):
-    return {"ref": i}
-
-
-def call(target, method, **arg):
-    c = {"target": ref(target), "methodName": method}
-    if "bool" in arg:
-        c.update({"argKind": "Bool", "boolArg": arg["bool"]})
-    return c
-
-
-def calls(*entries):
-    return {"calls": list(entries)}
-
-
 def visual(name, shape, pos, scale, material, euler=(0, 0, 0), oid=None):
-    o = {"name": name, "transform": {"localPosition": list(pos), "localEulerAngles": list(euler),
-                                     "localScale": list(scale)},
-         "components": [{"class": "MeshFilter", "fields": {"sharedMesh": {"asset": "Meshes/" + shape}}},
-                        {"class": "MeshRenderer", "fields": {"sharedMaterials": [mat(material)]}}]}
-    if oid:
-        o["id"] = oid
-    return o
+    return scene.visual(name, "Meshes/" + shape, pos, scale, mat(material), euler, oid)
 
 
 def piece(name, oid, shape, pos, scale, material, mass, euler=(0, 0, 0), layer=None):
@@ -413,9 +382,9 @@ def counter_gadget():
         {"class": "SphereCollider"},
         {"class": "ScalingAction", "id": "grow", "fields": {"scalingPivot": ref("bell"), "scalingAmount": 0.04}},
         {"class": "CounterAction", "id": "bell_counter", "fields": {"counterActions": [
-            calls(call("lamp0", "SetActive", bool=True), call("grow", "IncreaseScale")),
-            calls(call("lamp1", "SetActive", bool=True), call("grow", "IncreaseScale")),
-            calls(call("lamp2", "SetActive", bool=True), call("ring_ps", "Play"))]}},
+            calls(call("lamp0", "SetActive", "Bool", True), call("grow", "IncreaseScale")),
+            calls(call("lamp1", "SetActive", "Bool", True), call("grow", "IncreaseScale")),
+            calls(call("lamp2", "SetActive", "Bool", True), call("ring_ps", "Play"))]}},
         # a body flung into the bell counts as a knock too
         {"class": "ForceAction", "fields": {"forceThreshold": 1.5, "isToDetectForceMultipleTimes": True,
                                             "onImpact": calls(call("bell_counter", "DoAction"))}}]
@@ -524,8 +493,8 @@ def main():
     write("Props/CounterGadget.template.json", counter_gadget())
     write("Props/Roller.template.json", roller())
     write("Props/FillingPipe.template.json", filling_pipe())
-    write_png("Props/Textures/Belt.png", 64, 64, belt_pixel)
-    write_png("Props/Textures/Water.png", 64, 64, water_pixel)
+    write_picture("Props/Textures/Belt.png", 64, 64, belt_pixel)
+    write_picture("Props/Textures/Water.png", 64, 64, water_pixel)
 
 
 if __name__ == "__main__":
