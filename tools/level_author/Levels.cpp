@@ -365,6 +365,7 @@ const std::vector<LevelEntry>& AllLevels() {
       {"Beh_Conveyor", false, BehConveyor, {"WhipLash", "MagicWand", "AcidHand"}, "A sorting shed: the belt and mill race run, a tagged parcel rides the belt."},
       {"Beh_Arcade", false, BehArcade, {"Canon", "Knife", "Simple"}, "An arcade: the prize turns behind its frame on the screen, a poster promotes another game."},
       {"Beh_Lawn", false, BehLawn, {"Simple", "Arrow", "SpiderMan"}, "A lawn: take-downs raise and drop the marker pegs and grow a flower; the boards always fly off backwards."},
+      {"Beh_ToyShop", false, BehToyShop, {"Freezer", "AcidHand", "Simple"}, "A toy shop: soft toys on the counter between the shopkeepers, frozen or soaked as the beam sweeps."},
       {"Simple", false, Simple, {"Simple"}, "One character again: the sequence starts over after it."},
   };
   return levels;

@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "engine/data/Resources.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/Material.h"
 #include "engine/render/RendererComponent.h"
 #include "engine/ui/Button.h"
@@ -397,6 +399,57 @@ void BehLawn(LevelBuilder& l) {
   Trigger(l.Character({{-1.3f, 0, 1.3f}, kFacing + 10}, "Croquet"), next);
   Trigger(l.Character({{0.1f, 0, 2.0f}, kFacing}), next);
   Trigger(l.Character({{1.3f, 0, 1.2f}, kFacing - 10}, "Umpire"), next);
+}
+
+namespace {
+
+// A soft toy: skinned meshes without bones (they draw where they are placed), a light body that
+// stands still until something pushes it, and the prop receiver for skinned meshes: the freezer
+// and the acid hand cover its body, a weapon or a flung body knocks it off.
+SceneObject* Teddy(LevelBuilder& l, Vec3 at, float yaw, const std::string& fur) {
+  Mesh* sphere = Resources::Load<Mesh>("Meshes/Sphere");
+  if (!sphere) throw AuthoringError("no mesh Meshes/Sphere");
+  auto skin = [&](SceneObject* o, const std::string& material) {
+    Add(o, "SkinnedMeshRenderer", {{"sharedMesh", RefTo(sphere)},
+                                   {"sharedMaterials", json::array({RefTo(Resources::Load<Material>(material))})}});
+  };
+  SceneObject* teddy = Empty(l, "Teddy", nullptr, at + Vec3{0, 0.17f, 0}, {0, yaw, 0});
+  teddy->transform()->SetLocalScale({0.28f, 0.34f, 0.24f});
+  skin(teddy, fur);
+  teddy->AddComponent<SphereCollider>();
+  Body(teddy, 0.4f);
+  SceneObject* head = Empty(l, "Head", teddy->transform(), {0, 0.78f, 0});
+  head->transform()->SetLocalScale({0.78f, 0.62f, 0.9f});
+  skin(head, fur);
+  for (float sx : {-1.0f, 1.0f}) {
+    SceneObject* ear = Empty(l, "Ear", head->transform(), {sx * 0.38f, 0.42f, 0});
+    ear->transform()->SetLocalScale({0.34f, 0.34f, 0.2f});
+    skin(ear, fur);
+  }
+  SceneObject* snout = Empty(l, "Snout", head->transform(), {0, -0.08f, -0.42f});
+  snout->transform()->SetLocalScale({0.36f, 0.3f, 0.3f});
+  skin(snout, "Stage/Sand");
+  Add(teddy, "SkinnedHitProps", {{"force", 1.5f}, {"forceDirection", Vec({0.2f, 0.3f, 0.1f})}, {"takeHitFromBoya", true}});
+  return teddy;
+}
+
+}  // namespace
+
+// A toy shop: soft toys on the counter between the shopkeepers, in the beam's path as it sweeps
+// from one to the next (SkinnedHitProps).
+void BehToyShop(LevelBuilder& l) {
+  l.Camera({0, 2.3f, -6.4f}, {9, 0, 0}, 50, kIndoor, 0.3f);
+  l.Ground({12, 0, 12}, "Stage/Carpet", {0, 0, 2});
+  Box(l, "Backdrop", {0, 2.25f, 4.4f}, {12, 4.5f, 0.3f}, "Stage/PaintPurple");
+  Box(l, "Shelf", {0, 1.6f, 4.1f}, {5, 0.08f, 0.4f}, "Stage/Wood");
+  for (float x : {-1.8f, -0.6f, 0.6f, 1.8f}) Teddy(l, {x, 1.64f, 4.05f}, 180, x < 0 ? "Stage/Wood" : "Stage/Gold");
+  // the counter runs between the shopkeepers, its toys at their chest height
+  Box(l, "Counter", {0, 0.5f, 1.35f}, {3.8f, 1.0f, 0.5f}, "Stage/Wood");
+  const char* furs[] = {"Stage/PaintBlue", "Stage/Gold", "Stage/PaintRed", "Stage/Wood", "Stage/PaintBlue"};
+  for (int i = 0; i < 5; ++i) Teddy(l, {-1.6f + 0.8f * i, 1.0f, 1.35f}, 180 + (i - 2) * 12.0f, furs[i]);
+  l.Character({{-1.2f, 0, 2.1f}, kFacing + 10}, "Shopkeeper");
+  l.Character({{0.2f, 0, 2.3f}, kFacing}, "Toymaker");
+  l.Character({{1.5f, 0, 2.0f}, kFacing - 15}, "Customer");
 }
 
 }  // namespace smk::tools::authoring
