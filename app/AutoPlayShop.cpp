@@ -49,6 +49,7 @@ struct Visitor {
   int64_t levelId = 0;
   double levelSince = 0;
   bool backToPunch = false;
+  bool weaponsTabTapped = false;  // this visit already tapped the weapons tab once
   int takedowns = 0;  // characters taken down, counted from HitReceive
   int takedownsSeen = 0;
 
@@ -175,6 +176,7 @@ struct Visitor {
         return;  // WantsTheFinger grants the visit
       case Step::Granted:
         ++visits;
+        weaponsTabTapped = false;
         lastVisitLevel = PrefsData::GetLevelCount;
         engine::Log::Info("AutoPlayShop: visit " + std::to_string(visits) + " at level " +
                           std::to_string(lastVisitLevel) + " (badge " +
@@ -183,6 +185,13 @@ struct Visitor {
         Go(Step::Opened);
         return;
       case Step::Opened: {
+        // the shop opens on the tab it was left on: go to the weapons for a weapon to equip
+        if (tabs->CurrentTab() != 0 && !weaponsTabTapped && !tabs->allTabs.empty() && WeaponToEquip() >= 0) {
+          weaponsTabTapped = true;
+          Tap(tabs->allTabs[0]->activeBtn.get());
+          Go(Step::Opened);
+          return;
+        }
         if (tabs->CurrentTab() == 0) {
           int w = WeaponToEquip();
           if (w >= 0) {

@@ -18,6 +18,7 @@ Outputs (below assets/Resources):
   Props/Roller.template.json           a spinning roller that stops when struck
   Props/FillingPipe.template.json      a pipe that fills along its spline behind a ball
   Props/Materials/*.mat.json, Animations/SlapHand*.json, Animations/Roller*.json
+  Props/Textures/Belt.png, Water.png   tiling textures that scroll (a conveyor belt, running water)
 
 Every breakable is pre-cut: the whole object and its pieces are in the template, the pieces
 kinematic until the prop breaks. Prop roots are placed standing on their local origin.
@@ -26,7 +27,7 @@ import math
 import os
 import sys
 
-from asset_writer import scene
+from asset_writer import files, scene
 from asset_writer.files import json_writer
 from asset_writer.scene import call, calls, ref
 
@@ -60,7 +61,37 @@ MATERIALS = {
     "Ball": {"shader": "Lit", "color": [0.98, 0.6, 0.1, 1]},
     "Spark": {"shader": "Particles", "color": [1.0, 0.62, 0.15, 1]},
     "Confetti": {"shader": "Particles", "color": [1, 1, 1, 1]},
+    "Belt": {"shader": "Lit", "color": [1, 1, 1, 1], "textures": {"_MainTex": "Props/Textures/Belt"},
+             "scales": {"_MainTex": [6, 1]}},
+    "Water": {"shader": "Unlit", "color": [1, 1, 1, 1], "textures": {"_MainTex": "Props/Textures/Water"},
+              "scales": {"_MainTex": [4, 1]}},
 }
+
+
+def write_picture(rel, w, h, pixel):
+    """A w x h RGBA picture below the resources; pixel(x, y) gives its (r, g, b, a) bytes."""
+    rgba = bytearray()
+    for y in range(h):
+        for x in range(w):
+            rgba += bytes(pixel(x, y))
+    path = os.path.join(RES, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    files.write_png(path, w, h, rgba)
+
+
+def belt_pixel(x, y):
+    """Dark rubber with a bright chevron every 32 pixels, so the scrolling shows."""
+    if y < 3 or y > 60:
+        return (70, 70, 74, 255)
+    u = (x + abs(y - 32) // 2) % 32
+    return (240, 196, 40, 255) if u < 7 else (38, 38, 42, 255)
+
+
+def water_pixel(x, y):
+    """Blue water with pale ripples."""
+    ripple = math.sin(2 * math.pi * (x / 64 + 0.15 * math.sin(2 * math.pi * y / 64)))
+    light = 0.5 + 0.5 * ripple
+    return (int(40 + 60 * light ** 6), int(110 + 80 * light ** 6), int(190 + 50 * light ** 6), 255)
 
 
 def mat(name):
@@ -462,6 +493,8 @@ def main():
     write("Props/CounterGadget.template.json", counter_gadget())
     write("Props/Roller.template.json", roller())
     write("Props/FillingPipe.template.json", filling_pipe())
+    write_picture("Props/Textures/Belt.png", 64, 64, belt_pixel)
+    write_picture("Props/Textures/Water.png", 64, 64, water_pixel)
 
 
 if __name__ == "__main__":

@@ -1,4 +1,5 @@
 #include "tools/level_author/Levels.h"
+#include "tools/level_author/LevelsBehaviours.h"
 #include "tools/level_author/LevelsContent.h"
 #include "tools/level_author/LevelsHands.h"
 #include "tools/level_author/LevelsLoot.h"
@@ -377,6 +378,14 @@ const std::vector<LevelEntry>& AllLevels() {
       {"Mix_Finale", false, MixFinale, {"Simple", "Canon", "Freezer", "WhipLash", "Arrow"}, "The busiest stage: ten characters among every kind of prop."},
       {"Spikes_Magnet", false, SpikesMagnet, {"Simple", "Canon"}, "A magnet drags the front pair back; their tags send the ones in between onto its spikes."},
       {"Spikes_Lanterns", false, SpikesLanterns, {"SpiderMan", "WhipLash"}, "Night lanterns: a body swung into another sends it, by its lantern, into a side pit."},
+      {"Beh_BarnDoor", false, BehBarnDoor, {"Simple", "Canon"}, "A barn whose two doors swing open a step with each take-down."},
+      {"Beh_Crane", false, BehCrane, {"Arrow", "Slingshot"}, "A dock crane moves its load a stop along the boom per take-down; the first sends a gull flying."},
+      {"Beh_Warehouse", false, BehWarehouse, {"Knife", "Simple"}, "A take-down trips the hoist: its crate drops on a stack of boxes that tumble when touched."},
+      {"Beh_Relay", false, BehRelay, {"SpiderMan", "Freezer"}, "Night signal posts: each take-down sends a spark down the wire and lights the next lamp."},
+      {"Beh_Conveyor", false, BehConveyor, {"WhipLash", "MagicWand", "AcidHand"}, "A sorting shed: the belt and mill race run, a tagged parcel rides the belt."},
+      {"Beh_Arcade", false, BehArcade, {"Canon", "Knife", "Simple"}, "An arcade: the prize turns behind its frame on the screen, a poster promotes another game."},
+      {"Beh_Lawn", false, BehLawn, {"Simple", "Arrow", "SpiderMan"}, "A lawn: take-downs raise and drop the marker pegs and grow a flower; the boards always fly off backwards."},
+      {"Beh_ToyShop", false, BehToyShop, {"Freezer", "AcidHand", "Simple"}, "A toy shop: soft toys on the counter between the shopkeepers, frozen or soaked as the beam sweeps."},
       {"Simple", false, Simple, {"Simple"}, "One character again: the sequence starts over after it."},
   };
   return levels;
