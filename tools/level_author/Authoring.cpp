@@ -57,28 +57,11 @@ struct Box {
   }
 };
 Box WorldBox(const Collider* c) {
-  Vec3 center, half;
-  if (auto* b = dynamic_cast<const BoxCollider*>(c)) {
-    center = b->center;
-    half = b->size * 0.5f;
-  } else if (auto* s = dynamic_cast<const SphereCollider*>(c)) {
-    center = s->center;
-    half = {s->radius, s->radius, s->radius};
-  } else if (auto* k = dynamic_cast<const CapsuleCollider*>(c)) {
-    center = k->center;
-    half = {k->radius, k->radius, k->radius};
-    float along = std::max(k->height * 0.5f, k->radius);
-    (k->direction == 0 ? half.x : k->direction == 2 ? half.z : half.y) = along;
-  } else {
-    return {};
-  }
-  Box box{{1e30f, 1e30f, 1e30f}, {-1e30f, -1e30f, -1e30f}, true};
-  for (int i = 0; i < 8; ++i) {
-    Vec3 corner{i & 1 ? half.x : -half.x, i & 2 ? half.y : -half.y, i & 4 ? half.z : -half.z};
-    Vec3 w = c->transform()->TransformPoint(center + corner);
-    box.lo = {std::min(box.lo.x, w.x), std::min(box.lo.y, w.y), std::min(box.lo.z, w.z)};
-    box.hi = {std::max(box.hi.x, w.x), std::max(box.hi.y, w.y), std::max(box.hi.z, w.z)};
-  }
+  const OrientedBox turned = OrientedBox::Of(c);
+  if (!turned.valid) return {};
+  Box box;
+  turned.Bounds(box.lo, box.hi);
+  box.valid = true;
   return box;
 }
 
