@@ -58,15 +58,29 @@ struct ShapeParams {
 };
 
 struct ColliderRecord {
+  // What every step reads comes first (the first four cache lines are fetched ahead).
   Collider* collider = nullptr;
   SceneObject* sceneObject = nullptr;  // the collider's (a component never changes objects)
   ShapeType kind = ShapeType::None;
   uint32_t id = 0;  // new for every entry into the world and change of kind: a contact episode key
   bool idTrigger = false;  // the trigger flag `id` was given for
   int index = -1;   // in PhysicsWorld::colliders_
+  uint64_t chain = 0;  // ChainStamp of its transform when last looked at
+
+  // Where it belongs.
+  BodyRecord* owner = nullptr;  // body (solid child or attached trigger)
+  bool solid = false;           // part of the owner's shape
+  int childIndex = -1;          // index in the owner's solids
+  std::unique_ptr<btCollisionShape> shape;  // null: nothing to build (empty mesh)
+  std::unique_ptr<btCollisionObject> object;  // own collision object (static colliders and triggers)
+  const PhysicsMaterial* material = nullptr;
+  float matFriction = -1, matBounce = -1;
+  uint8_t matFc = 0, matBc = 0;
 
   ShapeParams built;
-  std::unique_ptr<btCollisionShape> shape;  // null: nothing to build (empty mesh)
+  Vec3 relPos;                  // solid child: object pose in the body object's frame
+  Quat relRot;
+
   std::unique_ptr<btTriangleIndexVertexArray> meshData;
   std::vector<btVector3> meshVerts;
   std::vector<int> meshTris;
@@ -77,27 +91,15 @@ struct ColliderRecord {
   bool warnedConcave = false;
   bool inDirtyList = false;
 
-  // Where it belongs.
-  BodyRecord* owner = nullptr;  // body (solid child or attached trigger)
-  bool solid = false;           // part of the owner's shape
-  int childIndex = -1;          // index in the owner's solids
-  Vec3 relPos;                  // solid child: object pose in the body object's frame
-  Quat relRot;
-
-  // Own collision object (static colliders and triggers).
-  std::unique_ptr<btCollisionObject> object;
-  Actor actor;
+  Actor actor;  // of the own collision object
   Vec3 lastPos;
   Quat lastRot;
-  uint64_t chain = 0;  // ChainStamp of its transform when last looked at
   int layer = 0;
-  const PhysicsMaterial* material = nullptr;
-  float matFriction = -1, matBounce = -1;
-  uint8_t matFc = 0, matBc = 0;
 };
 
 struct BodyRecord {
-  // What every step reads of every body comes first, in as few cache lines as possible.
+  // What every step reads of every body comes first (the first five cache lines are fetched
+  // ahead by the step's passes); the rest is for structural changes and kinematic moves.
   RigidBody* rb = nullptr;
   SceneObject* sceneObject = nullptr;  // the body's
   std::unique_ptr<btRigidBody> body;
@@ -109,34 +111,36 @@ struct BodyRecord {
   int depth = 0;             // in the hierarchy, as of the transform chain `depthChain`
   uint64_t depthChain = 0;
 
-  int index = -1;
-  std::unique_ptr<btCompoundShape> compound;
-  std::vector<ColliderRecord*> solids;    // solid colliders that belong to it
-  std::vector<ColliderRecord*> children;  // those in the shape, by child index (null: left since)
-  bool useCompound = false;
-  Vec3 com;  // centre of mass in the object's frame (unscaled)
-  btVector3 localInertiaUnit{1, 1, 1};  // inertia for mass 1
-  bool shapeDirty = true;
-  bool inDirtyList = false;
-  Actor actor;
-
   // Values applied to Bullet, compared with the component's fields every step.
   float mass = -1, drag = -1, angularDrag = -1, dampingDt = -1;
   bool useGravity = true;
   int constraints = -1, ccd = -1;
   bool paramsApplied = false;
 
+  Actor actor;
+  Vec3 com;  // centre of mass in the object's frame (unscaled)
+  std::vector<ColliderRecord*> children;  // those in the shape, by child index (null: left since)
+  bool useCompound = false;
+
   Vec3 lastPos;  // transform pose at the last push or write
   Quat lastRot;
-  Vec3 movePos;
-  Quat moveRot;
-  bool pendingRotMove = false;
-
   // Interpolation: the object pose at the end of the step before the last one.
   Vec3 prevPos;
   Quat prevRot;
   uint64_t writtenStep = 0;  // step whose end pose was last written
   bool showingBlend = false;  // the transform holds a blended pose, not the step's
+  btVector3 preLin{0, 0, 0}, preAng{0, 0, 0};
+
+  int index = -1;
+  std::unique_ptr<btCompoundShape> compound;
+  std::vector<ColliderRecord*> solids;    // solid colliders that belong to it
+  btVector3 localInertiaUnit{1, 1, 1};  // inertia for mass 1
+  bool shapeDirty = true;
+  bool inDirtyList = false;
+
+  Vec3 movePos;
+  Quat moveRot;
+  bool pendingRotMove = false;
 
   // Kinematic bodies: the pose the last step saw, where the next step's sweep starts.
   Vec3 stepPos;
@@ -144,7 +148,6 @@ struct BodyRecord {
   bool stepPoseSet = false;
 
   std::vector<JointRecord*> joints;  // joints that use this body (either side)
-  btVector3 preLin{0, 0, 0}, preAng{0, 0, 0};
 };
 
 enum class JointKind : uint8_t { Spring, Character, Fixed, Hinge };

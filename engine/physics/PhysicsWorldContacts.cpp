@@ -45,6 +45,11 @@ bool ContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, 
 
 namespace {
 
+// Where a collision object keeps its user pointer (for fetching it ahead; getUserPointer reads it).
+struct UserPointerField : btCollisionObject {
+  static constexpr void* btCollisionObject::*kMember = &UserPointerField::m_userObjectPointer;
+};
+
 size_t HashKey(uint64_t k) {
   k ^= k >> 33;
   k *= 0xff51afd7ed558ccdULL;
@@ -105,6 +110,10 @@ PhysicsWorld::PairSlot* PhysicsWorld::FindPair(uint64_t key, bool insert) {
   }
 }
 
+namespace {
+bool IsCompound(const Actor* a) { return a->kind == ActorKind::Body && a->body && a->body->useCompound; }
+}  // namespace
+
 btVector3 PointVelocity(const Actor* a, const btVector3& p) {
   if (!a || a->kind != ActorKind::Body || !a->body || !a->body->body) return btVector3(0, 0, 0);
   const BodyRecord* b = a->body;
@@ -161,6 +170,13 @@ void PhysicsWorld::DispatchContacts() {
   std::vector<PendingContact>& events = *lease;
   int n = dispatcher_->getNumManifolds();
   for (int i = 0; i < n; ++i) {
+    // The manifold's body pointers, then the bodies' user pointers, a few manifolds ahead.
+    if (i + 8 < n) Prefetch(&dispatcher_->getManifoldByIndexInternal(i + 8)->getContactPoint(MANIFOLD_CACHE_SIZE - 1) + 1);
+    if (i + 4 < n) {
+      const btPersistentManifold* f = dispatcher_->getManifoldByIndexInternal(i + 4);
+      Prefetch(&(f->getBody0()->*UserPointerField::kMember));
+      Prefetch(&(f->getBody1()->*UserPointerField::kMember));
+    }
     btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
     int np = m->getNumContacts();
     if (np == 0) continue;
@@ -169,10 +185,14 @@ void PhysicsWorld::DispatchContacts() {
     if (!a0 || !a1) continue;
     ColliderRecord* last0 = nullptr;
     ColliderRecord* last1 = nullptr;
+    // Without compound shapes every point of the manifold belongs to the same pair, and the
+    // points themselves are read only for a begin.
+    bool onePair = !IsCompound(a0) && !IsCompound(a1);
     for (int k = 0; k < np; ++k) {
       const btManifoldPoint& pt = m->getContactPoint(k);
-      ColliderRecord* c0 = ColliderOf(a0, pt.m_index0);
-      ColliderRecord* c1 = ColliderOf(a1, pt.m_index1);
+      ColliderRecord* c0 = ColliderOf(a0, onePair ? 0 : pt.m_index0);
+      ColliderRecord* c1 = ColliderOf(a1, onePair ? 0 : pt.m_index1);
+      if (onePair && k > 0) break;
       if (!c0 || !c1 || c0 == c1) continue;
       // The points of a manifold mostly belong to one pair (always, without compound shapes):
       // the pair was looked at with the first of them.

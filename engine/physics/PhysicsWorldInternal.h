@@ -16,6 +16,14 @@ inline bool Differs(Quat a, Quat b) {
          std::fabs(a.w - b.w) > 1e-6f;
 }
 
+// The per-step passes visit records, components, transforms and Bullet objects spread over the
+// heap: asking for the cache lines of the ones a few places ahead while working on the current
+// one keeps those reads from being waited for one after another. A hint only (null is fine).
+inline void Prefetch(const void* p, size_t bytes = 64) {
+  const char* c = static_cast<const char*>(p);
+  for (size_t o = 0; o < bytes; o += 64) __builtin_prefetch(c + o);
+}
+
 inline Actor* ActorOf(const btCollisionObject* o) { return o ? static_cast<Actor*>(o->getUserPointer()) : nullptr; }
 
 inline void MaterialOf(const ColliderRecord* c, float& f, float& r, uint8_t& fc, uint8_t& bc) {

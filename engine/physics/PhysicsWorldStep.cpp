@@ -26,8 +26,16 @@ int DepthOf(const SceneObject* o) {
 void PhysicsWorld::PrePoses() {
   // Colliders: field writes, ownership, materials, poses of their own objects.
   ShapeParams p;
-  for (auto& cp : colliders_) {
-    ColliderRecord* c = cp.get();
+  const size_t nc = colliders_.size();
+  for (size_t i = 0; i < nc; ++i) {
+    if (i + 8 < nc) Prefetch(colliders_[i + 8].get(), 256);
+    if (i + 4 < nc) {
+      const ColliderRecord* f = colliders_[i + 4].get();
+      Prefetch(f->collider, 192);
+      Prefetch(f->sceneObject, sizeof(SceneObject));
+    }
+    if (i + 2 < nc) Prefetch(colliders_[i + 2]->sceneObject->transform(), sizeof(Transform));
+    ColliderRecord* c = colliders_[i].get();
     Collider* col = c->collider;
     SceneObject* obj = col->sceneObject();
     // Unmoved transforms are not read: after a write-back they are stale until someone needs
@@ -106,8 +114,16 @@ void PhysicsWorld::PrePoses() {
     }
   }
   // Bodies: field writes, layers, kinematic targets, teleports.
-  for (auto& bp : bodies_) {
-    BodyRecord* b = bp.get();
+  const size_t nb = bodies_.size();
+  for (size_t i = 0; i < nb; ++i) {
+    if (i + 8 < nb) Prefetch(bodies_[i + 8].get(), 192);
+    if (i + 4 < nb) {
+      const BodyRecord* f = bodies_[i + 4].get();
+      Prefetch(f->rb, sizeof(RigidBody));
+      Prefetch(f->sceneObject, sizeof(SceneObject));
+    }
+    if (i + 2 < nb) Prefetch(bodies_[i + 2]->sceneObject->transform(), sizeof(Transform));
+    BodyRecord* b = bodies_[i].get();
     btRigidBody* body = b->body.get();
     if (!body || !b->inWorld) continue;
     RigidBody* rb = b->rb;
@@ -151,8 +167,11 @@ void PhysicsWorld::PrePoses() {
   }
   // Joints: field writes (connected body, anchors, axes, limits).
   JointParams jp;
-  for (auto& jr : joints_) {
-    JointRecord* j = jr.get();
+  const size_t nj = joints_.size();
+  for (size_t i = 0; i < nj; ++i) {
+    if (i + 8 < nj) Prefetch(joints_[i + 8].get(), 192);
+    if (i + 4 < nj) Prefetch(joints_[i + 4]->joint, sizeof(CharacterJoint));
+    JointRecord* j = joints_[i].get();
     if (j->joint->broken_) continue;
     FillJointParams(j->joint, j->kind, jp);
     if (!(jp == j->params)) {
@@ -174,8 +193,10 @@ void PhysicsWorld::PrePoses() {
 // ------------------------------------------------------------------ stepping
 
 void PhysicsWorld::ApplySprings(float dt) {
-  for (auto& jr : joints_) {
-    JointRecord* j = jr.get();
+  const size_t nj = joints_.size();
+  for (size_t i = 0; i < nj; ++i) {
+    if (i + 8 < nj) Prefetch(joints_[i + 8].get());
+    JointRecord* j = joints_[i].get();
     if (j->kind != JointKind::Spring || !j->built || !j->a) continue;
     auto* sj = static_cast<SpringJoint*>(j->joint);
     btRigidBody* ra = j->a->body.get();
@@ -240,8 +261,11 @@ void PhysicsWorld::WriteBack() {
   writeOrder_.clear();
   bool sorted = true;
   int lastDepth = -1;
-  for (auto& bp : bodies_) {
-    BodyRecord* b = bp.get();
+  const size_t nb = bodies_.size();
+  for (size_t i = 0; i < nb; ++i) {
+    if (i + 8 < nb) Prefetch(bodies_[i + 8].get());
+    if (i + 4 < nb) Prefetch(bodies_[i + 4]->body.get(), 256);  // activation state
+    BodyRecord* b = bodies_[i].get();
     if (!b->inWorld || !b->body) continue;
     if (b->kinematic) {
       if (b->moveTarget) {
@@ -267,7 +291,21 @@ void PhysicsWorld::WriteBack() {
   }
   // Parents first, so a child body's world pose is written against its parent's new one.
   if (!sorted) SortByDepth(writeOrder_);
-  for (BodyRecord* b : writeOrder_) {
+  const size_t nw = writeOrder_.size();
+  for (size_t i = 0; i < nw; ++i) {
+    if (i + 8 < nw) Prefetch(writeOrder_[i + 8], 320);
+    if (i + 4 < nw) {
+      const BodyRecord* f = writeOrder_[i + 4];
+      Prefetch(f->body.get(), 128);  // world transform
+      Prefetch(f->sceneObject, sizeof(SceneObject));
+      if (!f->children.empty()) Prefetch(f->children.data());
+    }
+    if (i + 2 < nw) {
+      const BodyRecord* f = writeOrder_[i + 2];
+      Prefetch(f->sceneObject->transform(), sizeof(Transform));
+      for (const ColliderRecord* c : f->children) Prefetch(c);
+    }
+    BodyRecord* b = writeOrder_[i];
     Vec3 pos;
     Quat rot;
     BodyPose(b, pos, rot);
@@ -310,8 +348,11 @@ void PhysicsWorld::Interpolate() {
   static Scratch<BodyRecord*> scratch;
   ScratchLease<BodyRecord*> lease(scratch);
   std::vector<BodyRecord*>& list = *lease;
-  for (auto& bp : bodies_) {
-    BodyRecord* b = bp.get();
+  const size_t nb = bodies_.size();
+  for (size_t i = 0; i < nb; ++i) {
+    if (i + 8 < nb) Prefetch(bodies_[i + 8].get());
+    if (i + 4 < nb) Prefetch(bodies_[i + 4]->rb, sizeof(RigidBody));
+    BodyRecord* b = bodies_[i].get();
     if (!b->inWorld || b->kinematic || b->rb->interpolation == RigidBodyInterpolation::None) continue;
     // Only bodies that moved in the latest step; one that stopped gets its real pose back once.
     if (b->writtenStep != stepCount_ && !b->showingBlend) continue;
@@ -349,8 +390,10 @@ void PhysicsWorld::Interpolate() {
 
 void PhysicsWorld::CheckBreaks() {
   std::vector<JointRecord*> broken;
-  for (auto& jr : joints_) {
-    JointRecord* j = jr.get();
+  const size_t nj = joints_.size();
+  for (size_t i = 0; i < nj; ++i) {
+    if (i + 8 < nj) Prefetch(joints_[i + 8].get(), 256);
+    JointRecord* j = joints_[i].get();
     if (!j->constraint || !j->feedbackOn) continue;
     Vec3 f = FromBt(j->feedback.m_appliedForceBodyA);
     btVector3 r = j->a->body->getWorldTransform().getBasis() * j->anchorA;
@@ -372,8 +415,17 @@ void PhysicsWorld::Step(float dt) {
   ++stepCount_;
   Sync();
   auto before = [this] {
-    for (auto& bp : bodies_) {
-      BodyRecord* b = bp.get();
+    const size_t nb = bodies_.size();
+    for (size_t i = 0; i < nb; ++i) {
+      if (i + 8 < nb) Prefetch(bodies_[i + 8].get(), 320);
+      if (i + 4 < nb) {
+        const btRigidBody* f = bodies_[i + 4]->body.get();
+        if (f) {
+          Prefetch(f, 256);  // activation state
+          Prefetch(&f->getLinearVelocity(), 32);
+        }
+      }
+      BodyRecord* b = bodies_[i].get();
       if (!b->body || !b->inWorld) continue;
       b->activeBefore = b->body->isActive();
       b->preLin = b->body->getLinearVelocity();
