@@ -154,6 +154,11 @@ void PhysicsWorld::RemoveBody(RigidBody* rb) {
   }
   if (b->inWorld) RemoveBodyFromWorld(b);
   if (b->inDirtyList) EraseValue(dirtyBodies_, b);
+  for (auto& other : bodies_)
+    if (other->parentBody == b) {
+      other->parentBody = nullptr;
+      other->depthChain = 0;  // looked up again
+    }
   EraseValue(writeOrder_, b);
   rb->rec_ = nullptr;
   int idx = b->index;

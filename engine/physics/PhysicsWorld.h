@@ -110,6 +110,10 @@ struct BodyRecord {
   bool activeBefore = false;
   int depth = 0;             // in the hierarchy, as of the transform chain `depthChain`
   uint64_t depthChain = 0;
+  // As of `depthChain` too: the body on the parent object (if any) and whether the parent's
+  // world scale is one, so that a pose can be written against the parent body's new pose.
+  BodyRecord* parentBody = nullptr;
+  bool parentUnitScale = false;
 
   // Values applied to Bullet, compared with the component's fields every step.
   float mass = -1, drag = -1, angularDrag = -1, dampingDt = -1;

@@ -171,9 +171,9 @@ void PhysicsWorld::DispatchContacts() {
   int n = dispatcher_->getNumManifolds();
   for (int i = 0; i < n; ++i) {
     // The manifold's body pointers, then the bodies' user pointers, a few manifolds ahead.
-    if (i + 8 < n) Prefetch(&dispatcher_->getManifoldByIndexInternal(i + 8)->getContactPoint(MANIFOLD_CACHE_SIZE - 1) + 1);
-    if (i + 4 < n) {
-      const btPersistentManifold* f = dispatcher_->getManifoldByIndexInternal(i + 4);
+    if (i + 16 < n) Prefetch(&dispatcher_->getManifoldByIndexInternal(i + 16)->getContactPoint(MANIFOLD_CACHE_SIZE - 1) + 1);
+    if (i + 8 < n) {
+      const btPersistentManifold* f = dispatcher_->getManifoldByIndexInternal(i + 8);
       Prefetch(&(f->getBody0()->*UserPointerField::kMember));
       Prefetch(&(f->getBody1()->*UserPointerField::kMember));
     }

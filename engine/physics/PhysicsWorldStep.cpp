@@ -15,6 +15,8 @@ namespace engine::physics_detail {
 
 namespace {
 
+bool IsUnit(Vec3 s) { return std::fabs(s.x - 1) < 1e-6f && std::fabs(s.y - 1) < 1e-6f && std::fabs(s.z - 1) < 1e-6f; }
+
 int DepthOf(const SceneObject* o) {
   int d = 0;
   for (const SceneObject* p = o ? o->parent() : nullptr; p; p = p->parent()) ++d;
@@ -263,8 +265,8 @@ void PhysicsWorld::WriteBack() {
   int lastDepth = -1;
   const size_t nb = bodies_.size();
   for (size_t i = 0; i < nb; ++i) {
-    if (i + 8 < nb) Prefetch(bodies_[i + 8].get());
-    if (i + 4 < nb) Prefetch(bodies_[i + 4]->body.get(), 256);  // activation state
+    if (i + 16 < nb) Prefetch(bodies_[i + 16].get());
+    if (i + 8 < nb) Prefetch(bodies_[i + 8]->body.get(), 256);  // activation state
     BodyRecord* b = bodies_[i].get();
     if (!b->inWorld || !b->body) continue;
     if (b->kinematic) {
@@ -284,6 +286,15 @@ void PhysicsWorld::WriteBack() {
     if (b->depthChain != b->chain || b->depthChain == 0) {
       b->depth = DepthOf(b->sceneObject);
       b->depthChain = b->chain;
+      b->parentBody = nullptr;
+      b->parentUnitScale = false;
+      if (SceneObject* po = b->sceneObject->parent()) {
+        b->parentUnitScale = IsUnit(po->transform()->lossyScale());
+        for (size_t k = 0; k < po->componentCount() && !b->parentBody; ++k) {
+          Component* comp = po->componentAt(k);
+          if (comp->IsA(RigidBody::StaticClass())) b->parentBody = static_cast<RigidBody*>(comp)->rec_;
+        }
+      }
     }
     if (b->depth < lastDepth) sorted = false;
     lastDepth = b->depth;
@@ -309,7 +320,15 @@ void PhysicsWorld::WriteBack() {
     Vec3 pos;
     Quat rot;
     BodyPose(b, pos, rot);
-    WriteObjectPose(b, pos, rot);
+    const BodyRecord* pb = b->parentBody;
+    if (pb && b->parentUnitScale && pb->writtenStep == stepCount_) {
+      // The parent object's pose is the one its body was given just now: the local pose follows
+      // from it without making the parent transform recompute its world values.
+      Quat inv = pb->lastRot.Inverse();
+      b->sceneObject->transform()->SetLocalPositionAndRotation(inv * (pos - pb->lastPos), inv * rot);
+    } else {
+      WriteObjectPose(b, pos, rot);
+    }
     b->prevPos = b->lastPos;
     b->prevRot = b->lastRot;
     b->lastPos = pos;
@@ -337,7 +356,7 @@ void PhysicsWorld::WriteObjectPose(BodyRecord* b, Vec3 pos, Quat rot) {
   Vec3 ps = parent->lossyScale();
   Quat inv = pr.Inverse();
   Vec3 lp;
-  if (std::fabs(ps.x - 1) < 1e-6f && std::fabs(ps.y - 1) < 1e-6f && std::fabs(ps.z - 1) < 1e-6f)
+  if (IsUnit(ps))
     lp = inv * (pos - parent->position());
   else
     lp = parent->InverseTransformPoint(pos);
