@@ -24,6 +24,12 @@ struct LayerFilter : btOverlapFilterCallback {
   const std::array<uint32_t, 32>* matrix;
   explicit LayerFilter(const std::array<uint32_t, 32>* m) : matrix(m) {}
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+    int g0 = p0->m_collisionFilterGroup, g1 = p1->m_collisionFilterGroup;
+    if (g0 & g1 & kGroupTagged) {
+      if (!(g0 & g1 & kGroupHasShape)) return false;
+      // Two bodies' own objects are two bodies; anything else may be a body's attached trigger.
+      if (g0 & g1 & kGroupBody) return ((*matrix)[g0 & 31] >> (g1 & 31)) & 1u;
+    }
     const Actor* a = ActorOf(static_cast<btCollisionObject*>(p0->m_clientObject));
     const Actor* b = ActorOf(static_cast<btCollisionObject*>(p1->m_clientObject));
     if (!a || !b || !a->hasShape || !b->hasShape) return false;
@@ -344,7 +350,7 @@ void PhysicsWorld::ReaddAll() {
   for (auto& c : colliders_)
     if (c->object) {
       world_->removeCollisionObject(c->object.get());
-      world_->addCollisionObject(c->object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+      world_->addCollisionObject(c->object.get(), FilterGroupOf(c->actor), btBroadphaseProxy::AllFilter);
     }
 }
 

@@ -228,7 +228,7 @@ void PhysicsWorld::AddOwnObject(ColliderRecord* c) {
   c->lastRot = t->rotation();
   obj->setWorldTransform(ComFrame(c->lastPos, c->lastRot, c->offset));
   c->object = std::move(obj);
-  world_->addCollisionObject(c->object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+  world_->addCollisionObject(c->object.get(), FilterGroupOf(c->actor), btBroadphaseProxy::AllFilter);
   world_->updateSingleAabb(c->object.get());
 }
 
@@ -360,7 +360,7 @@ void PhysicsWorld::RebuildBody(BodyRecord* b) {
 
 void PhysicsWorld::AddBodyToWorld(BodyRecord* b) {
   if (b->inWorld || !b->body) return;
-  world_->addRigidBody(b->body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+  world_->addRigidBody(b->body.get(), FilterGroupOf(b->actor), btBroadphaseProxy::AllFilter);
   if (b->kinematic) b->body->setActivationState(DISABLE_DEACTIVATION);
   b->inWorld = true;
 }

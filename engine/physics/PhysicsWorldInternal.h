@@ -24,6 +24,15 @@ inline void Prefetch(const void* p, size_t bytes = 64) {
   for (size_t o = 0; o < bytes; o += 64) __builtin_prefetch(c + o);
 }
 
+// Broadphase filter group of a collision object, read by the pair filter instead of the actor
+// (Bullet has the proxy at hand; the actor would be one more object to fetch per candidate
+// pair): the layer, whether it has a shape, whether it is a body's own object. Set whenever the
+// object is added to the world, which happens again on every change of these.
+constexpr int kGroupTagged = 1 << 8, kGroupHasShape = 1 << 6, kGroupBody = 1 << 7;
+inline int FilterGroupOf(const Actor& a) {
+  return kGroupTagged | (a.layer & 31) | (a.hasShape ? kGroupHasShape : 0) | (a.kind == ActorKind::Body ? kGroupBody : 0);
+}
+
 inline Actor* ActorOf(const btCollisionObject* o) { return o ? static_cast<Actor*>(o->getUserPointer()) : nullptr; }
 
 inline void MaterialOf(const ColliderRecord* c, float& f, float& r, uint8_t& fc, uint8_t& bc) {

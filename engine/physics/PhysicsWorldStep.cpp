@@ -102,7 +102,7 @@ void PhysicsWorld::PrePoses() {
       if (layer != c->actor.layer) {
         c->actor.layer = layer;
         world_->removeCollisionObject(c->object.get());
-        world_->addCollisionObject(c->object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+        world_->addCollisionObject(c->object.get(), FilterGroupOf(c->actor), btBroadphaseProxy::AllFilter);
       }
       Transform* t = col->transform();
       Vec3 pos = moved ? t->position() : c->lastPos;
@@ -180,8 +180,8 @@ void PhysicsWorld::PrePoses() {
       MarkJointDirty(j);
       continue;
     }
-    // A connected body that was destroyed: the joint holds on to the world from now on.
-    if (j->built && j->b && j->params.connectedSet && !j->joint->connectedBody.get()) MarkJointDirty(j);
+    // A connected body that goes (destroyed or switched off) takes the joint apart on its way
+    // out (DetachJointsOf), and the rebuilt joint holds on to the world.
     if (!j->built && !j->dirty) {
       // Waiting for a body: retry when both are in the world.
       RigidBody* own = j->joint->GetComponent<RigidBody>();
