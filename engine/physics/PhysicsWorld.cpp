@@ -4,6 +4,7 @@
 // PhysicsWorldStep.cpp, contact events in PhysicsWorldContacts.cpp; queries are in Physics.cpp.
 #include "engine/physics/PhysicsWorld.h"
 
+#include <bit>
 #include <cstring>
 
 #include "engine/core/ProjectSettings.h"
@@ -49,10 +50,15 @@ const bool kRegistered = [] {
 }  // namespace
 
 bool JointParams::operator==(const JointParams& o) const {
+  auto sameBits = [](const float* a, const float* b, size_t n) {  // as memcmp, without the call
+    for (size_t i = 0; i < n; ++i)
+      if (std::bit_cast<uint32_t>(a[i]) != std::bit_cast<uint32_t>(b[i])) return false;
+    return true;
+  };
   return connected == o.connected && connectedSet == o.connectedSet && !Differs(anchor, o.anchor) &&
          !Differs(connectedAnchor, o.connectedAnchor) && !Differs(axis, o.axis) && !Differs(swingAxis, o.swingAxis) &&
-         autoConfigure == o.autoConfigure && enableCollision == o.enableCollision &&
-         std::memcmp(limits, o.limits, sizeof(limits)) == 0 && std::memcmp(flags, o.flags, sizeof(flags)) == 0;
+         autoConfigure == o.autoConfigure && enableCollision == o.enableCollision && sameBits(limits, o.limits, 8) &&
+         flags[0] == o.flags[0] && flags[1] == o.flags[1] && flags[2] == o.flags[2];
 }
 
 // ------------------------------------------------------------------ world
@@ -298,6 +304,7 @@ void PhysicsWorld::Detach(ColliderRecord* c) {
     // Keep the other children's indices valid until the body is rebuilt.
     for (ColliderRecord*& x : c->owner->children)
       if (x == c) x = nullptr;
+    c->owner->firstChild = c->owner->children.empty() ? nullptr : c->owner->children[0];
     MarkBodyDirty(c->owner);
   }
   RemoveOwnObject(c);

@@ -114,6 +114,10 @@ struct BodyRecord {
   // world scale is one, so that a pose can be written against the parent body's new pose.
   BodyRecord* parentBody = nullptr;
   bool parentUnitScale = false;
+  // ChainStamp taken in the sync pass numbered `stampSync` (shared by the colliders on the
+  // body's own object and the body).
+  uint64_t stampMemo = 0;
+  uint64_t stampSync = 0;
 
   // Values applied to Bullet, compared with the component's fields every step.
   float mass = -1, drag = -1, angularDrag = -1, dampingDt = -1;
@@ -125,6 +129,7 @@ struct BodyRecord {
   Vec3 com;  // centre of mass in the object's frame (unscaled)
   std::vector<ColliderRecord*> children;  // those in the shape, by child index (null: left since)
   bool useCompound = false;
+  ColliderRecord* firstChild = nullptr;  // children[0], or null (next to the actor for contacts)
 
   Vec3 lastPos;  // transform pose at the last push or write
   Quat lastRot;
@@ -279,6 +284,7 @@ class PhysicsWorld {
   Vec3 gravity_{0, -9.81f, 0};
   uint32_t nextColliderId_ = 1;
   uint64_t stepCount_ = 0;
+  uint64_t syncSerial_ = 0;  // PrePoses passes so far
   bool inStep_ = false;
 
   // Contact episodes: collider-pair key -> step in which the pair last touched.

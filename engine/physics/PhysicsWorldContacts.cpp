@@ -65,8 +65,8 @@ ColliderRecord* PhysicsWorld::ColliderOf(const Actor* a, int childIndex) {
   if (!a) return nullptr;
   if (a->kind != ActorKind::Body) return a->collider;
   const BodyRecord* b = a->body;
-  if (!b || b->children.empty()) return nullptr;
-  if (!b->useCompound) return b->children[0];
+  if (!b) return nullptr;
+  if (!b->useCompound) return b->firstChild;
   if (childIndex < 0 || childIndex >= static_cast<int>(b->children.size())) return nullptr;
   return b->children[childIndex];
 }
@@ -170,12 +170,17 @@ void PhysicsWorld::DispatchContacts() {
   std::vector<PendingContact>& events = *lease;
   int n = dispatcher_->getNumManifolds();
   for (int i = 0; i < n; ++i) {
-    // The manifold's body pointers, then the bodies' user pointers, a few manifolds ahead.
+    // A few manifolds ahead: the body pointers, then the bodies' user pointers, then the actors.
     if (i + 16 < n) Prefetch(&dispatcher_->getManifoldByIndexInternal(i + 16)->getContactPoint(MANIFOLD_CACHE_SIZE - 1) + 1);
     if (i + 8 < n) {
       const btPersistentManifold* f = dispatcher_->getManifoldByIndexInternal(i + 8);
       Prefetch(&(f->getBody0()->*UserPointerField::kMember));
       Prefetch(&(f->getBody1()->*UserPointerField::kMember));
+    }
+    if (i + 4 < n) {
+      const btPersistentManifold* f = dispatcher_->getManifoldByIndexInternal(i + 4);
+      Prefetch(ActorOf(f->getBody0()), 160);  // with the record's first child next to it
+      Prefetch(ActorOf(f->getBody1()), 160);
     }
     btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
     int np = m->getNumContacts();

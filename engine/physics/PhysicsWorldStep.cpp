@@ -27,22 +27,35 @@ int DepthOf(const SceneObject* o) {
 
 void PhysicsWorld::PrePoses() {
   // Colliders: field writes, ownership, materials, poses of their own objects.
+  ++syncSerial_;  // no transform is written during this pass
   ShapeParams p;
   const size_t nc = colliders_.size();
   for (size_t i = 0; i < nc; ++i) {
-    if (i + 8 < nc) Prefetch(colliders_[i + 8].get(), 256);
-    if (i + 4 < nc) {
-      const ColliderRecord* f = colliders_[i + 4].get();
+    if (i + 16 < nc) Prefetch(colliders_[i + 16].get(), 256);
+    if (i + 8 < nc) {
+      const ColliderRecord* f = colliders_[i + 8].get();
       Prefetch(f->collider, 192);
       Prefetch(f->sceneObject, sizeof(SceneObject));
+      Prefetch(f->owner);
     }
-    if (i + 2 < nc) Prefetch(colliders_[i + 2]->sceneObject->transform(), sizeof(Transform));
+    if (i + 4 < nc) Prefetch(colliders_[i + 4]->sceneObject->transform(), sizeof(Transform));
     ColliderRecord* c = colliders_[i].get();
     Collider* col = c->collider;
     SceneObject* obj = col->sceneObject();
     // Unmoved transforms are not read: after a write-back they are stale until someone needs
     // them, and recomputing them here would cost more than everything else in this loop.
-    uint64_t stamp = ChainStamp(col->transform());
+    uint64_t stamp;
+    BodyRecord* ob = c->owner;
+    if (ob && ob->sceneObject == c->sceneObject) {
+      // The same transform as its body's: the body's loop below uses the stamp taken here.
+      if (ob->stampSync != syncSerial_) {
+        ob->stampMemo = ChainStamp(col->transform());
+        ob->stampSync = syncSerial_;
+      }
+      stamp = ob->stampMemo;
+    } else {
+      stamp = ChainStamp(col->transform());
+    }
     bool moved = stamp != c->chain;
     c->chain = stamp;
     ShapeParamsOf(c, p, moved);
@@ -118,13 +131,14 @@ void PhysicsWorld::PrePoses() {
   // Bodies: field writes, layers, kinematic targets, teleports.
   const size_t nb = bodies_.size();
   for (size_t i = 0; i < nb; ++i) {
-    if (i + 8 < nb) Prefetch(bodies_[i + 8].get(), 192);
-    if (i + 4 < nb) {
-      const BodyRecord* f = bodies_[i + 4].get();
+    if (i + 16 < nb) Prefetch(bodies_[i + 16].get(), 192);
+    if (i + 8 < nb) {
+      const BodyRecord* f = bodies_[i + 8].get();
       Prefetch(f->rb, sizeof(RigidBody));
       Prefetch(f->sceneObject, sizeof(SceneObject));
     }
-    if (i + 2 < nb) Prefetch(bodies_[i + 2]->sceneObject->transform(), sizeof(Transform));
+    if (i + 4 < nb && bodies_[i + 4]->stampSync != syncSerial_)
+      Prefetch(bodies_[i + 4]->sceneObject->transform(), sizeof(Transform));
     BodyRecord* b = bodies_[i].get();
     btRigidBody* body = b->body.get();
     if (!body || !b->inWorld) continue;
@@ -138,7 +152,7 @@ void PhysicsWorld::PrePoses() {
       if (!b->kinematic) body->activate(true);
     }
     Transform* t = rb->transform();
-    uint64_t stamp = ChainStamp(t);
+    uint64_t stamp = b->stampSync == syncSerial_ ? b->stampMemo : ChainStamp(t);
     if (stamp == b->chain && !b->moveTarget) continue;
     b->chain = stamp;
     Vec3 pos = t->position();
@@ -171,8 +185,8 @@ void PhysicsWorld::PrePoses() {
   JointParams jp;
   const size_t nj = joints_.size();
   for (size_t i = 0; i < nj; ++i) {
-    if (i + 8 < nj) Prefetch(joints_[i + 8].get(), 192);
-    if (i + 4 < nj) Prefetch(joints_[i + 4]->joint, sizeof(CharacterJoint));
+    if (i + 16 < nj) Prefetch(joints_[i + 16].get(), 192);
+    if (i + 8 < nj) Prefetch(joints_[i + 8]->joint, sizeof(CharacterJoint));
     JointRecord* j = joints_[i].get();
     if (j->joint->broken_) continue;
     FillJointParams(j->joint, j->kind, jp);
