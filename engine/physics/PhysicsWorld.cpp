@@ -93,6 +93,7 @@ void PhysicsWorld::Reset() {
     if (j->constraint) world_->removeConstraint(j->constraint.get());
   }
   joints_.clear();
+  feedbackJoints_ = springJoints_ = 0;
   for (auto& c : colliders_) {
     if (c->collider) c->collider->rec_ = nullptr;
     if (c->object) world_->removeCollisionObject(c->object.get());
@@ -222,6 +223,7 @@ void PhysicsWorld::AddJoint(Joint* joint) {
     rec->kind = JointKind::Hinge;
   else
     rec->kind = JointKind::Fixed;
+  if (rec->kind == JointKind::Spring) ++springJoints_;
   rec->index = static_cast<int>(joints_.size());
   joint->rec_ = rec.get();
   JointRecord* j = rec.get();
@@ -233,6 +235,7 @@ void PhysicsWorld::RemoveJoint(Joint* joint) {
   JointRecord* j = joint->rec_;
   if (!j) return;
   DestroyConstraint(j);
+  if (j->kind == JointKind::Spring) --springJoints_;
   if (j->inDirtyList) EraseValue(dirtyJoints_, j);
   joint->rec_ = nullptr;
   int idx = j->index;

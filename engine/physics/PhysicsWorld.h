@@ -104,6 +104,10 @@ struct BodyRecord {
   SceneObject* sceneObject = nullptr;  // the body's
   std::unique_ptr<btRigidBody> body;
   uint64_t chain = 0;  // ChainStamp of its transform at the last push or write
+  // ChainStamp taken in the sync pass numbered `stampSync` (shared by the colliders on the
+  // body's own object and the body).
+  uint64_t stampMemo = 0;
+  uint64_t stampSync = 0;
   bool inWorld = false;
   bool kinematic = false;  // as applied to Bullet
   bool moveTarget = false;
@@ -114,10 +118,6 @@ struct BodyRecord {
   // world scale is one, so that a pose can be written against the parent body's new pose.
   BodyRecord* parentBody = nullptr;
   bool parentUnitScale = false;
-  // ChainStamp taken in the sync pass numbered `stampSync` (shared by the colliders on the
-  // body's own object and the body).
-  uint64_t stampMemo = 0;
-  uint64_t stampSync = 0;
 
   // Values applied to Bullet, compared with the component's fields every step.
   float mass = -1, drag = -1, angularDrag = -1, dampingDt = -1;
@@ -285,6 +285,8 @@ class PhysicsWorld {
   uint32_t nextColliderId_ = 1;
   uint64_t stepCount_ = 0;
   uint64_t syncSerial_ = 0;  // PrePoses passes so far
+  size_t feedbackJoints_ = 0;  // joints whose constraint reports its force (breakable ones)
+  size_t springJoints_ = 0;
   bool inStep_ = false;
 
   // Contact episodes: collider-pair key -> step in which the pair last touched.

@@ -36,7 +36,7 @@ void PhysicsWorld::PrePoses() {
       const ColliderRecord* f = colliders_[i + 8].get();
       Prefetch(f->collider, 192);
       Prefetch(f->sceneObject, sizeof(SceneObject));
-      Prefetch(f->owner);
+      Prefetch(f->owner, 128);
     }
     if (i + 4 < nc) Prefetch(colliders_[i + 4]->sceneObject->transform(), sizeof(Transform));
     ColliderRecord* c = colliders_[i].get();
@@ -209,6 +209,7 @@ void PhysicsWorld::PrePoses() {
 // ------------------------------------------------------------------ stepping
 
 void PhysicsWorld::ApplySprings(float dt) {
+  if (springJoints_ == 0) return;
   const size_t nj = joints_.size();
   for (size_t i = 0; i < nj; ++i) {
     if (i + 8 < nj) Prefetch(joints_[i + 8].get());
@@ -279,8 +280,8 @@ void PhysicsWorld::WriteBack() {
   int lastDepth = -1;
   const size_t nb = bodies_.size();
   for (size_t i = 0; i < nb; ++i) {
-    if (i + 16 < nb) Prefetch(bodies_[i + 16].get());
-    if (i + 8 < nb) Prefetch(bodies_[i + 8]->body.get(), 256);  // activation state
+    if (i + 32 < nb) Prefetch(bodies_[i + 32].get());
+    if (i + 16 < nb) Prefetch(bodies_[i + 16]->body.get(), 256);  // activation state
     BodyRecord* b = bodies_[i].get();
     if (!b->inWorld || !b->body) continue;
     if (b->kinematic) {
@@ -318,15 +319,15 @@ void PhysicsWorld::WriteBack() {
   if (!sorted) SortByDepth(writeOrder_);
   const size_t nw = writeOrder_.size();
   for (size_t i = 0; i < nw; ++i) {
-    if (i + 8 < nw) Prefetch(writeOrder_[i + 8], 320);
-    if (i + 4 < nw) {
-      const BodyRecord* f = writeOrder_[i + 4];
+    if (i + 16 < nw) Prefetch(writeOrder_[i + 16], 320);
+    if (i + 8 < nw) {
+      const BodyRecord* f = writeOrder_[i + 8];
       Prefetch(f->body.get(), 128);  // world transform
       Prefetch(f->sceneObject, sizeof(SceneObject));
       if (!f->children.empty()) Prefetch(f->children.data());
     }
-    if (i + 2 < nw) {
-      const BodyRecord* f = writeOrder_[i + 2];
+    if (i + 4 < nw) {
+      const BodyRecord* f = writeOrder_[i + 4];
       Prefetch(f->sceneObject->transform(), sizeof(Transform));
       for (const ColliderRecord* c : f->children) Prefetch(c);
     }
@@ -422,6 +423,7 @@ void PhysicsWorld::Interpolate() {
 }
 
 void PhysicsWorld::CheckBreaks() {
+  if (feedbackJoints_ == 0) return;  // none can break
   std::vector<JointRecord*> broken;
   const size_t nj = joints_.size();
   for (size_t i = 0; i < nj; ++i) {
