@@ -308,6 +308,7 @@ void PhysicsWorld::Detach(ColliderRecord* c) {
     for (ColliderRecord*& x : c->owner->children)
       if (x == c) x = nullptr;
     c->owner->firstChild = c->owner->children.empty() ? nullptr : c->owner->children[0];
+    c->owner->firstChildId = c->owner->firstChild ? c->owner->firstChild->id : 0;
     MarkBodyDirty(c->owner);
   }
   RemoveOwnObject(c);

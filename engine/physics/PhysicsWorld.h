@@ -130,6 +130,7 @@ struct BodyRecord {
   std::vector<ColliderRecord*> children;  // those in the shape, by child index (null: left since)
   bool useCompound = false;
   ColliderRecord* firstChild = nullptr;  // children[0], or null (next to the actor for contacts)
+  uint32_t firstChildId = 0;              // its id
 
   Vec3 lastPos;  // transform pose at the last push or write
   Quat lastRot;

@@ -314,6 +314,7 @@ void PhysicsWorld::RebuildBody(BodyRecord* b) {
   for (ColliderRecord* c : b->solids) c->childIndex = -1;
   b->children = parts;
   b->firstChild = parts.empty() ? nullptr : parts[0];
+  b->firstChildId = b->firstChild ? b->firstChild->id : 0;
   for (size_t i = 0; i < parts.size(); ++i) parts[i]->childIndex = static_cast<int>(i);
 
   btVector3 inertia(0.1f, 0.1f, 0.1f);

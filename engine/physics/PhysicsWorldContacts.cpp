@@ -112,6 +112,10 @@ PhysicsWorld::PairSlot* PhysicsWorld::FindPair(uint64_t key, bool insert) {
 
 namespace {
 bool IsCompound(const Actor* a) { return a->kind == ActorKind::Body && a->body && a->body->useCompound; }
+// Id of the collider of an actor without a compound shape, from the record it lives in.
+uint32_t OnlyId(const Actor* a, const ColliderRecord* c) {
+  return a->kind == ActorKind::Body ? a->body->firstChildId : c->id;
+}
 }  // namespace
 
 btVector3 PointVelocity(const Actor* a, const btVector3& p) {
@@ -208,7 +212,7 @@ void PhysicsWorld::DispatchContacts() {
       // distance (the solver already acts on them, so this is the step of the impact) and keeps
       // them until the shapes part by more than that, so a resting body that jitters does not
       // begin again every few steps.
-      uint64_t key = PairKey(c0->id, c1->id);
+      uint64_t key = PairKey(onePair ? OnlyId(a0, c0) : c0->id, onePair ? OnlyId(a1, c1) : c1->id);
       PairSlot* s = FindPair(key, true);
       if (s->stamp == stepCount_) continue;
       bool wasTouching = s->stamp != 0 && s->stamp + 1 == stepCount_;
