@@ -188,6 +188,7 @@ void PhysicsWorld::UpdateMaterial(ColliderRecord* c, Actor& actor, btCollisionOb
   if (obj) {
     obj->setFriction(actor.friction);
     obj->setRestitution(actor.restitution);
+    obj->setUserIndex2(CombineModes(actor));  // for the combine callbacks
   }
   if (c) {
     c->material = c->collider->sharedMaterial.get();

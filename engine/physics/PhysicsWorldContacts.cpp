@@ -12,18 +12,16 @@
 namespace engine::physics_detail {
 
 btScalar CombineFriction(const btCollisionObject* a, const btCollisionObject* b) {
-  Actor* x = ActorOf(a);
-  Actor* y = ActorOf(b);
-  if (!x || !y) return a->getFriction() * b->getFriction();
-  return PhysicsMaterial::Combine(x->friction, static_cast<PhysicsMaterialCombine>(x->frictionCombine), y->friction,
-                                  static_cast<PhysicsMaterialCombine>(y->frictionCombine));
+  int ma = a->getUserIndex2(), mb = b->getUserIndex2();
+  if (ma < 0 || mb < 0) return a->getFriction() * b->getFriction();
+  return PhysicsMaterial::Combine(a->getFriction(), static_cast<PhysicsMaterialCombine>(ma & 0xff), b->getFriction(),
+                                  static_cast<PhysicsMaterialCombine>(mb & 0xff));
 }
 btScalar CombineRestitution(const btCollisionObject* a, const btCollisionObject* b) {
-  Actor* x = ActorOf(a);
-  Actor* y = ActorOf(b);
-  if (!x || !y) return a->getRestitution() * b->getRestitution();
-  return PhysicsMaterial::Combine(x->restitution, static_cast<PhysicsMaterialCombine>(x->bounceCombine),
-                                  y->restitution, static_cast<PhysicsMaterialCombine>(y->bounceCombine));
+  int ma = a->getUserIndex2(), mb = b->getUserIndex2();
+  if (ma < 0 || mb < 0) return a->getRestitution() * b->getRestitution();
+  return PhysicsMaterial::Combine(a->getRestitution(), static_cast<PhysicsMaterialCombine>(ma >> 8),
+                                  b->getRestitution(), static_cast<PhysicsMaterialCombine>(mb >> 8));
 }
 
 // Bodies whose colliders have different materials: per child, when a contact point is made.

@@ -33,6 +33,11 @@ inline int FilterGroupOf(const Actor& a) {
   return kGroupTagged | (a.layer & 31) | (a.hasShape ? kGroupHasShape : 0) | (a.kind == ActorKind::Body ? kGroupBody : 0);
 }
 
+// The actor's friction and bounce combine modes, kept in its collision object's user index 2
+// next to the object's friction and restitution (which hold the actor's), so the per-point
+// combine callbacks read the object Bullet already has at hand. Bullet's default there is -1.
+inline int CombineModes(const Actor& a) { return a.frictionCombine | (a.bounceCombine << 8); }
+
 inline Actor* ActorOf(const btCollisionObject* o) { return o ? static_cast<Actor*>(o->getUserPointer()) : nullptr; }
 
 inline void MaterialOf(const ColliderRecord* c, float& f, float& r, uint8_t& fc, uint8_t& bc) {
