@@ -234,6 +234,8 @@ class PhysicsWorld {
   // Changes whenever the local placement of the transform or of any parent is written, or the
   // parent chain changes: while it stays, the world pose and scale are as they were.
   static uint64_t ChainStamp(const Transform* t);
+  // The stamp of an object whose parent's stamp is `parentStamp`.
+  static uint64_t ChainStep(uint64_t parentStamp, const SceneObject* o);
 
   uint64_t stepCount() const { return stepCount_; }
 
@@ -255,6 +257,9 @@ class PhysicsWorld {
   void DestroyConstraint(JointRecord* j);
   void DetachJointsOf(BodyRecord* b);
   void PrePoses();
+  // ChainStamp of a body's transform, once per sync pass (from its parent body's when that
+  // one was taken in the pass already).
+  uint64_t StampInPass(BodyRecord* b);
   void ApplySprings(float dt);
   void WriteBack();
   void WriteObjectPose(BodyRecord* b, Vec3 pos, Quat rot);

@@ -241,13 +241,33 @@ void PhysicsWorld::RemoveOwnObject(ColliderRecord* c) {
 
 // ------------------------------------------------------------------ bodies
 
+uint64_t PhysicsWorld::ChainStep(uint64_t parentStamp, const SceneObject* o) {
+  uint64_t h = (parentStamp ^ o->transform()->version()) * 1099511628211ull;
+  return (h ^ static_cast<uint64_t>(reinterpret_cast<uintptr_t>(o))) * 1099511628211ull;
+}
+
+// Folded from the root down, so that a child's stamp follows from its parent's in one step.
 uint64_t PhysicsWorld::ChainStamp(const Transform* t) {
-  uint64_t h = 1469598103934665603ull;
-  for (const SceneObject* o = t->sceneObject(); o; o = o->parent()) {
-    h = (h ^ o->transform()->version()) * 1099511628211ull;
-    h = (h ^ static_cast<uint64_t>(reinterpret_cast<uintptr_t>(o))) * 1099511628211ull;
-  }
+  constexpr int kMax = 32;
+  const SceneObject* chain[kMax];
+  int n = 0;
+  const SceneObject* o = t->sceneObject();
+  for (; o && n < kMax; o = o->parent()) chain[n++] = o;
+  uint64_t h = o ? ChainStamp(o->transform()) : 1469598103934665603ull;  // deeper: the rest first
+  while (n > 0) h = ChainStep(h, chain[--n]);
   return h;
+}
+
+uint64_t PhysicsWorld::StampInPass(BodyRecord* b) {
+  if (b->stampSync == syncSerial_) return b->stampMemo;
+  const BodyRecord* pb = b->parentBody;
+  const SceneObject* po = b->sceneObject->parent();
+  if (pb && po && pb->sceneObject == po && pb->stampSync == syncSerial_)
+    b->stampMemo = ChainStep(pb->stampMemo, b->sceneObject);
+  else
+    b->stampMemo = ChainStamp(b->sceneObject->transform());
+  b->stampSync = syncSerial_;
+  return b->stampMemo;
 }
 
 btTransform PhysicsWorld::ComFrame(Vec3 objPos, Quat objRot, Vec3 com) {

@@ -48,11 +48,7 @@ void PhysicsWorld::PrePoses() {
     BodyRecord* ob = c->owner;
     if (ob && ob->sceneObject == c->sceneObject) {
       // The same transform as its body's: the body's loop below uses the stamp taken here.
-      if (ob->stampSync != syncSerial_) {
-        ob->stampMemo = ChainStamp(col->transform());
-        ob->stampSync = syncSerial_;
-      }
-      stamp = ob->stampMemo;
+      stamp = StampInPass(ob);
     } else {
       stamp = ChainStamp(col->transform());
     }
@@ -152,7 +148,7 @@ void PhysicsWorld::PrePoses() {
       if (!b->kinematic) body->activate(true);
     }
     Transform* t = rb->transform();
-    uint64_t stamp = b->stampSync == syncSerial_ ? b->stampMemo : ChainStamp(t);
+    uint64_t stamp = StampInPass(b);
     if (stamp == b->chain && !b->moveTarget) continue;
     b->chain = stamp;
     Vec3 pos = t->position();
@@ -336,7 +332,8 @@ void PhysicsWorld::WriteBack() {
     Quat rot;
     BodyPose(b, pos, rot);
     const BodyRecord* pb = b->parentBody;
-    if (pb && b->parentUnitScale && pb->writtenStep == stepCount_) {
+    bool underWritten = pb && pb->writtenStep == stepCount_ && pb->sceneObject == b->sceneObject->parent();
+    if (underWritten && b->parentUnitScale) {
       // The parent object's pose is the one its body was given just now: the local pose follows
       // from it without making the parent transform recompute its world values.
       Quat inv = pb->lastRot.Inverse();
@@ -353,7 +350,7 @@ void PhysicsWorld::WriteBack() {
     // Its stamp can be taken at once: every body above it was written before it and none
     // written after it is above it. The body's own colliders moved with it and need no second
     // look either.
-    b->chain = ChainStamp(b->sceneObject->transform());
+    b->chain = underWritten ? ChainStep(pb->chain, b->sceneObject) : ChainStamp(b->sceneObject->transform());
     b->depthChain = b->chain;
     for (ColliderRecord* c : b->children)
       if (c && c->sceneObject == b->sceneObject) c->chain = b->chain;
