@@ -2,23 +2,14 @@
 
 #include "ads/AppOpenAdCaller.h"
 #include "core/PrefsData.h"
+#include "engine/core/KeptInstance.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/routines/Timers.h"
 
 using Torvik::Smackaroo::Scripts::Helpers::PrefsData;
 
-void Ads::OnCreated() {
-  if (Instance && Instance.get() != this) {
-    // A second facade (the first scene loaded again): switch off at once so none of its
-    // steps run, and go at the end of the frame.
-    sceneObject()->SetActive(false);
-    engine::Destroy(sceneObject());
-    return;
-  }
-  Instance = this;
-  engine::World::Get().KeepAcrossLoads(sceneObject());
-}
+void Ads::OnCreated() { engine::TakeKeptInstance(this, Instance); }
 
 void Ads::OnFirstFrame() {
   engine::Ref<Ads> self(this);

@@ -13,6 +13,7 @@
 #include "analytics/AnalyticsManager.h"
 #include "analytics/FirebaseCustomEvent.h"
 #include "core/PrefsData.h"
+#include "engine/core/KeptInstance.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -48,13 +49,7 @@ bool g_meticaStarted = false;  // this launch's ads run through the Metica layer
 bool AdsManager::MeticaActive() { return PrimaryAdNetwork::IsResolved && PrimaryAdNetwork::UseMetica && g_meticaStarted; }
 
 void AdsManager::OnCreated() {
-  if (Instance && Instance.get() != this) {
-    sceneObject()->SetActive(false);
-    engine::Destroy(sceneObject());
-    return;
-  }
-  Instance = this;
-  engine::World::Get().KeepAcrossLoads(sceneObject());
+  if (!engine::TakeKeptInstance(this, Instance)) return;
   if (!g_hooked) {
     g_hooked = true;
     engine::World::Get().AddResetHook([] {

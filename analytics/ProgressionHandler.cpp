@@ -1,5 +1,6 @@
 #include "analytics/ProgressionHandler.h"
 
+#include "engine/core/KeptInstance.h"
 #include "analytics/AnalyticsManager.h"
 #include "analytics/LevelRevenueEvent.h"
 #include "engine/core/World.h"
@@ -11,13 +12,7 @@ AnalyticsManager* Manager() { return AnalyticsManager::Instance.get(); }
 }  // namespace
 
 void ProgressionHandler::OnCreated() {
-  if (Instance && Instance.get() != this) {
-    sceneObject()->SetActive(false);
-    engine::Destroy(sceneObject());
-    return;
-  }
-  Instance = this;
-  engine::World::Get().KeepAcrossLoads(sceneObject());
+  if (!engine::TakeKeptInstance(this, Instance)) return;
 }
 
 void ProgressionHandler::LevelStart(int n) {

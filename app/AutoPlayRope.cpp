@@ -4,9 +4,7 @@
 #include <limits>
 
 #include "engine/core/SceneObject.h"
-#include "weapons/MagicHandController.h"
-#include "weapons/WebShooterController.h"
-#include "weapons/WhipLashController.h"
+#include "weapons/RopeWeaponController.h"
 
 namespace smackaroo {
 
@@ -20,8 +18,7 @@ constexpr float kMargin = 12;
 }  // namespace
 
 bool RopeDrag::Handles(ControllerBase* c) {
-  return c && (engine::SceneObject::Cast<WebShooterController>(c) || engine::SceneObject::Cast<WhipLashController>(c) ||
-               engine::SceneObject::Cast<MagicHandController>(c));
+  return c && engine::SceneObject::Cast<RopeWeaponController>(c);
 }
 
 RopeDrag RopeDrag::Plan(const engine::Camera* cam, engine::Vec2 pressed, engine::Vec3 held,

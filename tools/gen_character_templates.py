@@ -19,12 +19,16 @@ Outputs (below assets/Resources):
 The figure is built once, below, as a table of body parts; every template is derived from it, so
 the broken copy and the placeholder keep the character's proportions.
 """
-import json
 import os
 import sys
 
+from asset_writer import scene
+from asset_writer.files import json_writer
+from asset_writer.scene import call, calls, mesh_components, ref
+
 ASSETS = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "assets")
 RES = os.path.join(ASSETS, "Resources")
+write = json_writer(RES)
 
 # Body parts of the standing figure: name, parent, local position of the joint (the part's
 # origin), mass, collider, mesh pieces and joint limits (twist about x, swing about y, about z).
@@ -87,20 +91,8 @@ COLOURS = {
 PART_BY_NAME = {p[0]: p for p in PARTS}
 
 
-def write(rel, doc):
-    path = os.path.join(RES, rel)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        json.dump(doc, f, indent=1)
-        f.write("\n")
-
-
 def mat(name):
     return {"asset": "Characters/Materials/" + name}
-
-
-def ref(i):
-    return {"ref": i}
 
 
 def part_id(name):
@@ -233,8 +225,7 @@ def rope_visuals(pid, col):
             "name": {"web": "WebRope", "whip": "WhipRope", "scar": "RopeScar"}[kind], "id": "%s_%s" % (pid, kind),
             "active": active,
             "transform": {"localPosition": centre, "localEulerAngles": rot, "localScale": [d, thick, d]},
-            "components": [{"class": "MeshFilter", "fields": {"sharedMesh": {"asset": "Meshes/Cylinder"}}},
-                           {"class": "MeshRenderer", "fields": {"sharedMaterials": [mat(colour)]}}],
+            "components": mesh_components("Meshes/Cylinder", [mat(colour)]),
         })
     return out
 
@@ -242,9 +233,7 @@ def rope_visuals(pid, col):
 def head_extras():
     """Eyes and an antenna on a swaying bone chain; hidden at once when the head dissolves."""
     def ball(name, pos, scale, colour, rot=(0, 0, 0), shape="Sphere"):
-        return {"name": name, "transform": {"localPosition": pos, "localEulerAngles": list(rot), "localScale": scale},
-                "components": [{"class": "MeshFilter", "fields": {"sharedMesh": {"asset": "Meshes/" + shape}}},
-                               {"class": "MeshRenderer", "fields": {"sharedMaterials": [mat(colour)]}}]}
+        return scene.visual(name, "Meshes/" + shape, pos, scale, mat(colour), rot)
 
     # Each segment's first child is the next one: that is the chain the bone-chain animator walks.
     seg3 = {"name": "AntennaTip", "transform": {"localPosition": [0, 0.07, 0]},
@@ -292,9 +281,7 @@ def broken_alien():
             pieces.append({
                 "name": "%s_%d" % (name, k), "layer": "ActiveRagdoll",
                 "transform": {"localPosition": [round(v, 4) for v in pc], "localEulerAngles": list(tilt[n % 4])},
-                "components": [
-                    {"class": "MeshFilter", "fields": {"sharedMesh": {"asset": "Meshes/Cube"}}},
-                    {"class": "MeshRenderer", "fields": {"sharedMaterials": [{"asset": "Materials/Ice"}]}},
+                "components": mesh_components("Meshes/Cube", [{"asset": "Materials/Ice"}]) + [
                     {"class": "BoxCollider", "fields": {"size": [1, 1, 1]}},
                     {"class": "RigidBody", "id": pid,
                      "fields": {"mass": 3.0, "isKinematic": True, "angularDrag": 0.2,
@@ -339,8 +326,7 @@ MANNEQUIN_JOINTS = {
 
 def mannequin_piece(name, suffix, shape, pos, scale):
     return {"name": name + suffix, "transform": {"localPosition": pos, "localScale": scale},
-            "components": [{"class": "MeshFilter", "fields": {"sharedMesh": {"asset": "Meshes/" + shape}}},
-                           {"class": "MeshRenderer", "fields": {"sharedMaterials": [mat("Mannequin")]}}]}
+            "components": mesh_components("Meshes/" + shape, [mat("Mannequin")])}
 
 
 def mannequin_mesh(name, shape, pos, scale):
@@ -649,9 +635,7 @@ def name_bubble():
     """The speech bubble: a white balloon with a tail, the label on both faces, a kinematic body
     that a punch knocks free, and the receiver that passes ice and acid on to the character."""
     def shape(name, mesh, pos, rot, scale, colour):
-        return {"name": name, "transform": {"localPosition": pos, "localEulerAngles": rot, "localScale": scale},
-                "components": [{"class": "MeshFilter", "fields": {"sharedMesh": {"asset": mesh}}},
-                               {"class": "MeshRenderer", "fields": {"sharedMaterials": [mat(colour)]}}]}
+        return scene.visual(name, mesh, pos, scale, mat(colour), rot)
 
     def text(name, tid, z, yaw):
         return {"name": name, "transform": {"localPosition": [0, 0.01, z], "localEulerAngles": [0, yaw, 0]},
@@ -689,8 +673,7 @@ def add_skins_and_label(doc):
     def visit(o):
         for c in o.get("components", []):
             if c.get("id") == "head_mesh0_dissolver":
-                c["fields"]["actionAfterDissolving"] = {"calls": [{
-                    "target": ref("skin_handler"), "methodName": "DissolveExtraPart", "argKind": "None"}]}
+                c["fields"]["actionAfterDissolving"] = calls(call("skin_handler", "DissolveExtraPart", "None"))
         for ch in o.get("children", []):
             visit(ch)
     visit(root)

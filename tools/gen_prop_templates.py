@@ -22,13 +22,17 @@ Outputs (below assets/Resources):
 Every breakable is pre-cut: the whole object and its pieces are in the template, the pieces
 kinematic until the prop breaks. Prop roots are placed standing on their local origin.
 """
-import json
 import math
 import os
 import sys
 
+from asset_writer import scene
+from asset_writer.files import json_writer
+from asset_writer.scene import call, calls, ref
+
 ASSETS = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "assets")
 RES = os.path.join(ASSETS, "Resources")
+write = json_writer(RES)
 
 MATERIALS = {
     "BarrelRed": {"shader": "Lit", "color": [0.78, 0.16, 0.12, 1]},
@@ -59,41 +63,12 @@ MATERIALS = {
 }
 
 
-def write(rel, doc):
-    path = os.path.join(RES, rel)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        json.dump(doc, f, indent=1)
-        f.write("\n")
-
-
 def mat(name):
     return {"asset": "Props/Materials/" + name}
 
 
-def ref(i):
-    return {"ref": i}
-
-
-def call(target, method, **arg):
-    c = {"target": ref(target), "methodName": method}
-    if "bool" in arg:
-        c.update({"argKind": "Bool", "boolArg": arg["bool"]})
-    return c
-
-
-def calls(*entries):
-    return {"calls": list(entries)}
-
-
 def visual(name, shape, pos, scale, material, euler=(0, 0, 0), oid=None):
-    o = {"name": name, "transform": {"localPosition": list(pos), "localEulerAngles": list(euler),
-                                     "localScale": list(scale)},
-         "components": [{"class": "MeshFilter", "fields": {"sharedMesh": {"asset": "Meshes/" + shape}}},
-                        {"class": "MeshRenderer", "fields": {"sharedMaterials": [mat(material)]}}]}
-    if oid:
-        o["id"] = oid
-    return o
+    return scene.visual(name, "Meshes/" + shape, pos, scale, mat(material), euler, oid)
 
 
 def piece(name, oid, shape, pos, scale, material, mass, euler=(0, 0, 0), layer=None):
@@ -376,9 +351,9 @@ def counter_gadget():
         {"class": "SphereCollider"},
         {"class": "ScalingAction", "id": "grow", "fields": {"scalingPivot": ref("bell"), "scalingAmount": 0.04}},
         {"class": "CounterAction", "id": "bell_counter", "fields": {"counterActions": [
-            calls(call("lamp0", "SetActive", bool=True), call("grow", "IncreaseScale")),
-            calls(call("lamp1", "SetActive", bool=True), call("grow", "IncreaseScale")),
-            calls(call("lamp2", "SetActive", bool=True), call("ring_ps", "Play"))]}},
+            calls(call("lamp0", "SetActive", "Bool", True), call("grow", "IncreaseScale")),
+            calls(call("lamp1", "SetActive", "Bool", True), call("grow", "IncreaseScale")),
+            calls(call("lamp2", "SetActive", "Bool", True), call("ring_ps", "Play"))]}},
         # a body flung into the bell counts as a knock too
         {"class": "ForceAction", "fields": {"forceThreshold": 1.5, "isToDetectForceMultipleTimes": True,
                                             "onImpact": calls(call("bell_counter", "DoAction"))}}]

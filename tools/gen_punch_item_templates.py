@@ -7,25 +7,14 @@
 
 Run from the repository root: python3 tools/gen_punch_item_templates.py
 """
-import json
 import os
 
+from asset_writer.files import json_writer
+from asset_writer.scene import visual
+
 RES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "Resources")
+write = json_writer(RES)
 WEAPONS = ["SpiderMan", "Arrow", "Canon", "Knife", "WhipLash", "Slingshot", "MagicWand", "Freezer", "AcidHand"]
-
-
-def write(rel, doc):
-    path = os.path.join(RES, rel)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        json.dump(doc, f, indent=1)
-        f.write("\n")
-
-
-def visual(name, mesh, pos, scale, material, euler=(0, 0, 0)):
-    return {"name": name, "transform": {"localPosition": pos, "localEulerAngles": list(euler), "localScale": scale},
-            "components": [{"class": "MeshFilter", "fields": {"sharedMesh": {"asset": "Meshes/" + mesh}}},
-                           {"class": "MeshRenderer", "fields": {"sharedMaterials": [{"asset": material}]}}]}
 
 
 def pickup(weapon):
@@ -34,8 +23,9 @@ def pickup(weapon):
         "components": [{"class": "PunchItem", "fields": {"typeOfPunch": weapon}}],
         "children": [
             # the token stands upright, its face towards the camera (which looks along +z)
-            visual("Token", "Cylinder", [0, 0, 0.02], [0.62, 0.03, 0.62], "Stage/Gold", euler=(90, 0, 0)),
-            visual("Picture", "Quad", [0, 0, -0.03], [0.55, 0.55, 1], "Props/PunchItems/" + weapon),
+            visual("Token", "Meshes/Cylinder", [0, 0, 0.02], [0.62, 0.03, 0.62], {"asset": "Stage/Gold"},
+                   euler=(90, 0, 0)),
+            visual("Picture", "Meshes/Quad", [0, 0, -0.03], [0.55, 0.55, 1], {"asset": "Props/PunchItems/" + weapon}),
         ]}]}
 
 

@@ -13,6 +13,10 @@ import json
 import os
 import sys
 
+from asset_writer.files import write_json
+from asset_writer.scene import button, call, canvas, component, text
+from asset_writer.scene import rect_transform as rect, ui_object as obj
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SCENE = os.path.join(ROOT, "assets", "Scenes", "Game.scene.json")
 DATA = os.path.join(ROOT, "assets", "Resources", "Data")
@@ -34,74 +38,33 @@ GREEN = "#43C463"
 RED = "#E53935"
 
 
-def rect(anchor_min, anchor_max, pos=(0, 0), size=(0, 0), pivot=(0.5, 0.5)):
-    return {"anchorMin": list(anchor_min), "anchorMax": list(anchor_max), "pivot": list(pivot),
-            "anchoredPosition": list(pos), "sizeDelta": list(size), "localPosition": [0, 0, 0]}
-
-
 def stretch(left=0, bottom=0, right=0, top=0):
     # offsets from the parent's edges
-    return {"anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5],
-            "anchoredPosition": [(left - right) / 2, (bottom - top) / 2],
-            "sizeDelta": [-(left + right), -(bottom + top)], "localPosition": [0, 0, 0]}
+    return rect((0, 0), (1, 1), ((left - right) / 2, (bottom - top) / 2), (-(left + right), -(bottom + top)))
 
 
 def centred(pos, size):
     return rect((0.5, 0.5), (0.5, 0.5), pos, size)
 
 
-def obj(name, rt, components=None, children=None, oid=None, active=True):
-    o = {"name": name, "layer": "UI", "rectTransform": rt, "components": components or []}
-    if oid:
-        o["id"] = oid
-    if not active:
-        o["active"] = False
-    if children:
-        o["children"] = children
-    return o
+def placed(pos, size):
+    # centred, its local position already where the panel's slide-in starts
+    return rect((0.5, 0.5), (0.5, 0.5), pos, size, local_position=(pos[0], pos[1], 0))
 
 
 def image(color, extra=None, cid=None, raycast=False):
-    c = {"class": "Image", "fields": {"color": color, "raycastTarget": raycast}}
+    fields = {"color": color, "raycastTarget": raycast}
     if extra:
-        c["fields"].update(extra)
-    if cid:
-        c["id"] = cid
-    return c
-
-
-def text(t, size, color=WHITE, align="MiddleCenter", cid=None):
-    c = {"class": "Text", "fields": {"text": t, "fontSize": size, "alignment": align, "color": color,
-                                     "raycastTarget": False}}
-    if cid:
-        c["id"] = cid
-    return c
+        fields.update(extra)
+    return component("Image", fields, cid)
 
 
 def label(name, t, size, rt, color=WHITE, cid=None, oid=None, active=True):
     return obj(name, rt, [text(t, size, color, cid=cid)], oid=oid, active=active)
 
 
-def button(calls, cid=None):
-    c = {"class": "Button", "fields": {"onClick": {"calls": calls}}}
-    if cid:
-        c["id"] = cid
-    return c
-
-
-def call(target, method, arg=None):
-    c = {"target": {"ref": target}, "methodName": method}
-    if arg is not None:
-        c["argKind"] = "Int"
-        c["intArg"] = arg
-    return c
-
-
 def group(alpha, on, cid=None):
-    c = {"class": "CanvasGroup", "fields": {"alpha": alpha, "interactable": on, "blocksRaycasts": on}}
-    if cid:
-        c["id"] = cid
-    return c
+    return component("CanvasGroup", {"alpha": alpha, "interactable": on, "blocksRaycasts": on}, cid)
 
 
 def load_asset(name):
@@ -172,7 +135,7 @@ def weapon_card(i, kind, asset):
     lvl_text = "ADS ONLY" if premium else "LVL %d" % asset["levelToUnlockAfter"]
     return obj("Weapon_" + kind, centred((0, 0), (300, 380)), [
         image(CARD, raycast=True),
-        button([call("weaponShop", "EquipAt", i)]),
+        button([call("weaponShop", "EquipAt", "Int", i)]),
         {"class": "PunchShopItem", "id": cid, "fields": {
             "punchType": kind, "punchData": {"asset": "Data/Punch_" + kind},
             "lockIcon": {"ref": cid + "Lock"}, "levelBar": {"ref": cid + "Bar"}, "tickImg": {"ref": cid + "Tick"},
@@ -203,7 +166,7 @@ def skin_card(i, kind, asset):
     cid = "scard%d" % i
     return obj("Skin_" + kind, centred((0, 0), (300, 380)), [
         image(CARD, raycast=True),
-        button([call("skinShop", "EquipAt", i)]),
+        button([call("skinShop", "EquipAt", "Int", i)]),
         {"class": "SkinShopItem", "id": cid, "fields": {
             "skinType": kind, "skinsData": {"asset": "Data/Skin_" + kind},
             "lockIcon": {"ref": cid + "Lock"}, "tickObj": {"ref": cid + "Tick"}, "setAsDefault": i == 0,
@@ -234,7 +197,7 @@ def tab_button(i, title, page_ref):
     x = -250 if i == 0 else 250
     return obj("Tab_" + title, centred((x, 0), (460, 110)), [
         image("#3A4670", raycast=True, cid=tid + "Image"),
-        button([call("tabSystem", "EnableTabAt", i)]),
+        button([call("tabSystem", "EnableTabAt", "Int", i)]),
         {"class": "TabItem", "id": tid, "fields": {
             "associatedTab": {"ref": page_ref}, "selectedIndicator": {"ref": tid + "Ind"},
             "activeBtn": {"ref": tid + "Btn"}, "animatingBarPos": {"ref": tid + "BarPos"},
@@ -270,6 +233,15 @@ def scroll_entries():
     ], children=entries)
 
 
+def reward_button(name, y, colour, method, cid, caption, count):
+    # slides in from the left with the panel; the count shows the ads watched or levels played
+    return obj(name, placed((-1200, y), (760, 150)),
+               [image(colour, raycast=True), button([call("featurePanel", method)]),
+                {"class": "RewardController", "id": cid, "fields": {"watchedAdsText": {"ref": cid + "Text"}}}],
+               children=[label("Caption", caption, 48, rect((0, 0), (0.62, 1), (0, 0), (0, 0))),
+                         label("Count", count, 56, rect((0.62, 0), (1, 1)), ACCENT, cid=cid + "Text")])
+
+
 def feature_panel():
     return obj("FeatureUnlockPanel", stretch(), [
         image("#05070ECC", raycast=True),
@@ -282,34 +254,20 @@ def feature_panel():
             "backBtn": {"ref": "featureBack"}, "rewardControllingBtn": {"ref": "featureAds"},
             "playMoreLevelsBtn": {"ref": "featurePlay"}}},
     ], children=[
-        obj("Frame", {"anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "pivot": [0.5, 0.5],
-                      "anchoredPosition": [1200, 160], "sizeDelta": [860, 1000], "localPosition": [1200, 160, 0]},
-            [image(DARK)], oid="featureFrame", children=[
-                obj("Stars", stretch(), [{"class": "UIParticles", "id": "featureStars",
-                                          "fields": {"startSize": 18, "startSpeed": 50, "startLifetime": 1.6,
-                                                     "emissionRate": 24, "playOnAwake": True}}]),
-                obj("Glow", centred((0, 40), (540, 540)), [image("#FFFFFF", cid="featureGlow")]),
-                obj("Render", centred((0, 40), (500, 500)),
-                    [image(WHITE, {"preserveAspect": True}, cid="featureRender")]),
-                label("Title", "NEW WEAPON!", 72, rect((0, 1), (1, 1), (0, -80), (0, 110))),
-                obj("Line", rect((0, 1), (1, 1), (0, -168), (-120, 10)), [image(WHITE, cid="featureLine")]),
-                label("Hint", "Watch ads to unlock it now,\nor play on to reach its level", 38,
-                      rect((0, 0), (1, 0), (0, 110), (-60, 130))),
-            ]),
-        obj("WatchAdButton", {"anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "pivot": [0.5, 0.5],
-                              "anchoredPosition": [-1200, -520], "sizeDelta": [760, 150],
-                              "localPosition": [-1200, -520, 0]},
-            [image("#2E7D32", raycast=True), button([call("featurePanel", "WatchAdToUnlock")]),
-             {"class": "RewardController", "id": "featureAds", "fields": {"watchedAdsText": {"ref": "featureAdsText"}}}],
-            children=[label("Caption", "WATCH AD", 48, rect((0, 0), (0.62, 1), (0, 0), (0, 0))),
-                      label("Count", "0/3", 56, rect((0.62, 0), (1, 1)), ACCENT, cid="featureAdsText")]),
-        obj("PlayMoreButton", {"anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "pivot": [0.5, 0.5],
-                               "anchoredPosition": [-1200, -700], "sizeDelta": [760, 150],
-                               "localPosition": [-1200, -700, 0]},
-            [image("#3A4670", raycast=True), button([call("featurePanel", "ContinuePlaying")]),
-             {"class": "RewardController", "id": "featurePlay", "fields": {"watchedAdsText": {"ref": "featurePlayText"}}}],
-            children=[label("Caption", "PLAY LEVEL", 48, rect((0, 0), (0.62, 1), (0, 0), (0, 0))),
-                      label("Count", "1/3", 56, rect((0.62, 0), (1, 1)), ACCENT, cid="featurePlayText")]),
+        obj("Frame", placed((1200, 160), (860, 1000)), [image(DARK)], oid="featureFrame", children=[
+            obj("Stars", stretch(), [{"class": "UIParticles", "id": "featureStars",
+                                      "fields": {"startSize": 18, "startSpeed": 50, "startLifetime": 1.6,
+                                                 "emissionRate": 24, "playOnAwake": True}}]),
+            obj("Glow", centred((0, 40), (540, 540)), [image("#FFFFFF", cid="featureGlow")]),
+            obj("Render", centred((0, 40), (500, 500)),
+                [image(WHITE, {"preserveAspect": True}, cid="featureRender")]),
+            label("Title", "NEW WEAPON!", 72, rect((0, 1), (1, 1), (0, -80), (0, 110))),
+            obj("Line", rect((0, 1), (1, 1), (0, -168), (-120, 10)), [image(WHITE, cid="featureLine")]),
+            label("Hint", "Watch ads to unlock it now,\nor play on to reach its level", 38,
+                  rect((0, 0), (1, 0), (0, 110), (-60, 130))),
+        ]),
+        reward_button("WatchAdButton", -520, "#2E7D32", "WatchAdToUnlock", "featureAds", "WATCH AD", "0/3"),
+        reward_button("PlayMoreButton", -700, "#3A4670", "ContinuePlaying", "featurePlay", "PLAY LEVEL", "1/3"),
         close_button("Back", "featurePanel", "HidePanel", "featureBack", active=False),
     ])
 
@@ -323,8 +281,7 @@ def mega_deal_panel():
             label("Title", "MEGA DEAL", 88, rect((0, 1), (1, 1), (0, -110), (0, 140)), ACCENT),
             label("Body", "Every weapon and skin,\nno more ads", 50, centred((0, 40), (780, 300))),
             obj("Close", rect((0.5, 0), (0.5, 0), (0, 120), (460, 130)),
-                [image("#3A4670", raycast=True), button([{"target": {"ref": "megaDeal"}, "methodName": "EnablePanel",
-                                                           "argKind": "Bool", "boolArg": False}])],
+                [image("#3A4670", raycast=True), button([call("megaDeal", "EnablePanel", "Bool", False)])],
                 children=[label("Label", "NO THANKS", 44, stretch())]),
         ]),
     ])
@@ -391,11 +348,8 @@ def build():
             children=[label("Mark", "!", 48, stretch())]),
     ])
 
-    canvas = {"name": "ShopCanvas", "layer": "UI", "rectTransform": {},
-              "components": [{"class": "Canvas", "fields": {"referenceResolution": [1080, 1920],
-                                                            "matchWidthOrHeight": 0.5, "sortingOrder": 10}},
-                             {"class": "LootUI", "fields": {"alertBtn": {"ref": "shopBadge"}}}],
-              "children": [shop_button, shop_panel, feature_panel(), mega_deal_panel()]}
+    shop_canvas = canvas("ShopCanvas", 10, [shop_button, shop_panel, feature_panel(), mega_deal_panel()],
+                         [{"class": "LootUI", "fields": {"alertBtn": {"ref": "shopBadge"}}}])
 
     progress_weapons = [k for k in WEAPONS[1:] if not weapons[k]["isPremium"]]
     progress_weapons.sort(key=lambda k: weapons[k]["levelToUnlockAfter"])
@@ -407,7 +361,7 @@ def build():
          "fields": {"skinsData": [{"asset": "Data/Skin_" + k} for k in progress_skins],
                     "skinsPropsData": {"asset": "Data/SkinsPropsData"}}},
     ]}
-    return managers, canvas
+    return managers, shop_canvas
 
 
 def main():
@@ -416,15 +370,13 @@ def main():
     # a stand-alone skin manager (the skin-prop lookup alone) is replaced by the one here
     objects = [o for o in doc["objects"]
                if o.get("name") not in ("UnlockManagers", "ShopCanvas", "StartingWeapon", "SkinUnlockingManager")]
-    managers, canvas = build()
+    managers, shop_canvas = build()
     last = objects.pop()
     if last.get("components", [{}])[0].get("class") != "LevelsManager":
         sys.exit("gen_shop_ui: the scene's last object is not the LevelsManager")
-    objects += [managers, canvas, last]
+    objects += [managers, shop_canvas, last]
     doc["objects"] = objects
-    with open(SCENE, "w") as f:
-        json.dump(doc, f, indent=2, ensure_ascii=False)
-        f.write("\n")
+    write_json(SCENE, doc, 2, ensure_ascii=False)
     print("gen_shop_ui: wrote the shop into " + os.path.relpath(SCENE, ROOT))
 
 

@@ -1,70 +1,10 @@
 #include "weapons/SlingShotController.h"
 
-#include "core/AudioManager.h"
-#include "core/GameEvents.h"
-#include "engine/platform/Input.h"
-#include "engine/tweens/Tweens.h"
-#include "weapons/ProjectileLoading.h"
-
 namespace Torvik::Smackaroo::Scripts::Systems::Controllers {
 
-using Helpers::ProjectileLoading;
-using Managers::GameEvents;
-
-void SlingShotController::OnFirstFrame() {
-  ControllerBase::OnFirstFrame();
-  LoadProjectile();
-  if (engine::Transform* pivot = rotationalPivot.get()) _startRotOfPivot = pivot->localRotation();
-}
-
-void SlingShotController::LoadProjectile() {
-  if (_curProjectile) return;
-  _curProjectile = ProjectileLoading::Load(marblePrefab.get(), projectileSpawningPos.get());
-}
-
-void SlingShotController::HoldInput() {
-  if (engine::AnimationPlayer* anim = bowAnimator.get()) anim->SetTrigger(Charge);
-  if (Managers::AudioManager* audio = AudioManager.get()) audio->PlaySound("ArrowCharge");
-  if (engine::SceneObject* hand = handIcon.get()) hand->SetActive(false);
-  if (engine::Transform* arm = playerArm.get()) engine::Tweens::Kill(arm);
-  if (engine::Transform* marker = target.get()) marker->sceneObject()->SetActive(true);
-  IsMouseDown = true;
-}
-
-void SlingShotController::HandleTheAimTarget() {
-  if (!IsMouseDown || !mainCam) return;
-  RaycastForAiming(DefaultBannerHeight);
-  RaycastForHitting();
-}
-
-void SlingShotController::RaycastForHitting() {
-  if (!_curProjectile) return;
-  const engine::Ray ray = mainCam->ScreenPointToRay(engine::Input::mousePosition());
-  engine::Physics::Raycast(ray, RayLength, static_cast<uint32_t>(hittingLayer), HittingData);
-}
-
-void SlingShotController::ReleaseInput() {
-  if (Managers::AudioManager* audio = AudioManager.get()) audio->PlaySound("SlingShot");
-  if (engine::AnimationPlayer* anim = bowAnimator.get()) anim->SetTrigger(Shoot);
-  if (engine::Transform* pivot = rotationalPivot.get()) pivot->SetLocalRotation(_startRotOfPivot);
-  IsMouseDown = false;
-  GameEvents::PunchHitEvent.Send();
-
-  if (Components::CanonProjectile* marble = _curProjectile.get()) {
-    _curProjectile = nullptr;
-    ProjectileLoading::Detach(marble, true);
-    const engine::Vec3 way = HittingData.point - marble->transform()->position();
-    marble->ForceInTheDirectionOf(way.Length() > 0.00001f ? way.Normalized() : engine::Vec3::Zero());
-  }
-  engine::Ref<SlingShotController> self(this);
-  engine::Tweens::DelayedCall(
-      ReloadDelay,
-      [self] {
-        if (SlingShotController* c = self.get()) c->LoadProjectile();
-      },
-      true)
-      .SetTarget(this);
-  if (engine::Transform* marker = target.get()) marker->sceneObject()->SetActive(false);
+void SlingShotController::Launch(Components::CanonProjectile* marble, engine::Vec3 point) {
+  const engine::Vec3 way = point - marble->transform()->position();
+  marble->ForceInTheDirectionOf(way.Length() > 0.00001f ? way.Normalized() : engine::Vec3::Zero());
 }
 
 }  // namespace Torvik::Smackaroo::Scripts::Systems::Controllers

@@ -4,42 +4,25 @@
 //
 //   press    the coiled whip hides, "WhipLash", the aim marker shows, the straight whip line
 //            (webLine, two points: webThrowPos to the held body or the aimed point) shows
-//   held     aim (at the held body, or the base aiming ray above 200 px) and grab as the other
-//            rope weapons do; the first thing the grab ray meets in a touch gets whipParticles
+//   held     the drag cycle, with the aim above 200 px; the first thing the grab ray meets in
+//            a touch gets whipParticles, the seized body shows the whip rope
 //   release  throwVfx at the body, the rope hides, Release(5 × forward, WhipRope), the arm and
 //            the pivot turn back to rest over 0.15 s, "WhipCrack", PunchHitEvent
 //
 // LevelComplete drops the body without a fling and destroys the dragger: the next grab makes
-// "Rigidbody dragger-" with the next number. A hit on the held body drops it too.
-#include "core/ControllerBase.h"
-#include "core/GameState.h"
-#include "damage/Capabilities.h"
-#include "engine/physics/Joints.h"
-#include "engine/physics/RigidBody.h"
+// "Rigidbody dragger-" with the next number. A hit on the held body drops it too. The drag
+// ends as soon as the dragger or the seized body is gone.
 #include "engine/render/LineRenderer.h"
-#include "engine/render/ParticleSystem.h"
-#include "engine/routines/Routine.h"
+#include "weapons/RopeWeaponController.h"
 
 namespace Torvik::Smackaroo::Scripts::Systems::Controllers {
 
-class WhipLashController : public ControllerBase {
-  SMK_CLASS(WhipLashController, ControllerBase)
+class WhipLashController : public RopeWeaponController {
+  SMK_CLASS(WhipLashController, RopeWeaponController)
  public:
   static constexpr float AimFloor = 200;
   static constexpr float FlingForce = 5;
   static constexpr float ReturnSeconds = 0.15f;
-
-  float dampingAmount = 1;
-  float springAmount = 50;
-  float maxDistance = 0;
-  engine::Ref<engine::ParticleSystem> throwVfx;
-  engine::Quat _startRotOfPivot;
-  engine::Vec3 _startPosOfArm;
-  engine::Ref<engine::SpringJoint> _mSpringJoint;
-  engine::Ref<Interfaces::IAttachable> _heldBody;
-  engine::Ref<engine::RigidBody> _heldRb;
-  bool _actionPerformed = false;
-  int _mSpringCount = 1;
 
   engine::Ref<engine::Transform> webThrowPos;
   engine::Ref<engine::SceneObject> whipFoldedVisual;
@@ -48,34 +31,28 @@ class WhipLashController : public ControllerBase {
   engine::Ref<engine::ParticleSystem> whipParticles;
   bool _playedVfx = false;
 
-  void OnEnabled() override;
-  void OnDisabled() override;
+  WhipLashController()
+      : RopeWeaponController({.aimFloor = AimFloor,
+                              .flingForce = FlingForce,
+                              .flingRope = Interfaces::RopeType::WhipRope,
+                              .dragNeedsDragger = true}) {}
+
   void OnFirstFrame() override;
   void HoldInput() override;
-  void ReleaseInput() override;
-  void HandleTheAimTarget() override;
   void RaycastForAiming(float bannerHeight) override;
 
-  void ResetTheWeb(Enums::GameState state);
-  void ResetTheWeb(Interfaces::IAttachable* attachable);
-  void RaycastToHeldItem();
-  void RaycastForHitting();
-  void AddSpring(engine::Transform* hit);
-  engine::Routine DragObject(engine::Ref<engine::Transform> hitTransform);
-
-  bool IsDragging() const { return _dragRoutine.IsRunning(); }
+ protected:
+  void ShowLine(bool show) override;
+  void PlaceLine(const engine::Vec3& end) override;
+  void OnSeized(Interfaces::IAttachable& seized) override;
+  void OnDropped(bool levelComplete) override;
+  void OnRayHit() override;
+  void OnLifted() override;
+  void Fling() override;
 
  private:
-  void OnGameAction(Enums::GameState state) { ResetTheWeb(state); }
-  void OnInterCollision(Interfaces::IAttachable* attachable) { ResetTheWeb(attachable); }
-  void ShowWebLine(bool show);
   void ShowFolded(bool show);
-  void PlaySound(const char* name);
-  void HideMarker();
-  void Disconnect();
   void TurnBackToRest();
-
-  engine::RoutineHandle _dragRoutine;
 };
 
 }  // namespace Torvik::Smackaroo::Scripts::Systems::Controllers

@@ -139,33 +139,37 @@ bool IsRunning(uint64_t id) {
   return it != m.end() && !Over(it->second);
 }
 
+namespace {
+// Stops a routine whose owner went away; true when the routine is over.
+bool EndIfOver(RoutineState* s) {
+  if (!Over(s)) return false;
+  if (!s->ended) Stop(s);
+  return true;
+}
+}  // namespace
+
 void RunRoutines() {
   auto& sch = S();
   {
-  Busy busy;
-  // Index loop: routines started during the pass are appended and are not due before the next frame.
-  for (size_t i = 0; i < sch.list.size(); ++i) {
-    RoutineState* s = sch.list[i].get();
-    if (s->ended) continue;
-    Component* c = s->owner.get();
-    if (!c || c->deactivationCount() != s->deactivations) {
-      Stop(s);
-      continue;
+    Busy busy;
+    // Index loop: routines started during the pass are appended and are not due before the next frame.
+    for (size_t i = 0; i < sch.list.size(); ++i) {
+      RoutineState* s = sch.list[i].get();
+      if (EndIfOver(s)) continue;
+      bool ready;
+      try {
+        ready = Ready(s);
+      } catch (const std::exception& e) {
+        Log::Error(std::string("Routine wait condition threw: ") + e.what(), s->owner.get());
+        Stop(s);
+        continue;
+      } catch (...) {
+        Log::Error("Routine wait condition threw", s->owner.get());
+        Stop(s);
+        continue;
+      }
+      if (ready) Resume(s);
     }
-    bool ready;
-    try {
-      ready = Ready(s);
-    } catch (const std::exception& e) {
-      Log::Error(std::string("Routine wait condition threw: ") + e.what(), c);
-      Stop(s);
-      continue;
-    } catch (...) {
-      Log::Error("Routine wait condition threw", c);
-      Stop(s);
-      continue;
-    }
-    if (ready) Resume(s);
-  }
   }
   Compact();
 }
@@ -175,10 +179,7 @@ void StopRoutinesOfDeadOwners() {
   {
     Busy busy;
     for (size_t i = 0; i < sch.list.size(); ++i) {
-      RoutineState* s = sch.list[i].get();
-      if (s->ended) continue;
-      Component* c = s->owner.get();
-      if (!c || c->deactivationCount() != s->deactivations) Stop(s);
+      EndIfOver(sch.list[i].get());
     }
   }
   Compact();

@@ -52,6 +52,30 @@ TEST_F(ProjectileTest, AnArrowThatTouchedTheGroundCanNoLongerDamageAndReportsThe
   EXPECT_NEAR(arrow->rb->velocity().z, 12, 0.5f);
 }
 
+// The arc marble shares the arrow's contact steps but reports every ground contact and then
+// simply rolls on: no pinning, no change to its flight.
+TEST_F(ProjectileTest, AnArcMarbleReportsEveryGroundContactAndRollsOnUnpinned) {
+  BoxCollider* ground = Ground();
+  AlienProfile* alien = SpawnAlien({0, 0, 0});
+  Step();
+  DamagingMarbleProjectile* marble = ArcMarble();
+  marble->SetTarget({0, 1, 0});
+  marble->rb->SetVelocity({0, 0, 4});
+  marble->OnContactBegin(Touch(ground->sceneObject(), {0, 0, -1}, {0, 1, 0}));
+  marble->OnContactBegin(Touch(ground->sceneObject(), {0, 0, -0.8f}, {0, 1, 0}));
+  EXPECT_EQ(points.Count(false), 2) << "each ground contact is reported";
+  EXPECT_FALSE(marble->canDamage);
+  EXPECT_FALSE(marble->bezierCurve->_toMove);
+  marble->OnContactBegin(Touch(Part(alien, "Spine"), {0, 1, 0}));
+  Step();
+  EXPECT_FALSE(Down(alien));
+  EXPECT_FALSE(marble->_hitEnemy);
+  EXPECT_EQ(marble->transform()->parent(), nullptr);
+  EXPECT_FALSE(marble->rb->isKinematic);
+  EXPECT_TRUE(marble->myCollider->enabled());
+  EXPECT_TRUE(engine::IsInvoking(marble, "Destruction"));
+}
+
 TEST_F(ProjectileTest, ASingleTargetArrowCanHitAgainOnceItsWindowHasPassed) {
   Ground();
   AlienProfile* a = SpawnAlien({0, 0, 0});

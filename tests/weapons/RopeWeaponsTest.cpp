@@ -6,6 +6,7 @@
 #include "../core/InputTestRig.h"
 #include "core/GameEvents.h"
 #include "damage/Capabilities.h"
+#include "engine/core/World.h"
 #include "engine/physics/Joints.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/LineRenderer.h"
@@ -229,6 +230,19 @@ TYPED_TEST(RopeWeaponTest, LevelCompleteMidDragDropsWithoutAFlingOrPunchHit) {
   EXPECT_EQ(draggers, 1);
 }
 
+TYPED_TEST(RopeWeaponTest, OnlyTheWhipsDragEndsWhenItsDraggerIsGone) {
+  this->Grab();
+  ASSERT_TRUE(this->weapon->IsDragging());
+  engine::World::Get().Destroy(this->Dragger()->sceneObject());
+  this->Frames(2);
+  // The web shooter's and the wand's drag go on until the finger lifts.
+  constexpr bool whip = std::is_same_v<TypeParam, WhipLashController>;
+  EXPECT_EQ(this->weapon->IsDragging(), !whip);
+  this->Release({270, 480});
+  this->Frames(2);
+  EXPECT_FALSE(this->weapon->IsDragging());
+}
+
 TYPED_TEST(RopeWeaponTest, AnActionUnderTheRayBlocksGrabbingUntilTheFingerLifts) {
   engine::BoxCollider* lever = this->MakeWall("Lever", {0, 1.6f, 5}, {1, 1, 1});
   auto* action = lever->sceneObject()->template AddComponent<ActionProbe>();
@@ -249,6 +263,35 @@ TYPED_TEST(RopeWeaponTest, AnActionUnderTheRayBlocksGrabbingUntilTheFingerLifts)
   EXPECT_EQ(this->box->attaches, 1);
   EXPECT_EQ(breakable->breaks, 1);  // a breakable seized node breaks as it is seized
   EXPECT_TRUE(this->weapon->_heldRb);
+}
+
+// Scenes and templates set the weapons' members by name: each weapon's member table lists the
+// drag fields first, then its own, after those of ControllerBase.
+TEST(RopeWeaponMembers, EachWeaponListsTheDragFieldsThenItsOwnByName) {
+  const std::vector<std::string> drag = {"dampingAmount",   "springAmount",   "maxDistance",      "throwVfx",
+                                         "_startRotOfPivot", "_startPosOfArm", "_actionPerformed", "_mSpringCount"};
+  struct Case {
+    const engine::ClassInfo& cls;
+    std::vector<std::string> own;
+  };
+  const Case cases[] = {
+      {WebShooterController::StaticClass(), {"playerArm", "webThrowPos", "punchAnim", "lineCurve"}},
+      {WhipLashController::StaticClass(),
+       {"webThrowPos", "whipFoldedVisual", "rotationalPivot", "webLine", "whipParticles", "_playedVfx"}},
+      {MagicHandController::StaticClass(),
+       {"lightningBoltPos", "lightningBolt", "lightningStart", "lightningEnd", "timeToDestroyTheHeldObject",
+        "meshRenderUpdaterPrefab", "starPivot", "starScaleAmount", "animationRotationVector", "_isAutoThrowing",
+        "_curHeldTimer"}},
+  };
+  const size_t baseCount = Systems::Controllers::ControllerBase::StaticClass().AllFields().size();
+  for (const Case& c : cases) {
+    std::vector<std::string> expected = drag;
+    expected.insert(expected.end(), c.own.begin(), c.own.end());
+    std::vector<std::string> names;
+    const auto& all = c.cls.AllFields();
+    for (size_t i = baseCount; i < all.size(); ++i) names.push_back(all[i]->name);
+    EXPECT_EQ(names, expected) << c.cls.name;
+  }
 }
 
 class WandTest : public RopeWeaponTest<MagicHandController> {};

@@ -1,56 +1,28 @@
 #!/usr/bin/env python3
 """Writes the menus' pictures (white shapes, tinted by the images that show them) into
-assets/Resources/UI/: Star, Heart, Circle, Pill. Pure Python; 4x4 supersampled edges."""
-import math
+assets/Resources/UI/: Heart, Circle, Pill (the star the menus share is drawn by
+gen_ui_icons.py). Pure Python; 4x4 supersampled edges."""
 import os
-import struct
 import sys
-import zlib
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from asset_writer.files import write_png  # noqa: E402
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "Resources", "UI")
 SS = 4
 
 
-def write_png(path, w, h, alpha_at):
-    rows = []
+def draw(w, h, alpha_at):
+    """The picture's pixels: white, its alpha the share of subsamples alpha_at(u, v) puts inside."""
+    px = bytearray()
     for y in range(h):
-        row = bytearray([0])
         for x in range(w):
             a = 0
             for sy in range(SS):
                 for sx in range(SS):
                     a += alpha_at((x + (sx + 0.5) / SS) / w, (y + (sy + 0.5) / SS) / h)
-            row += bytes([255, 255, 255, round(255 * a / (SS * SS))])
-        rows.append(bytes(row))
-    raw = b"".join(rows)
-
-    def chunk(kind, data):
-        c = struct.pack(">I", len(data)) + kind + data
-        return c + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(png)
-
-
-def star(u, v):
-    # five-pointed star, point up (image rows run top to bottom here)
-    x, y = u - 0.5, 0.53 - v
-    pts = []
-    for i in range(10):
-        ang = math.pi / 2 + i * math.pi / 5
-        r = 0.48 if i % 2 == 0 else 0.2
-        pts.append((r * math.cos(ang), r * math.sin(ang)))
-    inside = False
-    j = len(pts) - 1
-    for i in range(len(pts)):
-        xi, yi = pts[i]
-        xj, yj = pts[j]
-        if (yi > y) != (yj > y) and x < (xj - xi) * (y - yi) / (yj - yi) + xi:
-            inside = not inside
-        j = i
-    return 1 if inside else 0
+            px += bytes([255, 255, 255, round(255 * a / (SS * SS))])
+    return px
 
 
 def heart(u, v):
@@ -71,10 +43,9 @@ def pill(u, v):
 
 def main():
     os.makedirs(OUT, exist_ok=True)
-    write_png(os.path.join(OUT, "Star.png"), 96, 96, star)
-    write_png(os.path.join(OUT, "Heart.png"), 96, 96, heart)
-    write_png(os.path.join(OUT, "Circle.png"), 96, 96, circle)
-    write_png(os.path.join(OUT, "Pill.png"), 192, 96, pill)
+    write_png(os.path.join(OUT, "Heart.png"), 96, 96, draw(96, 96, heart))
+    write_png(os.path.join(OUT, "Circle.png"), 96, 96, draw(96, 96, circle))
+    write_png(os.path.join(OUT, "Pill.png"), 192, 96, draw(192, 96, pill))
     return 0
 
 

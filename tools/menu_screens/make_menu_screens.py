@@ -10,6 +10,11 @@ import json
 import os
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from asset_writer import scene  # noqa: E402
+from asset_writer.files import write_json  # noqa: E402
+from asset_writer.scene import button, call, canvas, component, ui_object  # noqa: E402
+
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 GAME = os.path.join(ROOT, "assets", "Scenes", "Game.scene.json")
 SPLASH = os.path.join(ROOT, "assets", "Scenes", "_Splash.scene.json")
@@ -25,26 +30,8 @@ GREY_BTN = "#4A5A6A"
 
 def node(name, pos=(0, 0), size=(0, 0), anchor=(0.5, 0.5), anchor_max=None, pivot=(0.5, 0.5), comps=(),
          children=(), id=None, active=True):
-    o = {
-        "name": name,
-        "layer": "UI",
-        "rectTransform": {
-            "anchorMin": list(anchor),
-            "anchorMax": list(anchor_max or anchor),
-            "pivot": list(pivot),
-            "anchoredPosition": list(pos),
-            "sizeDelta": list(size),
-            "localPosition": [pos[0], pos[1], 0],
-        },
-        "components": list(comps),
-    }
-    if id:
-        o["id"] = id
-    if not active:
-        o["active"] = False
-    if children:
-        o["children"] = list(children)
-    return o
+    rt = scene.rect_transform(anchor, anchor_max or anchor, pos, size, pivot, (pos[0], pos[1], 0))
+    return ui_object(name, rt, comps, children, id, active)
 
 
 def full(name, comps=(), children=(), id=None, active=True):
@@ -57,38 +44,16 @@ def image(color, sprite=None, raycast=True, id=None):
         f["sprite"] = {"asset": "UI/" + sprite}
     if not raycast:
         f["raycastTarget"] = False
-    c = {"class": "Image", "fields": f}
-    if id:
-        c["id"] = id
-    return c
+    return component("Image", f, id)
 
 
 def text(t, size, color=WHITE, align="MiddleCenter", id=None):
     # Every label has the dark rim the rest of the interface uses, so it reads over any stage.
-    c = {"class": "Text", "fields": {"text": t, "fontSize": size, "alignment": align, "color": color,
-                                     "raycastTarget": False, "outlineWidth": 3}}
-    if id:
-        c["id"] = id
-    return c
+    return scene.text(t, size, color, align, id, outlineWidth=3)
 
 
 def label(name, t, pos, size, font, color=WHITE, align="MiddleCenter", id=None):
     return node(name, pos, size, comps=[text(t, font, color, align, id)])
-
-
-def call(target, method, arg=None):
-    c = {"target": {"ref": target}, "methodName": method}
-    if isinstance(arg, float):
-        c["argKind"] = "Float"
-        c["floatArg"] = arg
-    return c
-
-
-def button(calls, id=None):
-    c = {"class": "Button", "fields": {"onClick": {"calls": list(calls)}}}
-    if id:
-        c["id"] = id
-    return c
 
 
 def text_button(name, caption, pos, size, calls, color=GREY_BTN, font=56, id=None, active=True, text_color=WHITE):
@@ -185,7 +150,7 @@ def rate_us():
     stars = []
     for i in range(5):
         stars.append(node(f"Star{i + 1}", (-320 + 160 * i, 40), (140, 140), comps=[
-            image("#5A6878", "Star"), button([call("rateUsHandler", "FillImage", round(0.2 * (i + 1), 1))]),
+            image("#5A6878", "Star"), button([call("rateUsHandler", "FillImage", "Float", round(0.2 * (i + 1), 1))]),
         ], children=[full("Lit", comps=[image("#FFC83C", "Star", raycast=False)], id=f"litStar{i + 1}", active=False)]))
     panel = full("RateUsPanel", comps=[image(DIM), {"class": "RateUsHandler", "id": "rateUsHandler", "fields": {
         "Hand": {"ref": "rateUsHand"},
@@ -234,13 +199,10 @@ def no_ad():
 
 
 def game_objects():
-    canvas = {"name": "MenusCanvas", "layer": "UI", "rectTransform": {},
-              "components": [{"class": "Canvas", "fields": {"referenceResolution": [1080, 1920],
-                                                            "matchWidthOrHeight": 0.5, "sortingOrder": 5}}],
-              "children": help_texts() + settings() + rate_us() + no_ad()}
+    menus = canvas("MenusCanvas", 5, help_texts() + settings() + rate_us() + no_ad())
     review = {"name": "ReviewManager", "active": False, "id": "reviewManager",
               "components": [{"class": "ReviewManger"}]}
-    return [canvas, review]
+    return [menus, review]
 
 
 # --- splash: age screen and offline cover --------------------------------------------------
@@ -262,15 +224,13 @@ def kept_menus():
         text_button("RetryButton", "Retry", (0, -220), (440, 140), [call("checkInternet", "Retry")], color=GREEN,
                     font=60),
     ])
-    return {"name": "KeptMenus", "layer": "UI", "rectTransform": {}, "components": [
-        {"class": "Canvas", "fields": {"referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5,
-                                       "sortingOrder": 20}},
+    return canvas("KeptMenus", 20, [age, cover], [
         {"class": "NeutralAgeScreenPanel", "id": "agePanelComponent", "fields": {
             "agePanel": {"ref": "ageGroup"},
             "PRIVACY_POLICY_LINK": "https://example.com/smackaroo/privacy-policy",
             "TERMS_LINK": "https://example.com/smackaroo/terms"}},
         {"class": "CheckInternet", "id": "checkInternet", "fields": {"panelToShow": {"ref": "offlineCover"}}},
-    ], "children": [age, cover]}
+    ])
 
 
 def replace(objects, new, after):
@@ -287,16 +247,11 @@ def drop_first_cut_panel(objects):
             o["children"] = [c for c in o.get("children", []) if c["name"] != "RateUsPanel"]
 
 
-def write(path, doc):
-    with open(path, "w") as f:
-        f.write(json.dumps(doc, indent=2) + "\n")
-
-
 def main():
     game = json.load(open(GAME))
     drop_first_cut_panel(game["objects"])
     game["objects"] = replace(game["objects"], game_objects(), "RatingCaller")
-    write(GAME, game)
+    write_json(GAME, game, 2)
     write_splash()
     return 0
 

@@ -10,7 +10,6 @@
 
 #include <filesystem>
 #include <iostream>
-#include <sstream>
 
 #include "characters/NameBubble.h"
 #include "characters/NameDropDown.h"
@@ -32,6 +31,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UIBuilders.h"
+#include "tools/demo_window/DemoWindow.h"
 
 using namespace engine;
 using namespace Torvik::Smackaroo::Scripts;
@@ -58,29 +58,17 @@ Ui::NameDropDown* NameList(Transform* parent, const std::vector<std::string>& na
 
 int main(int argc, char** argv) {
   CLI::App app{"The name label's title toggles and name list, and the bubble they letter"};
-  std::string screen = "540x960", out = "label", shots = "10,35,60", assets = SMK_ASSETS_DIR;
-  app.add_option("--screen", screen, "window size WxH");
+  demo_window::WindowOptions w;
+  std::string out = "label", shots = "10,35,60", assets = SMK_ASSETS_DIR;
+  w.AddScreenTo(app);
   app.add_option("--out", out, "screenshot file prefix");
   app.add_option("--shots", shots, "comma-separated frame numbers of the screenshots");
   app.add_option("--assets", assets, "assets folder");
   CLI11_PARSE(app, argc, argv);
-  std::vector<int64_t> shotFrames;
-  std::stringstream ss(shots);
-  for (std::string item; std::getline(ss, item, ',');)
-    if (!item.empty()) shotFrames.push_back(std::stoll(item));
 
-  PlatformOptions o;
-  std::string err;
-  if (!Platform::ParseScreenSize(screen, o.width, o.height, &err)) {
-    std::cerr << "name_label_demo: " << err << "\n";
-    return 2;
-  }
-  o.title = "name_label_demo";
-  auto platform = Platform::Create(o, &err);
-  if (!platform) {
-    std::cerr << "name_label_demo: " << err << "\n";
-    return 1;
-  }
+  int exitCode = 0;
+  auto platform = demo_window::OpenWindow("name_label_demo", w, &exitCode);
+  if (!platform) return exitCode;
   Resources::SetRoot(std::filesystem::path(assets) / "Resources");
   EnsureProjectSettings();
   Helpers::PrefsData::SelectedTitle = std::string("My");
@@ -132,20 +120,13 @@ int main(int argc, char** argv) {
   titlesObject->SetActive(true);
 
   Time::targetFrameRate = 60;
-  size_t next = 0;
-  auto request = [&] {
-    if (next < shotFrames.size()) platform->RequestScreenshot(out + "-" + std::to_string(shotFrames[next]) + ".png", shotFrames[next]);
-  };
-  request();
+  demo_window::ShotSeries series(*platform, out, demo_window::FrameList(shots));
   while (platform->RunFrame()) {
     if (Time::frameCount == 15) toggles[2]->SetIsOn(true);  // as a tap on "Your"
     if (Time::frameCount == 25) names->Show();
     if (Time::frameCount == 45) names->OnItemClicked(1);  // a tap on "Bob"
-    if (next < shotFrames.size() && platform->screenshotTaken() && !platform->screenshotPending()) {
-      ++next;
-      request();
-    }
-    if (next >= shotFrames.size()) break;
+    series.Advance();
+    if (series.done()) break;
   }
   return 0;
 }

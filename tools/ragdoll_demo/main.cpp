@@ -12,7 +12,6 @@
 
 #include <filesystem>
 #include <iostream>
-#include <sstream>
 #include <vector>
 
 #include "characters/AlienProfile.h"
@@ -29,6 +28,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/RendererComponent.h"
+#include "tools/demo_window/DemoWindow.h"
 
 using namespace engine;
 using Torvik::Smackaroo::Scripts::Components::AlienProfile;
@@ -80,36 +80,21 @@ void BuildStage() {
 
 int main(int argc, char** argv) {
   CLI::App app{"Characters of the game's template, knocked down, frozen and dissolved"};
-  std::string screen = "540x960", shots, out = "ragdoll", assets = SMK_ASSETS_DIR;
-  int64_t frames = 0, actFrame = 40;
-  bool headless = false;
-  app.add_option("--screen", screen, "window size WxH");
+  demo_window::WindowOptions w;
+  std::string shots, out = "ragdoll", assets = SMK_ASSETS_DIR;
+  int64_t actFrame = 40;
+  w.AddScreenTo(app);
   app.add_option("--shots", shots, "comma-separated frame numbers to take screenshots at");
   app.add_option("--out", out, "screenshot file prefix");
   app.add_option("--act-frame", actFrame, "frame at which the weapons act");
-  app.add_option("--frames", frames, "stop after N frames (0: until closed, or after the last shot)");
-  app.add_flag("--headless", headless, "no window (no screenshots)");
+  w.AddFramesTo(app, "stop after N frames (0: until closed, or after the last shot)");
+  app.add_flag("--headless", w.headless, "no window (no screenshots)");
   app.add_option("--assets", assets, "assets folder");
   CLI11_PARSE(app, argc, argv);
 
-  std::vector<int64_t> shotFrames;
-  std::stringstream ss(shots);
-  for (std::string item; std::getline(ss, item, ',');)
-    if (!item.empty()) shotFrames.push_back(std::stoll(item));
-
-  PlatformOptions o;
-  std::string err;
-  if (!Platform::ParseScreenSize(screen, o.width, o.height, &err)) {
-    std::cerr << "ragdoll_demo: " << err << "\n";
-    return 2;
-  }
-  o.headless = headless;
-  o.title = "ragdoll_demo";
-  auto platform = Platform::Create(o, &err);
-  if (!platform) {
-    std::cerr << "ragdoll_demo: " << err << "\n";
-    return 1;
-  }
+  int exitCode = 0;
+  auto platform = demo_window::OpenWindow("ragdoll_demo", w, &exitCode);
+  if (!platform) return exitCode;
   Resources::SetRoot(std::filesystem::path(assets) / "Resources");
   EnsureProjectSettings();
   BuildStage();
@@ -126,14 +111,7 @@ int main(int argc, char** argv) {
   }
   Time::targetFrameRate = 60;
 
-  size_t nextShot = 0;
-  auto requestNext = [&] {
-    if (nextShot < shotFrames.size()) {
-      std::string path = out + "-" + std::to_string(shotFrames[nextShot]) + ".png";
-      platform->RequestScreenshot(path, shotFrames[nextShot]);
-    }
-  };
-  requestNext();
+  demo_window::ShotSeries series(*platform, out, demo_window::FrameList(shots));
   while (platform->RunFrame()) {
     if (Time::frameCount == actFrame) {
       PartOf(middle, "Spine")->Hit({0, 0.15f, 0.5f});
@@ -142,12 +120,9 @@ int main(int argc, char** argv) {
       if (figure) figure->Hit({0.15f, 0.1f, 0.4f});
     }
     if (Time::frameCount == actFrame + 30) PartOf(left, "Spine")->Hit({0, 0, 0.5f});
-    if (nextShot < shotFrames.size() && platform->screenshotTaken() && !platform->screenshotPending()) {
-      ++nextShot;
-      requestNext();
-    }
-    if (frames > 0 && Time::frameCount >= frames) break;
-    if (frames == 0 && !shotFrames.empty() && nextShot >= shotFrames.size()) break;
+    series.Advance();
+    if (w.frames > 0 && Time::frameCount >= w.frames) break;
+    if (w.frames == 0 && !series.empty() && series.done()) break;
   }
   return 0;
 }

@@ -16,37 +16,24 @@
 #include "engine/data/Resources.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/RenderSettings.h"
+#include "tools/demo_window/DemoWindow.h"
 
 using namespace engine;
 
 int main(int argc, char** argv) {
   CLI::App app{"Draws the renderer's test scene"};
-  std::string screen = "540x960", shot, assets = SMK_ASSETS_DIR;
-  int64_t shotFrame = 10, frames = 0;
-  bool headless = false;
-  app.add_option("--screen", screen, "window size WxH");
-  app.add_option("--screenshot", shot, "write a PNG of the back buffer");
-  app.add_option("--screenshot-frame", shotFrame, "frame number of the screenshot");
-  app.add_option("--frames", frames, "stop after N frames (0: until closed, or after the screenshot)");
-  app.add_flag("--headless", headless, "no window (no screenshot possible)");
+  demo_window::WindowOptions w;
+  std::string assets = SMK_ASSETS_DIR;
+  w.AddScreenTo(app);
+  w.AddScreenshotTo(app);
+  w.AddFramesTo(app, "stop after N frames (0: until closed, or after the screenshot)");
+  w.AddHeadlessTo(app);
   app.add_option("--assets", assets, "assets folder");
   CLI11_PARSE(app, argc, argv);
 
-  PlatformOptions o;
-  std::string err;
-  if (!Platform::ParseScreenSize(screen, o.width, o.height, &err)) {
-    std::cerr << "render_demo: " << err << "\n";
-    return 2;
-  }
-  o.headless = headless;
-  o.title = "render_demo";
-  o.screenshotPath = shot;
-  o.screenshotFrame = shotFrame;
-  auto platform = Platform::Create(o, &err);
-  if (!platform) {
-    std::cerr << "render_demo: " << err << "\n";
-    return 1;
-  }
+  int exitCode = 0;
+  auto platform = demo_window::OpenWindow("render_demo", w, &exitCode);
+  if (!platform) return exitCode;
   Resources::SetRoot(std::filesystem::path(assets) / "Resources");
   DocumentError derr;
   auto doc = ParseDocumentFile(std::filesystem::path(assets) / "TestScenes" / "RenderTest.scene.json", &derr);
@@ -62,13 +49,5 @@ int main(int argc, char** argv) {
   RenderSettings::fogEndDistance = 30;
   Time::targetFrameRate = 60;
 
-  while (platform->RunFrame()) {
-    if (frames > 0 && Time::frameCount >= frames) break;
-    if (frames == 0 && !shot.empty() && !platform->screenshotPending()) break;
-  }
-  if (!shot.empty() && !platform->screenshotTaken()) {
-    std::cerr << "render_demo: screenshot not written: " << platform->screenshotError() << "\n";
-    return 1;
-  }
-  return 0;
+  return demo_window::RunUntilScreenshot("render_demo", *platform, w);
 }

@@ -5,14 +5,11 @@
 // own). A prop or breakable it strikes is pushed or broken and the marble is removed.
 // "Destruction" shrinks it away; a level event removes it unless it hit a character.
 #include "core/GameState.h"
-#include "damage/Damage.h"
-#include "engine/physics/Collider.h"
-#include "engine/physics/RigidBody.h"
-#include "weapons/projectiles/BezierCurve.h"
+#include "weapons/projectiles/ArcProjectile.h"
 
 namespace Torvik::Smackaroo::Scripts::Components {
 
-class DamagingMarbleProjectile : public Damage {
+class DamagingMarbleProjectile : public ArcProjectile<DamagingMarbleProjectile> {
   SMK_CLASS(DamagingMarbleProjectile, Damage)
  public:
   float destructionTime = 3;
@@ -26,20 +23,10 @@ class DamagingMarbleProjectile : public Damage {
   bool _hitEnemy = false;
   bool canDamage = true;
 
-  void SetTarget(engine::Vec3 newTarget);
-  void AddForceInTheForwardDirection();
-  void AddForceDirection(engine::Vec3 direction);
-  void Destruction();
+  void SetTarget(engine::Vec3 newTarget) { FlyArcTo(newTarget); }
   void DestroyNow(Enums::GameState state);
 
-  void OnEnabled() override;
-  void OnDisabled() override;
   void OnContactBegin(const engine::Collision& collision) override;
-  void OnTriggerBegin(engine::Collider* other) override;
-
- private:
-  void StopArc();
-  void Vanish();
 };
 
 }  // namespace Torvik::Smackaroo::Scripts::Components

@@ -22,14 +22,11 @@
 // "Destruction" (destructionTime after launch) shrinks it away over 0.25 s. Any GameActionEvent
 // removes a launched arrow unless it hit a character (with useForSling it goes even then).
 #include "core/GameState.h"
-#include "damage/Damage.h"
-#include "engine/physics/Collider.h"
-#include "engine/physics/RigidBody.h"
-#include "weapons/projectiles/BezierCurve.h"
+#include "weapons/projectiles/ArcProjectile.h"
 
 namespace Torvik::Smackaroo::Scripts::Components {
 
-class DamagingProjectile : public Damage {
+class DamagingProjectile : public ArcProjectile<DamagingProjectile> {
   SMK_CLASS(DamagingProjectile, Damage)
  public:
   bool useForSling = false;
@@ -48,20 +45,9 @@ class DamagingProjectile : public Damage {
   bool _canDamage = true;
 
   void SetTarget(engine::Vec3 newTarget, engine::Vec3 directionToMove);
-  void AddForceInTheForwardDirection();
-  void AddForceDirection(engine::Vec3 direction);
-  void Destruction();
   void DestroyNow(Enums::GameState state);
 
-  void OnEnabled() override;
-  void OnDisabled() override;
   void OnContactBegin(const engine::Collision& collision) override;
-  void OnTriggerBegin(engine::Collider* other) override;
-
- private:
-  void StopArc();
-  // Takes the arrow out at once: it takes no more contacts and is removed at the frame's end.
-  void Vanish();
 };
 
 }  // namespace Torvik::Smackaroo::Scripts::Components

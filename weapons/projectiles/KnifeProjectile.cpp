@@ -106,8 +106,7 @@ void KnifeProjectile::ResolveHit(engine::Collider* other, Vec3 point, Vec3 norma
     else breakable->Break();
     SceneServices::PlaySound("KnifeHitDown");
     // It vanishes into what it struck, and is removed rather than left switched off for good.
-    sceneObject()->SetActive(false);
-    ProjectileSupport::Remove(this);
+    ProjectileSupport::Vanish(this);
     return;
   }
   if (ProjectileSupport::IsOnLayer(node, "Boundry")) {
@@ -141,8 +140,7 @@ void KnifeProjectile::Destruction() {
 
 void KnifeProjectile::DestroyNow(Enums::GameState) {
   if (!_thrown || _hitEnemy) return;
-  engine::Tweens::Kill(transform());
-  ProjectileSupport::Remove(this);
+  ProjectileSupport::StopAndRemove(this);
 }
 
 }  // namespace Torvik::Smackaroo::Scripts::Components

@@ -14,6 +14,18 @@ void ProjectileSupport::Remove(engine::Component* projectile) {
   if (projectile) engine::Destroy(projectile->sceneObject());
 }
 
+void ProjectileSupport::Vanish(engine::Component* projectile) {
+  if (!projectile) return;
+  projectile->sceneObject()->SetActive(false);
+  Remove(projectile);
+}
+
+void ProjectileSupport::StopAndRemove(engine::Component* projectile) {
+  if (!projectile) return;
+  engine::Tweens::Kill(projectile->transform());
+  Remove(projectile);
+}
+
 void ProjectileSupport::ShrinkAndRemove(engine::Component* projectile) {
   if (!projectile) return;
   engine::Ref<engine::SceneObject> node = projectile->sceneObject();

@@ -1,6 +1,6 @@
 #pragma once
-// Small steps the projectiles share: removing themselves, shrinking away, the layers they test
-// and the one-shot particle copies they leave behind.
+// Small steps the projectiles share: removing themselves, vanishing, shrinking away, the layers
+// they test and the one-shot particle copies they leave behind.
 #include <string>
 
 #include "engine/core/SceneObject.h"
@@ -11,6 +11,11 @@ namespace Torvik::Smackaroo::Scripts::Helpers {
 struct ProjectileSupport {
   // Removes the projectile's object at the end of the frame.
   static void Remove(engine::Component* projectile);
+  // Deactivates the object at once (it takes no more contacts) and removes it at the frame's
+  // end: the projectile vanishes into what it struck.
+  static void Vanish(engine::Component* projectile);
+  // Stops the object's running tweens (a shrink under way) and removes it at the frame's end.
+  static void StopAndRemove(engine::Component* projectile);
   // Tweens the object's uniform scale to 0 over 0.25 s, then removes it.
   static void ShrinkAndRemove(engine::Component* projectile);
   // Whether the node is on the named layer (false when the project has no such layer).

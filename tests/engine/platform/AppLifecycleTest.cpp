@@ -210,8 +210,14 @@ TEST_F(WindowTouchTest, FingersThroughTheWindowDriveThePointer) {
     e.tfinger.y = y;
     ASSERT_EQ(SDL_PushEvent(&e), 1);
   };
-  // The window's own start-up events first (the X pointer over the new window moves the mouse).
+  // The window's own start-up events first. The X pointer over the new window moves the mouse,
+  // and on a busy machine its motion can come frames later: the real mouse is shut out while
+  // the fingers play.
   for (int i = 0; i < 3; ++i) p->RunFrame();
+  SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
+  struct MotionBack {
+    ~MotionBack() { SDL_EventState(SDL_MOUSEMOTION, SDL_ENABLE); }
+  } motionBack;
   finger(SDL_FINGERDOWN, 1, 0.25f, 0.75f);
   finger(SDL_FINGERDOWN, 2, 0.9f, 0.1f);  // a second finger: ignored
   p->RunFrame();
