@@ -4,6 +4,7 @@
 // PhysicsWorldStep.cpp, contact events in PhysicsWorldContacts.cpp; queries are in Physics.cpp.
 #include "engine/physics/PhysicsWorld.h"
 
+#include <array>
 #include <bit>
 #include <cstring>
 
@@ -55,10 +56,17 @@ bool JointParams::operator==(const JointParams& o) const {
       if (std::bit_cast<uint32_t>(a[i]) != std::bit_cast<uint32_t>(b[i])) return false;
     return true;
   };
-  return connected == o.connected && connectedSet == o.connectedSet && !Differs(anchor, o.anchor) &&
-         !Differs(connectedAnchor, o.connectedAnchor) && !Differs(axis, o.axis) && !Differs(swingAxis, o.swingAxis) &&
-         autoConfigure == o.autoConfigure && enableCollision == o.enableCollision && sameBits(limits, o.limits, 8) &&
-         flags[0] == o.flags[0] && flags[1] == o.flags[1] && flags[2] == o.flags[2];
+  if (!(connected == o.connected && connectedSet == o.connectedSet && autoConfigure == o.autoConfigure &&
+        enableCollision == o.enableCollision && sameBits(limits, o.limits, 8) && flags[0] == o.flags[0] &&
+        flags[1] == o.flags[1] && flags[2] == o.flags[2]))
+    return false;
+  // Vectors: the same bits (the usual case, nothing written) or within rounding.
+  auto near = [](const Vec3& a, const Vec3& b) {
+    using Bits = std::array<uint32_t, 3>;
+    return std::bit_cast<Bits>(a) == std::bit_cast<Bits>(b) || !Differs(a, b);
+  };
+  return near(anchor, o.anchor) && near(connectedAnchor, o.connectedAnchor) && near(axis, o.axis) &&
+         near(swingAxis, o.swingAxis);
 }
 
 // ------------------------------------------------------------------ world
