@@ -3,6 +3,7 @@
 #include "app/AutoPlayAds.h"
 #include "app/AutoPlayHands.h"
 #include "app/AutoPlayLoot.h"
+#include "app/AutoPlaySpikes.h"
 #include "app/AutoPlayMenus.h"
 #include "app/AutoPlayProjectiles.h"
 #include "app/AutoPlayRope.h"
@@ -259,6 +260,7 @@ struct Player {
     ControllerBase* controller = Controller();
     engine::Camera* cam = LevelCamera();
     LevelComponentSeen();
+    AutoPlaySpikes::Frame(levels->curLevel ? levels->curLevel->sceneObject() : nullptr, levelName);
     AutoPlaySequence::Frame(levelName, LevelDone(), [this] {
       std::vector<std::string> names;
       for (const Target& t : StandingTargets()) names.push_back(t.root->name());
@@ -412,6 +414,7 @@ void AutoPlayer::Finish() {
   if (!P().enabled) return;
   AutoPlayProjectiles::Finish();
   AutoPlaySequence::Finish();
+  AutoPlaySpikes::Finish();
   AutoPlayMenus::Finish();
 }
 

@@ -8,12 +8,17 @@
 //                          release and destroy the old level, copy and build the new one
 //                          through the character pool, and the frame that finishes it
 //   BM_FrameAllocations    heap allocations per frame of the busiest level: standing, during a
-//                          punch (press, hold, release, the arm's way out and back) and with
-//                          every character down; the goal in a steady frame is none
+//                          punch (press, hold, release, the arm's way out and back, the hit)
+//                          once the first punch of the run (punch_first, counted beside) has
+//                          loaded what it needs, and with every character down; the goal in a
+//                          steady frame is none
+//   BM_WindowFrameAllocations  the standing and down frames again in a window, drawn through
+//                          OpenGL (needs a display: xvfb-run)
 //
 // Allocations are counted by this program's own operator new (the game is not changed). With
-// SMK_ALLOC_TRACE=standing (or punch, down) in the environment every allocation in the frames of
-// that case prints its call stack to stderr, which is how the remaining ones are found.
+// SMK_ALLOC_TRACE=standing (or punch, down, window, window-down) in the environment every
+// allocation in the frames of that case prints its call stack to stderr, which is how the
+// remaining ones are found.
 
 // Goals on one desktop-class core: a frame 2 ms, a level change 5 ms. The counters report the
 // median and the 95th percentile of the individual samples in milliseconds, and for the frame
@@ -28,6 +33,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
@@ -36,6 +42,7 @@
 
 #include "characters/AlienProfile.h"
 #include "characters/ReceiverRagdoll.h"
+#include "core/ControllerBase.h"
 #include "core/DataSO.h"
 #include "core/GameEvents.h"
 #include "core/LevelsManager.h"
@@ -43,6 +50,7 @@
 #include "core/PuppetCountManager.h"
 #include "damage/DamageReceiverRagDoll.h"
 #include "engine/audio/Audio.h"
+#include "weapons/StartingWeapon.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/data/ProjectSettingsLoader.h"
@@ -50,7 +58,10 @@
 #include "engine/data/SceneLoader.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/core/Screen.h"
 #include "engine/store/Store.h"
 
 // ------------------------------------------------------------------ counting allocator
@@ -118,6 +129,7 @@ namespace bench_game {
 
 using namespace Torvik::Smackaroo::Scripts;
 using Components::AlienProfile;
+using Systems::Controllers::ControllerBase;
 using Components::DamageReceiverRagDoll;
 using Components::ReceiverRagdoll;
 using Managers::GameEvents;
@@ -168,6 +180,10 @@ LevelsManager* StartGame(benchmark::State& state, int* characters) {
   engine::Input::EnsureRegistered();
   engine::Store::DeleteAll();
 
+  // SMK_BENCH_WEAPON=N (the shop's weapon order) puts that weapon in the hand instead of the
+  // punching arm; the punch case then uses it.
+  if (const char* w = std::getenv("SMK_BENCH_WEAPON"); w && *w)
+    Systems::Controllers::StartingWeapon::forcedIndex = std::atoi(w);
   std::string busiest = BusiestLevel(characters);
   if (busiest.empty()) {
     state.SkipWithError("no level templates with a character counter");
@@ -298,6 +314,7 @@ BENCHMARK(BM_BusiestLevelChange)->UseManualTime()->Unit(benchmark::kMillisecond)
 struct FrameAllocs {
   uint64_t most = 0, total = 0;
   int frames = 0;
+  int allocating = 0;  // frames that allocated at all
 };
 FrameAllocs CountFrames(int frames, const std::function<void(int)>& before = {}) {
   FrameAllocs r;
@@ -307,6 +324,7 @@ FrameAllocs CountFrames(int frames, const std::function<void(int)>& before = {})
     r.most = std::max(r.most, n);
     r.total += n;
     ++r.frames;
+    r.allocating += n > 0 ? 1 : 0;
   }
   return r;
 }
@@ -314,6 +332,7 @@ FrameAllocs CountFrames(int frames, const std::function<void(int)>& before = {})
 void ReportAllocs(benchmark::State& state, const std::string& name, const FrameAllocs& a) {
   state.counters[name + "_max"] = static_cast<double>(a.most);
   state.counters[name + "_per_frame"] = a.frames ? static_cast<double>(a.total) / a.frames : 0;
+  state.counters[name + "_frames_allocating"] = a.allocating;
 }
 
 // A point on the screen over the first character of the level, through the level camera.
@@ -332,6 +351,14 @@ bool CharacterOnScreen(LevelsManager* manager, engine::Vec2& out) {
   return false;
 }
 
+// Whether the weapon in the hand is holding a press.
+bool Holding() {
+  for (engine::SceneObject* root : engine::World::Get().activeScene()->GetRootObjects())
+    for (ControllerBase* c : root->GetComponentsInChildren<ControllerBase>())
+      if (c->IsMouseDown) return true;
+  return false;
+}
+
 void BM_FrameAllocations(benchmark::State& state) {
   int characters = 0;
   LevelsManager* manager = StartGame(state, &characters);
@@ -345,18 +372,32 @@ void BM_FrameAllocations(benchmark::State& state) {
     traceIf("standing");
     FrameAllocs standing = CountFrames(120);
     traceIf("");
-    // A punch at the first character: press, hold half a second, release, a second more.
-    engine::Vec2 at;
-    FrameAllocs punch;
-    if (CharacterOnScreen(manager, at)) {
-      traceIf("punch");
-      punch = CountFrames(90, [&](int i) {
+    // A punch: press, hold half a second, release, a second more (the arm's way out and back).
+    bool held = true;  // every punch was taken up by the weapon (the press was on the play area)
+    auto punchAt = [&](engine::Vec2 at) {
+      return CountFrames(90, [&](int i) {
         if (i == 0) engine::Input::InjectPointer(at, true);
-        if (i == 30) engine::Input::InjectPointer(at, false);
+        if (i == 1) held = held && Holding();
+        // A slow drag sideways while held (a rope pulls, a beam sweeps, an aim follows).
+        if (i > 0 && i < 30) engine::Input::InjectPointerMove({at.x + 2.0f * static_cast<float>(i), at.y});
+        if (i == 30) engine::Input::InjectPointer({at.x + 60, at.y}, false);
       });
-      traceIf("");
-    } else {
+    };
+    // The first punch of the run (sounds and effects met for the first time load here), then
+    // the same punch on a fresh copy of the level: the one counted.
+    engine::Vec2 at;
+    if (!CharacterOnScreen(manager, at)) {
       state.SkipWithError("no character on the screen to punch");
+      break;
+    }
+    FrameAllocs punchFirst = punchAt(at);
+    manager->RespawnALevel();
+    CountFrames(120);
+    traceIf("punch");
+    FrameAllocs punch = punchAt(at);
+    traceIf("");
+    if (!held) {
+      state.SkipWithError("a punch was not taken up by the weapon");
       break;
     }
     // Everyone down, after a second of falling.
@@ -371,12 +412,69 @@ void BM_FrameAllocations(benchmark::State& state) {
     FrameAllocs down = CountFrames(120);
     traceIf("");
     ReportAllocs(state, "standing", standing);
+    ReportAllocs(state, "punch_first", punchFirst);
     ReportAllocs(state, "punch", punch);
     ReportAllocs(state, "down", down);
   }
   engine::World::Get().Reset();
 }
 BENCHMARK(BM_FrameAllocations)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same frames in a window (a display is needed: run under xvfb-run), each one a whole
+// frame of the front end: window events, the world frame with its drawing through OpenGL, the
+// present. Counted are this program's own allocations (operator new), not those the GL driver
+// or SDL make with malloc.
+void BM_WindowFrameAllocations(benchmark::State& state) {
+  engine::PlatformOptions options;
+  options.vsync = false;
+  options.fixedStep = true;  // every frame steps 1/60 s, as the headless cases do
+  options.headlessFrameTime = kFrame;
+  std::string error;
+  std::unique_ptr<engine::Platform> platform = engine::Platform::Create(options, &error);
+  if (!platform) {
+    state.SkipWithError(("no window (run under xvfb-run): " + error).c_str());
+    return;
+  }
+  int characters = 0;
+  LevelsManager* manager = StartGame(state, &characters);
+  if (!manager) return;
+  const char* trace = std::getenv("SMK_ALLOC_TRACE");
+  auto traceIf = [&](const char* name) { bench_alloc::tracing = trace && std::string(trace) == name; };
+  auto frames = [&](int n) {
+    FrameAllocs r;
+    for (int i = 0; i < n; ++i) {
+      uint64_t a = bench_alloc::Count([&] { platform->RunFrame(); });
+      r.most = std::max(r.most, a);
+      r.total += a;
+      ++r.frames;
+      r.allocating += a > 0 ? 1 : 0;
+    }
+    return r;
+  };
+  for (auto _ : state) {
+    manager->RespawnALevel();
+    frames(120);
+    traceIf("window");
+    FrameAllocs standing = frames(120);
+    traceIf("");
+    manager->RespawnALevel();
+    platform->RunFrame();
+    if (KnockEveryoneDown(manager) != characters) {
+      state.SkipWithError("not every character went down");
+      break;
+    }
+    frames(60);
+    traceIf("window-down");
+    FrameAllocs down = frames(120);
+    traceIf("");
+    ReportAllocs(state, "standing", standing);
+    ReportAllocs(state, "down", down);
+    const engine::RenderStats& stats = engine::Renderer::LastFrameStats();
+    state.counters["draw_calls"] = stats.drawCalls;
+  }
+  engine::World::Get().Reset();
+}
+BENCHMARK(BM_WindowFrameAllocations)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace bench_game
 

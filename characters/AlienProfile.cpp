@@ -62,6 +62,10 @@ void AlienProfile::StopLook() {
   _lookRoutine.Reset();
 }
 
+void AlienProfile::StopTakingAim() {
+  if (engine::Collider* c = myCollider.get()) c->SetEnabled(false);
+}
+
 void AlienProfile::SetAnimatorEnabled(bool on) {
   if (engine::AnimationPlayer* a = animator.get()) a->SetEnabled(on);
 }
@@ -76,7 +80,7 @@ void AlienProfile::EnableAllRb(bool toConstraint) {
     rb->SetKinematic(false);
     if (activeRagdoll >= 0) rb->sceneObject()->SetLayer(activeRagdoll);
   }
-  if (engine::Collider* c = myCollider.get()) c->SetEnabled(false);
+  StopTakingAim();
   if (sceneObject()->activeInHierarchy()) engine::StartRoutine(this, ResetAllReceiver());
 }
 
@@ -171,6 +175,7 @@ void AlienProfile::BreakItCompletely() {
   if (_isKilled) return;
   _isKilled = true;
   SceneServices::PlaySound("FreezeExplode");
+  StopTakingAim();
   engine::AnimationPlayer* anim = animator.get();
   engine::Transform* model = anim ? anim->transform() : transform();
   if (anim) anim->sceneObject()->SetActive(false);
@@ -190,6 +195,7 @@ void AlienProfile::BreakItCompletely() {
 void AlienProfile::DissolveMe() {
   if (_isKilled) return;
   _isKilled = true;
+  StopTakingAim();
   for (const auto& d : dissolve)
     if (Dissolver* part = d.get()) part->Dissolve();
   GameEvents::HitReceive.Send(lookTarget.get());

@@ -107,6 +107,9 @@ class AlienProfile : public engine::Behaviour {
   void HoldOrAction();
   void StopLook();
   void SetAnimatorEnabled(bool on);
+  // The whole-body collider (on "AimLayer": it takes the aim while the character stands) goes
+  // off once the character is down, whichever way it went down.
+  void StopTakingAim();
   engine::Routine ResetAllReceiver();
   engine::Routine StartLook(engine::Ref<engine::Transform> objectToLook);
 

@@ -46,8 +46,18 @@ Sounds* AudioManager::FindSound(const std::string& name) {
 bool AudioManager::EffectsOff() const { return _isMuted || PrefsData::IsSoundOn == 1; }
 
 engine::AudioClip* AudioManager::ClipFor(const std::string& name) {
+  auto it = clips_.find(name);
+  if (it != clips_.end())
+    if (engine::AudioClip* kept = it->second.get()) return kept;
   engine::AudioClip* clip = LoadAudioClip(name);
-  if (!clip) engine::Log::Error("No Clip Found In Resources", this);
+  if (!clip) {
+    engine::Log::Error("No Clip Found In Resources", this);
+    return nullptr;
+  }
+  if (it != clips_.end())
+    it->second = clip;
+  else
+    clips_.emplace(name, clip);
   return clip;
 }
 

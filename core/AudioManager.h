@@ -2,7 +2,8 @@
 // Plays the game's sounds and music by name. One per game scene; `Instance` is the current one.
 //
 // A named sound is the first entry of `sounds` with that name (ordinal comparison); its clip is
-// the resource "Sounds/" + name, loaded by name each time it plays. Each entry has its own
+// the resource "Sounds/" + name, loaded by name the first time it plays and kept by name after
+// that (loaded again once the resource has gone). Each entry has its own
 // source (a child object with one is made on creation for an entry that names none), so different
 // sounds overlap while repeats of one sound cut each other off (PlaySound) or are skipped
 // (PlaySoundOneShot).
@@ -15,6 +16,7 @@
 // Names without an entry are ignored; an entry whose clip is missing logs
 // "No Clip Found In Resources" and plays nothing.
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/Sounds.h"
@@ -63,6 +65,8 @@ class AudioManager : public engine::Behaviour {
   bool EffectsOff() const;
   // Loads the entry's clip, logging when it is missing (the entry then plays nothing).
   engine::AudioClip* ClipFor(const std::string& name);
+  // Clips already loaded, by sound name (playing a sound then builds no path and asks no file).
+  std::unordered_map<std::string, engine::Ref<engine::AudioClip>> clips_;
 };
 
 }  // namespace Torvik::Smackaroo::Scripts::Managers

@@ -6,6 +6,7 @@
 #include "core/DebugInputBlocker.h"
 #include "core/GameEvents.h"
 #include "core/PlayerPrefsHandler.h"
+#include "engine/core/Scratch.h"
 #include "engine/physics/Collider.h"
 #include "engine/platform/Input.h"
 
@@ -69,7 +70,10 @@ bool IsBelow(const engine::SceneObject* o, const engine::SceneObject* above) {
 // Whether a collider's object holds enabled colliders further down, on the mask's layers.
 bool Encloses(const engine::Collider* c, uint32_t layerMask) {
   engine::SceneObject* o = c->sceneObject();
-  for (engine::Collider* inner : o->GetComponentsInChildren<engine::Collider>())
+  static engine::Scratch<engine::Collider*> kept;
+  engine::ScratchLease<engine::Collider*> inners(kept);
+  o->GetComponentsInChildren(*inners);
+  for (engine::Collider* inner : *inners)
     if (inner != c && inner->sceneObject() != o && inner->isActiveAndEnabled() && !inner->isTrigger &&
         ((layerMask >> (inner->sceneObject()->layer() & 31)) & 1u))
       return true;
@@ -78,7 +82,10 @@ bool Encloses(const engine::Collider* c, uint32_t layerMask) {
 }  // namespace
 
 bool ControllerBase::CastToPart(const engine::Ray& ray, float maxDistance, uint32_t layerMask, engine::RaycastHit& hit) {
-  std::vector<engine::RaycastHit> hits = engine::Physics::RaycastAll(ray, maxDistance, layerMask);
+  static engine::Scratch<engine::RaycastHit> kept;
+  engine::ScratchLease<engine::RaycastHit> lease(kept);
+  std::vector<engine::RaycastHit>& hits = *lease;
+  engine::Physics::RaycastAll(ray, maxDistance, layerMask, hits);
   if (hits.empty()) return false;
   size_t pick = 0;
   for (;;) {

@@ -110,13 +110,16 @@ void Vibration::VibrateSequence() {
   State& s = S();
   if (!s.initialised) Init();
   ++s.pulses;
-  // Each pulse, with or without a device: a debug line (a pulse comes with every kill).
-  std::string pattern;
-  for (const Buzz& b : Pattern())
-    pattern += (pattern.empty() ? "" : ", ") + std::to_string(b.milliseconds) + " ms at " +
-               std::to_string(static_cast<int>(b.delaySeconds * 1000)) + " ms";
-  engine::Log::Debug("Vibration: pulse " + std::to_string(s.pulses) + (s.device ? " on the device" : " (no device)") +
-                     ": " + pattern);
+  // Each pulse, with or without a device: a debug line (a pulse comes with every kill), made
+  // only when something takes it.
+  if (engine::Log::Wants(engine::LogLevel::Debug)) {
+    std::string pattern;
+    for (const Buzz& b : Pattern())
+      pattern += (pattern.empty() ? "" : ", ") + std::to_string(b.milliseconds) + " ms at " +
+                 std::to_string(static_cast<int>(b.delaySeconds * 1000)) + " ms";
+    engine::Log::Debug("Vibration: pulse " + std::to_string(s.pulses) + (s.device ? " on the device" : " (no device)") +
+                       ": " + pattern);
+  }
   if (!s.device) return;
   const double now = engine::Time::unscaledTime;
   for (const Buzz& b : Pattern()) {

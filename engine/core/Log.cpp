@@ -34,7 +34,14 @@ void Log::Info(const std::string& msg, const Object* context) { Write(LogLevel::
 void Log::Warning(const std::string& msg, const Object* context) { Write(LogLevel::Warning, msg, context); }
 void Log::Error(const std::string& msg, const Object* context) { Write(LogLevel::Error, msg, context); }
 
+bool Log::Wants(LogLevel level) {
+  if (static_cast<int>(level) >= g_printLevel.load()) return true;
+  std::lock_guard<std::mutex> lock(SinkMutex());
+  return !Captures().empty();
+}
+
 void Log::Write(LogLevel level, const std::string& msg, const Object* context) {
+  if (!Wants(level)) return;
   LogEntry e{level, msg, context ? context->name() : std::string()};
   std::lock_guard<std::mutex> lock(SinkMutex());
   for (LogCapture* c : Captures()) c->Add(e);

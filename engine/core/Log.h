@@ -32,6 +32,9 @@ class Log {
   static void SetPrintLevel(LogLevel level);
   static LogLevel PrintLevel();
   static bool ParseLevel(const std::string& text, LogLevel& out);
+  // Whether a line at `level` would go anywhere (printed, or a capture is listening): lines
+  // built on every event can skip their formatting when not.
+  static bool Wants(LogLevel level);
 };
 
 // Collects every line logged while it lives (all threads). Nested captures each see every line.

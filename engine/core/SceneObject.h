@@ -86,11 +86,16 @@ class SceneObject final : public Object {
   template <class T>
   std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
     std::vector<T*> out;
+    GetComponentsInChildren(out, includeInactive);
+    return out;
+  }
+  // The same appended to `out`, for code that keeps its vector from frame to frame.
+  template <class T>
+  void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
     VisitDepthFirst(includeInactive, [&](const SceneObject* o) {
       o->GetComponents(out);
       return true;
     });
-    return out;
   }
   template <class T>
   T* GetComponentInParent() const {

@@ -1,3 +1,4 @@
+#include "engine/core/Scratch.h"
 #include "engine/core/World.h"
 
 #include <algorithm>
@@ -357,23 +358,28 @@ void World::DestroyComponentNow(Component* c) {
 }
 
 void World::FlushDestroyQueue() {
+  // Lists kept from frame to frame: a destroy waiting for its time costs no allocation a frame.
   if (!delayedDestroys_.empty()) {
-    std::vector<DelayedDestroy> keep;
-    std::vector<Object*> due;
-    for (auto& d : delayedDestroys_) {
+    static Scratch<Object*> dueScratch;
+    ScratchLease<Object*> due(dueScratch);
+    size_t kept = 0;
+    for (size_t i = 0; i < delayedDestroys_.size(); ++i) {
+      const DelayedDestroy& d = delayedDestroys_[i];
       if (d.dueTime <= Time::time) {
-        if (Object* o = d.target.get()) due.push_back(o);
+        if (Object* o = d.target.get()) due->push_back(o);
       } else {
-        keep.push_back(d);
+        if (kept != i) delayedDestroys_[kept] = d;
+        ++kept;
       }
     }
-    delayedDestroys_.swap(keep);
-    for (Object* o : due) Destroy(o);
+    delayedDestroys_.erase(delayedDestroys_.begin() + static_cast<std::ptrdiff_t>(kept), delayedDestroys_.end());
+    for (Object* o : *due) Destroy(o);
   }
+  static Scratch<Ref<Object>> batchScratch;
   for (int guard = 0; guard < 16 && !destroyQueue_.empty(); ++guard) {
-    std::vector<Ref<Object>> batch;
-    batch.swap(destroyQueue_);
-    for (auto& r : batch)
+    ScratchLease<Ref<Object>> batch(batchScratch);
+    batch->swap(destroyQueue_);  // the queue takes the kept (empty) buffer
+    for (auto& r : *batch)
       if (Object* o = r.get()) DestroyImmediate(o);
   }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Scratch.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -143,20 +144,32 @@ bool Physics::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDis
 
 std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, uint32_t layerMask, bool hitTriggers) {
   std::vector<RaycastHit> out;
+  RaycastAll(ray, maxDistance, layerMask, out, hitTriggers);
+  return out;
+}
+
+void Physics::RaycastAll(const Ray& ray, float maxDistance, uint32_t layerMask, std::vector<RaycastHit>& out,
+                         bool hitTriggers) {
+  out.clear();
   btVector3 from, to;
   float length;
-  if (!PrepareRay(ray, maxDistance, from, to, length)) return out;
+  if (!PrepareRay(ray, maxDistance, from, to, length)) return;
   PhysicsWorld& w = PhysicsWorld::Get();
   w.Sync();
+  // The callback's list is kept between calls (a query from inside a query gets its own).
+  static Scratch<RayHitRecord> kept;
+  ScratchLease<RayHitRecord> records(kept);
   RayCallback cb(layerMask, hitTriggers, true);
+  std::swap(cb.hits, *records);
   w.world()->rayTest(from, to, cb);
   std::sort(cb.hits.begin(), cb.hits.end(), [](const RayHitRecord& a, const RayHitRecord& b) { return a.fraction < b.fraction; });
+  out.reserve(cb.hits.size());
   for (const RayHitRecord& h : cb.hits) {
     RaycastHit hit;
     FillHit(h, from, to, length, hit);
     out.push_back(hit);
   }
-  return out;
+  std::swap(cb.hits, *records);
 }
 
 std::vector<Collider*> Physics::OverlapSphere(Vec3 center, float radius, uint32_t layerMask) {

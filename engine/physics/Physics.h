@@ -75,6 +75,9 @@ class Physics {
   // Every collider the ray meets, nearest first.
   static std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance, uint32_t layerMask = DefaultRaycastLayers,
                                             bool hitTriggers = false);
+  // The same into `out` (cleared first), for code that asks every frame and keeps its vector.
+  static void RaycastAll(const Ray& ray, float maxDistance, uint32_t layerMask, std::vector<RaycastHit>& out,
+                         bool hitTriggers = false);
 
   // Every enabled collider (triggers included) on a layer of `layerMask` that overlaps the
   // sphere, each once, in no particular order.

@@ -60,14 +60,15 @@ void LightningBolt::Rebuild() {
   if (side.SqrLength() < 1e-8f) side = Vec3::Cross(along, Vec3::Right());
   side = side.Normalized();
   const Vec3 up = Vec3::Cross(side, along).Normalized();
-  std::vector<Vec3> points(static_cast<size_t>(n));
+  // Straight into the line's own points (a bolt is rebuilt many times a second).
+  std::vector<Vec3>& points = line->positions;
+  points.resize(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) {
     const float t = static_cast<float>(i) / (n - 1);
     const float reach = amplitude * std::sin(t * 3.14159265f);
     points[static_cast<size_t>(i)] = a + along * t + side * (Jitter() * reach) + up * (Jitter() * reach);
   }
   line->useWorldSpace = true;
-  line->SetPositions(points);
 }
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/render/MeshGlow.h"
 
+#include <algorithm>
+
 #include "engine/core/Clone.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -7,10 +9,9 @@
 namespace engine {
 
 void MeshGlow::FindEmitters() {
-  std::vector<Ref<ParticleSystem>> alive;
-  for (const Ref<ParticleSystem>& e : emitters_)
-    if (e) alive.push_back(e);
-  emitters_ = std::move(alive);
+  // Emitters that went away drop out, in place (this runs for every glowing part, every frame).
+  emitters_.erase(std::remove_if(emitters_.begin(), emitters_.end(), [](const Ref<ParticleSystem>& e) { return !e; }),
+                  emitters_.end());
   if (emitters_.empty())
     for (ParticleSystem* p : sceneObject()->GetComponentsInChildren<ParticleSystem>(true)) emitters_.push_back(p);
 }

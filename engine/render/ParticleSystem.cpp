@@ -1,3 +1,4 @@
+#include "engine/core/Scratch.h"
 #include "engine/render/ParticleSystem.h"
 
 #include <algorithm>
@@ -113,8 +114,10 @@ void ParticleSystem::OnEnabled() {
 void ParticleSystem::ForEachSystem(bool withChildren, void (*fn)(ParticleSystem*)) {
   fn(this);
   if (!withChildren || !sceneObject()) return;
-  std::vector<ParticleSystem*> all = sceneObject()->GetComponentsInChildren<ParticleSystem>(true);
-  for (ParticleSystem* p : all)
+  static Scratch<ParticleSystem*> kept;  // effects are played on every hit
+  ScratchLease<ParticleSystem*> all(kept);
+  sceneObject()->GetComponentsInChildren(*all, true);
+  for (ParticleSystem* p : *all)
     if (p != this) fn(p);
 }
 
@@ -223,31 +226,43 @@ void ParticleSystem::SampleShape(Vec3& pos, Vec3& dir) {
     case ParticleShape::Mesh:
     case ParticleShape::MeshRenderer: {
       // Surface point: a triangle picked by area, a uniform point on it, along its normal.
-      std::vector<Vec3> verts, norms;
-      std::vector<uint32_t> tris;
+      // Kept from one emission to the next (a glow emits from a body many times a second).
+      static Scratch<Vec3> vertScratch, normScratch;
+      static Scratch<uint32_t> triScratch;
+      static Scratch<float> areaScratch;
+      ScratchLease<Vec3> vertLease(vertScratch), normLease(normScratch);
+      ScratchLease<uint32_t> triLease(triScratch);
+      ScratchLease<float> areaLease(areaScratch);
+      std::vector<Vec3>& verts = *vertLease;
+      std::vector<Vec3>& norms = *normLease;
+      std::vector<uint32_t>& tris = *triLease;
+      auto allTriangles = [&](const Mesh& m) {
+        for (int s = 0; s < m.subMeshCount(); ++s) tris.insert(tris.end(), m.GetTriangles(s).begin(), m.GetTriangles(s).end());
+      };
       bool world = false;
       if (shapeType == ParticleShape::Mesh) {
         if (Mesh* m = shapeMesh.get()) {
-          verts = m->vertices;
-          norms = m->normals;
-          tris = m->triangles();
+          verts.assign(m->vertices.begin(), m->vertices.end());
+          norms.assign(m->normals.begin(), m->normals.end());
+          allTriangles(*m);
         }
       } else if (RendererComponent* r = shapeMeshRenderer.get()) {
         if (auto* sk = dynamic_cast<SkinnedMeshRenderer*>(r)) {
           sk->ComputeSkinned(verts, norms);
-          if (sk->mesh()) tris = sk->mesh()->triangles();
+          if (sk->mesh()) allTriangles(*sk->mesh());
           world = true;
         } else if (auto* mr = dynamic_cast<MeshRenderer*>(r); mr && mr->mesh() && mr->transform()) {
           const Mat4& m = mr->transform()->localToWorldMatrix();
           for (auto& v : mr->mesh()->vertices) verts.push_back(m.MultiplyPoint3x4(v));
           for (auto& n : mr->mesh()->normals) norms.push_back(m.MultiplyVector(n).Normalized());
-          tris = mr->mesh()->triangles();
+          allTriangles(*mr->mesh());
           world = true;
         }
       }
       if (tris.size() < 3) break;
       size_t triCount = tris.size() / 3;
-      std::vector<float> area(triCount);
+      std::vector<float>& area = *areaLease;
+      area.resize(triCount);
       float total = 0;
       for (size_t i = 0; i < triCount; ++i) {
         Vec3 a = verts[tris[i * 3]], b = verts[tris[i * 3 + 1]], c = verts[tris[i * 3 + 2]];
@@ -312,6 +327,8 @@ void ParticleSystem::EmitOne(const EmitParams* params) {
     Color k = colorOverLifetimeStart;
     p.currentColor = {p.startColor.r * k.r, p.startColor.g * k.g, p.startColor.b * k.b, p.startColor.a * k.a};
   }
+  // Room for a burst at once, rather than growing a few times through the first one.
+  if (particles_.capacity() == 0) particles_.reserve(static_cast<size_t>(std::min(std::max(0, maxParticles), 64)));
   particles_.push_back(p);
 }
 

@@ -29,6 +29,7 @@ struct MeshDraw {
   int submesh;
   bool receiveShadows;
   const RendererComponent* renderer;
+  size_t order;  // place in the list: equal keys keep it (std::stable_sort would allocate)
 };
 
 // A skinned renderer whose mesh has no bone weights (or that has no bones) follows its own
@@ -116,12 +117,12 @@ void BuildRenderPlan(const std::vector<RendererComponent*>& list, RenderPlan& pl
     for (int s = 0; s < mesh->subMeshCount(); ++s) {
       const Material* m = SlotMaterialOf(*r, s);
       if (!m || mesh->GetTriangles(s).empty()) continue;
-      opaque.push_back({m, mesh, s, r->receiveShadows, r});
+      opaque.push_back({m, mesh, s, r->receiveShadows, r, opaque.size()});
     }
   }
-  std::stable_sort(opaque.begin(), opaque.end(), [](const MeshDraw& a, const MeshDraw& b) {
-    return std::tie(a.material, a.mesh, a.submesh, a.receiveShadows) <
-           std::tie(b.material, b.mesh, b.submesh, b.receiveShadows);
+  std::sort(opaque.begin(), opaque.end(), [](const MeshDraw& a, const MeshDraw& b) {
+    return std::tie(a.material, a.mesh, a.submesh, a.receiveShadows, a.order) <
+           std::tie(b.material, b.mesh, b.submesh, b.receiveShadows, b.order);
   });
   for (size_t i = 0; i < opaque.size();) {
     size_t j = i;

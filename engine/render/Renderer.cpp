@@ -44,6 +44,7 @@ struct RendererState {
   RenderStats last;
   bool inFrame = false;
   bool planWithoutGpu = false;
+  std::vector<RendererComponent*> list;  // the camera being drawn
   RenderPlan plan;
 };
 
@@ -103,7 +104,29 @@ void Renderer::RemoveOverlayPass(int id) {
 }
 
 std::vector<RendererComponent*> Renderer::BuildRenderList(const Camera& camera) {
-  std::vector<RendererComponent*> opaque, transparent;
+  std::vector<RendererComponent*> out;
+  BuildRenderList(camera, out);
+  return out;
+}
+
+namespace {
+// A renderer with its depth along the camera's view and its place in the scene walk (which
+// keeps equal depths in walk order without a stable sort, which would allocate).
+struct Sorted {
+  float depth;
+  uint32_t order;
+  RendererComponent* r;
+};
+}  // namespace
+
+void Renderer::BuildRenderList(const Camera& camera, std::vector<RendererComponent*>& out) {
+  out.clear();
+  static Scratch<Sorted> opaqueScratch, transparentScratch;
+  ScratchLease<Sorted> opaque(opaqueScratch), transparent(transparentScratch);
+  Transform* ct = camera.transform();
+  const Vec3 eye = ct ? ct->position() : Vec3{};
+  const Vec3 fwd = ct ? ct->forward() : Vec3::Forward();
+  uint32_t order = 0;
   Scene* scenes[] = {World::Get().activeScene(), World::Get().persistentScene()};
   for (Scene* s : scenes) {
     if (!s) continue;
@@ -113,28 +136,24 @@ std::vector<RendererComponent*> Renderer::BuildRenderList(const Camera& camera) 
         for (size_t c = 0; c < o->componentCount(); ++c) {
           auto* r = SceneObject::Cast<RendererComponent>(o->componentAt(c));
           if (!r || !r->isVisible() || !r->HasContent()) continue;
-          (r->IsTransparent() ? transparent : opaque).push_back(r);
+          const float depth = Vec3::Dot(r->worldBounds().center - eye, fwd);
+          (r->IsTransparent() ? *transparent : *opaque).push_back({depth, order++, r});
         }
         return true;
       });
   }
-  Transform* ct = camera.transform();
-  Vec3 eye = ct ? ct->position() : Vec3{};
-  Vec3 fwd = ct ? ct->forward() : Vec3::Forward();
-  auto depthOf = [&](RendererComponent* r) { return Vec3::Dot(r->worldBounds().center - eye, fwd); };
-  std::vector<std::pair<float, RendererComponent*>> o, t;
-  for (auto* r : opaque) o.push_back({depthOf(r), r});
-  for (auto* r : transparent) t.push_back({depthOf(r), r});
-  std::stable_sort(o.begin(), o.end(), [](auto& a, auto& b) { return a.first < b.first; });
-  std::stable_sort(t.begin(), t.end(), [](auto& a, auto& b) {
-    if (a.second->sortingOrder != b.second->sortingOrder) return a.second->sortingOrder < b.second->sortingOrder;
-    return a.first > b.first;
+  std::sort(opaque->begin(), opaque->end(), [](const Sorted& a, const Sorted& b) {
+    if (a.depth != b.depth) return a.depth < b.depth;
+    return a.order < b.order;
   });
-  std::vector<RendererComponent*> out;
-  out.reserve(o.size() + t.size());
-  for (auto& x : o) out.push_back(x.second);
-  for (auto& x : t) out.push_back(x.second);
-  return out;
+  std::sort(transparent->begin(), transparent->end(), [](const Sorted& a, const Sorted& b) {
+    if (a.r->sortingOrder != b.r->sortingOrder) return a.r->sortingOrder < b.r->sortingOrder;
+    if (a.depth != b.depth) return a.depth > b.depth;
+    return a.order < b.order;
+  });
+  out.reserve(opaque->size() + transparent->size());
+  for (const Sorted& x : *opaque) out.push_back(x.r);
+  for (const Sorted& x : *transparent) out.push_back(x.r);
 }
 
 bool Renderer::InitGpu(std::string* error) {
@@ -162,7 +181,8 @@ void Renderer::RenderFrame() {
   if (gpu) {
     gpu::BeginFrame(Screen::width, Screen::height);
     for (Camera* cam : *cameras) {
-      BuildRenderPlan(BuildRenderList(*cam), s.plan);
+      BuildRenderList(*cam, s.list);
+      BuildRenderPlan(s.list, s.plan);
       if (gpu::DrawCamera(*cam, s.plan, stats)) {
         CountPlan(s.plan, stats);
         ++stats.cameras;
@@ -172,7 +192,8 @@ void Renderer::RenderFrame() {
     stats.cameras = static_cast<int>(cameras->size());
     if (s.planWithoutGpu)
       for (Camera* cam : *cameras) {
-        BuildRenderPlan(BuildRenderList(*cam), s.plan);
+        BuildRenderList(*cam, s.list);
+        BuildRenderPlan(s.list, s.plan);
         CountPlan(s.plan, stats);
       }
   }

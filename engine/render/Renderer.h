@@ -44,6 +44,8 @@ class Renderer {
   // mask that have something to draw, opaque ones first (front to back), then transparent ones
   // (by sorting order, then back to front).
   static std::vector<RendererComponent*> BuildRenderList(const Camera& camera);
+  // The same into `out` (cleared first); every frame's drawing uses this one and keeps its vectors.
+  static void BuildRenderList(const Camera& camera, std::vector<RendererComponent*>& out);
 
   // GPU side (window front end) ------------------------------------------------------
   static bool InitGpu(std::string* error = nullptr);

@@ -1,3 +1,4 @@
+#include "engine/core/Scratch.h"
 #include "engine/render/RendererComponent.h"
 
 #include <algorithm>
@@ -130,7 +131,10 @@ void SkinnedMeshRenderer::ComputeSkinned(std::vector<Vec3>& positions, std::vect
   }
   // Per bone: world placement times bind pose; a missing bone keeps its vertices on the
   // renderer (mesh space as placed by the renderer's transform).
-  std::vector<Mat4> skin(bones.size());
+  static Scratch<Mat4> kept;  // kept: particles emitted from a body skin it every emission
+  ScratchLease<Mat4> lease(kept);
+  std::vector<Mat4>& skin = *lease;
+  skin.resize(bones.size());
   for (size_t b = 0; b < bones.size(); ++b) {
     Transform* t = bones[b].get();
     if (t && b < m->bindposes.size()) skin[b] = t->localToWorldMatrix() * m->bindposes[b];

@@ -1,7 +1,6 @@
 #include "engine/routines/Routine.h"
 
 #include <algorithm>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -33,9 +32,31 @@ struct RoutineState {
 
 namespace {
 
+// Running routines by id. Ids only grow, so appending keeps the list sorted; it is short.
+class RoutineIndex {
+ public:
+  void Add(uint64_t id, RoutineState* s) { items_.push_back({id, s}); }
+  RoutineState* Find(uint64_t id) const {
+    auto it = Lower(id);
+    return it != items_.end() && it->first == id ? it->second : nullptr;
+  }
+  void Remove(uint64_t id) {
+    auto it = Lower(id);
+    if (it != items_.end() && it->first == id) items_.erase(it);
+  }
+
+ private:
+  using Item = std::pair<uint64_t, RoutineState*>;
+  std::vector<Item>::const_iterator Lower(uint64_t id) const {
+    return std::lower_bound(items_.begin(), items_.end(), id, [](const Item& a, uint64_t v) { return a.first < v; });
+  }
+  std::vector<Item> items_;
+};
+
 struct RoutineScheduler {
   std::vector<std::unique_ptr<RoutineState>> list;
-  std::unordered_map<uint64_t, RoutineState*> byId;
+  std::vector<std::unique_ptr<RoutineState>> spare;  // ended states, cleared, for the next start
+  RoutineIndex byId;
   uint64_t nextId = 1;
   int busy = 0;  // > 0 while a pass or a stop loop walks the list: compaction waits
 };
@@ -52,7 +73,7 @@ struct Busy {
 
 void DestroyFrames(RoutineState* s) {
   s->ended = true;
-  S().byId.erase(s->id);
+  S().byId.Remove(s->id);
   auto root = std::exchange(s->root, {});
   s->current = {};
   s->wait = {};
@@ -66,7 +87,7 @@ void DestroyFrames(RoutineState* s) {
 void Stop(RoutineState* s) {
   if (!s->root && s->ended) return;
   s->ended = true;
-  S().byId.erase(s->id);
+  S().byId.Remove(s->id);
   if (s->running > 0) return;  // its body is on the stack: destroyed once it suspends
   DestroyFrames(s);
 }
@@ -93,9 +114,19 @@ bool Ready(RoutineState* s) {
 
 void Compact() {
   if (S().busy > 0) return;
-  auto& l = S().list;
-  l.erase(std::remove_if(l.begin(), l.end(), [](const std::unique_ptr<RoutineState>& s) { return s->ended && !s->root; }),
-          l.end());
+  auto& sch = S();
+  auto& l = sch.list;
+  size_t kept = 0;
+  for (size_t i = 0; i < l.size(); ++i) {
+    if (l[i]->ended && !l[i]->root) {
+      *l[i] = RoutineState{};
+      sch.spare.push_back(std::move(l[i]));
+    } else {
+      if (kept != i) l[kept] = std::move(l[i]);
+      ++kept;
+    }
+  }
+  l.resize(kept);
 }
 
 }  // namespace
@@ -118,7 +149,7 @@ void RootFinished(RoutineState* s, std::exception_ptr error) {
     }
   }
   s->ended = true;
-  S().byId.erase(s->id);
+  S().byId.Remove(s->id);
 }
 
 double ScaledNow() { return static_cast<double>(Time::time); }
@@ -134,9 +165,8 @@ bool Over(const RoutineState* s) {
 }  // namespace
 
 bool IsRunning(uint64_t id) {
-  auto& m = S().byId;
-  auto it = m.find(id);
-  return it != m.end() && !Over(it->second);
+  const RoutineState* s = S().byId.Find(id);
+  return s && !Over(s);
 }
 
 namespace {
@@ -209,7 +239,13 @@ RoutineHandle StartRoutineKept(Component* owner, Routine routine, std::shared_pt
     return {};
   }
   auto& sch = detail::S();
-  auto st = std::make_unique<detail::RoutineState>();
+  std::unique_ptr<detail::RoutineState> st;
+  if (!sch.spare.empty()) {
+    st = std::move(sch.spare.back());
+    sch.spare.pop_back();
+  } else {
+    st = std::make_unique<detail::RoutineState>();
+  }
   detail::RoutineState* s = st.get();
   s->id = sch.nextId++;
   s->owner = Ref<Component>(owner);
@@ -220,7 +256,7 @@ RoutineHandle StartRoutineKept(Component* owner, Routine routine, std::shared_pt
   s->waitFrame = Time::frameCount;
   s->keepAlive = std::move(keepAlive);
   sch.list.push_back(std::move(st));
-  sch.byId[s->id] = s;
+  sch.byId.Add(s->id, s);
   RoutineHandle h(s->id);
   {
     detail::Busy busy;
@@ -234,12 +270,11 @@ RoutineHandle StartRoutine(Component* owner, Routine routine) { return StartRout
 
 void StopRoutine(RoutineHandle h) {
   if (!h) return;
-  auto& m = detail::S().byId;
-  auto it = m.find(h.id());
-  if (it == m.end()) return;
+  detail::RoutineState* s = detail::S().byId.Find(h.id());
+  if (!s) return;
   {
     detail::Busy busy;
-    detail::Stop(it->second);
+    detail::Stop(s);
   }
   detail::Compact();
 }

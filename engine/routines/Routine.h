@@ -36,6 +36,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "engine/core/SmallBlocks.h"
 #include "engine/routines/AsyncOperation.h"
 
 namespace engine {
@@ -177,6 +178,10 @@ struct Routine::promise_type {
   detail::RoutineState* state = nullptr;
   handle_type parent;
   std::exception_ptr error;
+
+  // Frames come from kept blocks: starting a routine that ran before asks the heap for nothing.
+  static void* operator new(std::size_t size) { return SmallBlocks::Allocate(size); }
+  static void operator delete(void* p, std::size_t size) noexcept { SmallBlocks::Free(p, size); }
 
   Routine get_return_object() { return Routine(handle_type::from_promise(*this)); }
   std::suspend_always initial_suspend() noexcept { return {}; }

@@ -49,7 +49,9 @@ struct TweenData {
 
 struct Manager {
   std::vector<std::unique_ptr<TweenData>> list;
-  std::unordered_map<uint64_t, TweenData*> byId;
+  std::vector<std::unique_ptr<TweenData>> spare;  // ended tweens, cleared, for the next one
+  // Tweens not ended, by id; ids only grow, so appending keeps it sorted.
+  std::vector<std::pair<uint64_t, TweenData*>> byId;
   uint64_t nextId = 1;
   int busy = 0;
 };
@@ -67,19 +69,33 @@ struct Busy {
 void Compact() {
   auto& m = M();
   if (m.busy > 0) return;
-  m.list.erase(std::remove_if(m.list.begin(), m.list.end(), [](const std::unique_ptr<TweenData>& t) { return t->ended; }),
-               m.list.end());
+  size_t kept = 0;
+  for (size_t i = 0; i < m.list.size(); ++i) {
+    if (m.list[i]->ended) {
+      *m.list[i] = TweenData{};  // its driver and callbacks go now, as when it was deleted
+      m.spare.push_back(std::move(m.list[i]));
+    } else {
+      if (kept != i) m.list[kept] = std::move(m.list[i]);
+      ++kept;
+    }
+  }
+  m.list.resize(kept);
+}
+
+std::vector<std::pair<uint64_t, TweenData*>>::iterator Lower(uint64_t id) {
+  auto& v = M().byId;
+  return std::lower_bound(v.begin(), v.end(), id, [](const auto& a, uint64_t x) { return a.first < x; });
 }
 
 TweenData* Find(uint64_t id) {
-  auto& m = M().byId;
-  auto it = m.find(id);
-  return it == m.end() ? nullptr : it->second;
+  auto it = Lower(id);
+  return it != M().byId.end() && it->first == id ? it->second : nullptr;
 }
 
 void End(TweenData* t) {
   t->ended = true;
-  M().byId.erase(t->id);
+  auto it = Lower(t->id);
+  if (it != M().byId.end() && it->first == t->id) M().byId.erase(it);
 }
 
 void Call(const std::function<void()>& fn, const char* what, const TweenData* t) {
@@ -372,7 +388,13 @@ TweenHandle& TweenHandle::OnUpdate(std::function<void()> fn) {
 TweenHandle Tweens::Add(Object* target, std::unique_ptr<detail::TweenDriver> driver, float duration) {
   EnsureSystems();
   auto& m = M();
-  auto t = std::make_unique<TweenData>();
+  std::unique_ptr<TweenData> t;
+  if (!m.spare.empty()) {
+    t = std::move(m.spare.back());
+    m.spare.pop_back();
+  } else {
+    t = std::make_unique<TweenData>();
+  }
   t->id = m.nextId++;
   t->hasTarget = target != nullptr;
   t->target = target ? target->handle() : Handle{};
@@ -382,7 +404,7 @@ TweenHandle Tweens::Add(Object* target, std::unique_ptr<detail::TweenDriver> dri
   t->duration = std::isfinite(duration) ? std::max(0.0f, duration) : 0.0f;
   t->createdFrame = Time::frameCount;
   TweenHandle h(t->id);
-  m.byId[t->id] = t.get();
+  m.byId.push_back({t->id, t.get()});
   m.list.push_back(std::move(t));
   return h;
 }

@@ -30,6 +30,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/SmallBlocks.h"
 #include "engine/core/Math.h"
 #include "engine/core/Reflection.h"
 #include "engine/tweens/AnimationCurve.h"
@@ -64,6 +65,9 @@ namespace detail {
 // Apply() writes the value at eased progress `e` (may leave 0..1) of loop `loop`.
 struct TweenDriver {
   virtual ~TweenDriver() = default;
+  // Drivers come from kept blocks: a tween like one made before asks the heap for nothing.
+  static void* operator new(std::size_t size) { return SmallBlocks::Allocate(size); }
+  static void operator delete(void* p, std::size_t size) noexcept { SmallBlocks::Free(p, size); }
   virtual void Start(bool relative) = 0;
   virtual void Apply(float e, int loop, bool incremental) = 0;
 };

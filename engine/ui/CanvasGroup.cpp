@@ -29,11 +29,8 @@ CanvasGroup::State CanvasGroup::Apply(const State& parent, const SceneObject* o)
 }
 
 CanvasGroup::State CanvasGroup::Resolve(const SceneObject* o) {
-  std::vector<const SceneObject*> chain;
-  for (const SceneObject* p = o; p; p = p->parent()) chain.push_back(p);
-  State s;
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it) s = Apply(s, *it);
-  return s;
+  // From the root down: the parents' state first, then the groups on `o`.
+  return o ? Apply(Resolve(o->parent()), o) : State{};
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Scratch.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UISystem.h"
@@ -69,8 +70,11 @@ void Selectable::RefreshTint() {
 }
 
 void Selectable::RefreshAllTints() {
-  auto snapshot = Registry();
-  for (auto& r : snapshot)
+  // A copy: a tint may switch selectables on or off.
+  static Scratch<Ref<Selectable>> kept;
+  ScratchLease<Ref<Selectable>> snapshot(kept);
+  snapshot->assign(Registry().begin(), Registry().end());
+  for (auto& r : *snapshot)
     if (Selectable* s = r.get()) s->RefreshTint();
 }
 

@@ -98,9 +98,10 @@ void BuildUIDrawList(UIDrawList& out) {
   out.Clear();
   Canvas::ForceUpdateCanvases();
   Selectable::RefreshAllTints();
-  std::vector<ui_detail::GraphicEntry> entries;
-  ui_detail::CollectGraphics(entries);
-  for (auto& e : entries) {
+  static Scratch<ui_detail::GraphicEntry> kept;
+  ScratchLease<ui_detail::GraphicEntry> entries(kept);
+  ui_detail::CollectGraphics(*entries);
+  for (auto& e : *entries) {
     // Nothing to see: fully transparent, or wholly outside its clip (scrolled out of view).
     if (e.ctx.alpha <= 0 || e.graphic->color.a * e.graphic->canvasTint().a <= 0) continue;
     if (e.ctx.clipped) {

@@ -14,6 +14,7 @@
 #include "characters/RagdollData.h"
 #include "engine/animation/AnimationPlayer.h"
 #include "engine/physics/Joints.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Material.h"
 #include "engine/render/RendererComponent.h"
 
@@ -211,6 +212,47 @@ TEST_F(RagdollTest, AcidDissolvesAfterASecondUnlessAHitComesFirst) {
     EXPECT_GT(later, 0.2f);
     EXPECT_NE(r->sharedMaterial(), alien->dissolve[1]->GetComponent<RendererComponent>()->sharedMaterial())
         << "each part fades its own copy of the material";
+  }
+}
+
+// The whole-body capsule on AimLayer stands in for a standing character when a weapon aims;
+// once the character is down, however it went down, aiming rays pass where it stood.
+TEST_F(RagdollTest, AimingRaysPassWhereACharacterStoodOnceItIsDown) {
+  struct Case {
+    const char* how;
+    std::function<void(AlienProfile*)> down;
+  } cases[] = {
+      {"knocked down", [](AlienProfile* a) { Part(a, "Spine")->Hit({0, 0, 1}); }},
+      {"shattered", [](AlienProfile* a) {
+         EXPECT_EQ(Part(a, "Head")->Freeze(), a->sceneObject());
+         Part(a, "Head")->Hit({0, 0, 1});
+       }},
+      {"dissolved", [](AlienProfile* a) {
+         Part(a, "Spine")->ApplyAcid();
+         Seconds(AlienProfile::kAcidDelay + 0.1f);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    TearDown();
+    SetUp();
+    Ground();
+    AlienProfile* alien = SpawnAlien();
+    Step(2);
+    ASSERT_NE(alien->myCollider.get(), nullptr);
+    ASSERT_EQ(alien->myCollider->sceneObject()->layer(), Layer("AimLayer"));
+    const Vec3 chest = Part(alien, "Spine")->transform()->position();
+    const Ray aim(chest + Vec3{0, 0, -5}, {0, 0, 1});
+    const uint32_t aimMask = 1u << Layer("AimLayer");
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(aim, 10, aimMask, hit));
+    EXPECT_EQ(hit.collider, alien->myCollider.get()) << "standing, the capsule takes the aim";
+
+    c.down(alien);
+    Step(1);
+    ASSERT_EQ(record.hits.size(), 1u);
+    EXPECT_FALSE(alien->myCollider->enabled());
+    EXPECT_FALSE(Physics::Raycast(aim, 10, aimMask, hit)) << "an invisible capsule still takes the aim";
   }
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 
 #include "engine/core/ProjectSettings.h"
@@ -143,6 +144,112 @@ TEST_F(LevelAuthorTest, RefusesAGroundDamageNoCharacterCanReach) {
       EXPECT_FALSE(c.accepted) << e.what();
       EXPECT_NE(std::string(e.what()).find("Spikes"), std::string::npos) << e.what();
       EXPECT_NE(std::string(e.what()).find("GroundDamage"), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST_F(LevelAuthorTest, AStripActsWhenSomethingBringsAStandingCharacterOntoIt) {
+  // A strip reacts only to a standing character's root: a tag that follows a knocked body and
+  // puts whoever it touches somewhere, a ride on something that can be knocked about, and a
+  // magnet dragging tagged bodies all bring one; a magnet pulling bare bodies does not (a body
+  // that is down has switched its root off).
+  using Build = std::function<void(LevelBuilder&, SceneObject* a, SceneObject* b)>;
+  const Vec3 strip{0, 0, 3.5f}, onStrip{0, 0.12f, 3.5f}, offStrip{3.5f, 0.12f, 3.5f}, overStrip{0, 1, 3.5f};
+  struct Case {
+    const char* what;
+    Vec3 a, b;  // where the two characters stand
+    Build build;
+    const char* error;  // null: accepted
+  };
+  const Case cases[] = {
+      {"a tag on a body, landing on the strip", {-0.6f, 0, 1}, {0.9f, 0, 1.6f},
+       [&](LevelBuilder& l, SceneObject* a, SceneObject*) { l.Tag("Tag", a, {0.75f, 0.2f, 0}, l.Landing("L", onStrip)); },
+       nullptr},
+      {"a tag landing beside the strip", {-0.6f, 0, 1}, {0.9f, 0, 1.6f},
+       [&](LevelBuilder& l, SceneObject* a, SceneObject*) { l.Tag("Tag", a, {0.75f, 0.2f, 0}, l.Landing("L", offStrip)); },
+       "GroundDamage can never act"},
+      {"a tag landing high over the strip", {-0.6f, 0, 1}, {0.9f, 0, 1.6f},
+       [&](LevelBuilder& l, SceneObject* a, SceneObject*) { l.Tag("Tag", a, {0.75f, 0.2f, 0}, l.Landing("L", overStrip)); },
+       "GroundDamage can never act"},
+      {"a tag that holds the other character from the start", {-0.6f, 0, 1}, {0.9f, 0, 1.6f},
+       [&](LevelBuilder& l, SceneObject* a, SceneObject*) { l.Tag("Tag", a, {1.4f, 0.2f, 0.6f}, l.Landing("L", onStrip)); },
+       "already holds Level_Test/Other"},
+      {"a trigger where no root ever comes", {-0.6f, 0, 1}, {0.9f, 0, 1.6f},
+       [&](LevelBuilder& l, SceneObject*, SceneObject*) {
+         SceneObject* zone = l.Block("Zone", nullptr, {-3, 0.5f, 4.5f}, {0.6f, 1, 0.6f}, {}, true);
+         zone->GetComponent<Collider>()->isTrigger = true;
+         Add(zone, "RepositionTrigger", {{"transferringPos", RefTo(l.Landing("L", onStrip)->transform())}});
+       },
+       "GroundDamage can never act"},
+      {"a rider on a crate a hit can push", {-0.6f, 0, 1}, {0.9f, 0, 1.6f},
+       [&](LevelBuilder& l, SceneObject*, SceneObject* b) {
+         SceneObject* crate = l.Crate("Crate", {1.6f, 0, 1.6f}, 0.5f);
+         l.Ride(b, crate->transform(), {-0.7f, -0.25f, 0});
+       },
+       nullptr},
+      {"a rider on a post that never moves", {-0.6f, 0, 1}, {0.9f, 0, 1.6f},
+       [&](LevelBuilder& l, SceneObject*, SceneObject* b) { l.Ride(b, l.Landing("Post", {0.9f, 0, 0.2f})->transform(), {}); },
+       "GroundDamage can never act"},
+      {"a magnet over the strip pulling bare bodies", {-0.6f, 0, 1}, {0.9f, 0, 1.6f},
+       [&](LevelBuilder& l, SceneObject* a, SceneObject* b) { l.Magnet("Magnet", strip + Vec3{0, 0.3f, 0}, {a, b}, 40); },
+       "GroundDamage can never act"},
+      {"a tagged body too far from the other to meet it", {-2.2f, 0, 0}, {1.8f, 0, 4.6f},
+       [&](LevelBuilder& l, SceneObject* a, SceneObject*) { l.Tag("Tag", a, {0.75f, 0.2f, 0}, l.Landing("L", onStrip)); },
+       "GroundDamage can never act"},
+      {"a magnet dragging the tagged body past the other", {-2.2f, 0, 0}, {1.8f, 0, 4.6f},
+       [&](LevelBuilder& l, SceneObject* a, SceneObject*) {
+         l.Tag("Tag", a, {0.75f, 0.2f, 0}, l.Landing("L", onStrip));
+         l.Magnet("Magnet", {2.4f, 0.3f, 5.4f}, {a}, 40);
+       },
+       nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scene scene("authoring", -1, false);
+    LevelBuilder level(&scene, "Level_Test", kCharacterTemplate);
+    level.Camera({0, 3.2f, -6.5f}, {16, 0, 0}, 55, Color::White());
+    level.Ground({14, 0, 16}, "Stage/Grass", {0, 0, 2});
+    SceneObject* a = level.Character({c.a, 180}, "Carrier");
+    SceneObject* b = level.Character({c.b, 180}, "Other");
+    level.DamagingStrip("Spikes", strip, {1.5f, 0.12f, 0.5f});
+    try {
+      c.build(level, a, b);
+      level.Finish();
+      EXPECT_EQ(c.error, nullptr) << "accepted";
+    } catch (const AuthoringError& e) {
+      ASSERT_NE(c.error, nullptr) << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST_F(LevelAuthorTest, TurnedPiecesBlockTheSightOnlyWhereTheyAre) {
+  // A square plate turned on its corner beside the line of sight: its bounding box along the
+  // world axes would cover every body part, the plate itself leaves the head in view. The same
+  // plate unturned, moved over the character, hides it.
+  struct Case {
+    const char* what;
+    Vec3 at, euler;
+    bool accepted;
+  } cases[] = {
+      {"turned on its corner beside the character", {1.8f, 0.9f, 0}, {0, 0, 45}, true},
+      {"square in front of the character", {0.8f, 0.9f, 0}, {0, 0, 0}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scene scene("authoring", -1, false);
+    LevelBuilder level(&scene, "Level_Test", kCharacterTemplate);
+    level.Camera({0, 1.6f, -5}, {4, 0, 0}, 50, Color::White());
+    level.Ground({10, 0, 10}, "Stage/Grass");
+    level.Character({{-0.8f, 0, 1}, 180});
+    level.Character({{0.8f, 0, 1}, 180}, "Hidden");
+    level.Block("Plate", nullptr, c.at, {2, 2, 0.1f}, {}, true, c.euler);
+    try {
+      level.Finish({"Simple"});
+      EXPECT_TRUE(c.accepted) << "accepted";
+    } catch (const AuthoringError& e) {
+      EXPECT_FALSE(c.accepted) << e.what();
+      EXPECT_NE(std::string(e.what()).find("Hidden: the Simple cannot reach it"), std::string::npos) << e.what();
     }
   }
 }

@@ -198,6 +198,14 @@ TEST_F(LevelBakerTest, BakedLevelBuildsBackIntoTheAuthoredLevel) {
     added->owner = b->GetComponent<Body>();  // with a reference into the other character
     hat->transform()->SetParent(aSpine, false);  // attachment of a level object
     hat->transform()->SetLocalPosition({0, 0.7f, 0});
+    hat->GetComponent<Part>()->owner = b->GetComponent<Body>();  // ...that refers into the other character
+
+    // a level object that refers into both characters (a magnet listing the bodies it pulls)
+    SceneObject* magnet = SceneObject::Create("Magnet", level->transform());
+    auto* pull = magnet->AddComponent<Body>();
+    pull->lookTarget = a->transform()->Find("Hips");
+    pull->bones = {b->transform()->Find("Hips/Tail"), ground->transform(), a->transform()};
+    pull->prop = b;
 
     auto* bBody = b->GetComponent<Body>();
     bBody->limbs[1].label = "hook";   // a record list change: whole component state...

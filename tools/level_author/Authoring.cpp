@@ -18,6 +18,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RendererComponent.h"
+#include "tools/level_author/OrientedBox.h"
 #include "tools/level_baker/Baker.h"
 
 namespace smk::tools::authoring {
@@ -364,22 +365,7 @@ int LevelBuilder::Finish(const std::vector<std::string>& weapons) {
   if (total == 0) throw AuthoringError(name_ + ": a level needs at least one character");
   Set(Get(root_, "PuppetCountManager"), {{"totalPuppetsInThisLevel", total}});
 
-  // A damaging strip reacts only to a character's root touching it. Nothing in a level moves a
-  // standing character's root, so a strip acts only where a root already stands on it; one that
-  // no root reaches is a piece of the level that can never do anything.
-  std::vector<Box> roots;
-  for (SceneObject* who : characters_)
-    for (Component* profile : AllUnder(who, "AlienProfile"))
-      for (Collider* c : profile->sceneObject()->GetComponents<Collider>()) roots.push_back(WorldBox(c));
-  for (Component* strip : AllUnder(root_, "GroundDamage")) {
-    bool reached = false;
-    for (Collider* c : strip->sceneObject()->GetComponents<Collider>())
-      for (const Box& root : roots) reached = reached || WorldBox(c).Touches(root, 0.02f);
-    if (!reached)
-      throw AuthoringError(Where(strip->sceneObject()) +
-                           ": its GroundDamage can never act: no character's root reaches it (it reacts only to a "
-                           "character's root touching it)");
-  }
+  CheckStrips();
 
   // Every character must show a few body parts where a finger can aim: inside the level camera's
   // picture, above the banner strip and the aim floor.
@@ -459,27 +445,6 @@ bool Has(const Component* c, Reach r) {
   return false;
 }
 
-// Whether the segment from `a` to `b` passes through the box.
-bool Crosses(const Box& box, Vec3 a, Vec3 b) {
-  if (!box.valid) return false;
-  float t0 = 0, t1 = 1;
-  const float from[3] = {a.x, a.y, a.z}, to[3] = {b.x, b.y, b.z};
-  const float lo[3] = {box.lo.x, box.lo.y, box.lo.z}, hi[3] = {box.hi.x, box.hi.y, box.hi.z};
-  for (int i = 0; i < 3; ++i) {
-    const float d = to[i] - from[i];
-    if (std::abs(d) < 1e-6f) {
-      if (from[i] < lo[i] || from[i] > hi[i]) return false;
-      continue;
-    }
-    float u = (lo[i] - from[i]) / d, v = (hi[i] - from[i]) / d;
-    if (u > v) std::swap(u, v);
-    t0 = std::max(t0, u);
-    t1 = std::min(t1, v);
-    if (t0 > t1) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 void LevelBuilder::CheckWeaponReach(const std::vector<std::string>& weapons) const {
@@ -494,11 +459,11 @@ void LevelBuilder::CheckWeaponReach(const std::vector<std::string>& weapons) con
   };
   const int boundary = ProjectSettings::Get().NameToLayer("Boundry");
   // What stands between the camera and a character: solid pieces of the stage (the unseen
-  // walls on the Boundry layer stop only what flies).
-  std::vector<std::pair<Box, bool>> blockers;
+  // walls on the Boundry layer stop only what flies), each as turned as its piece.
+  std::vector<std::pair<OrientedBox, bool>> blockers;
   for (Collider* c : root_->GetComponentsInChildren<Collider>(true)) {
     if (c->isTrigger || isCharacter(c->sceneObject()) || c->sceneObject()->CompareTag("Ground")) continue;
-    blockers.push_back({WorldBox(c), c->sceneObject()->layer() == boundary});
+    blockers.push_back({OrientedBox::Of(c), c->sceneObject()->layer() == boundary});
   }
   const Vec3 eye = camera_->transform()->position();
   for (const std::string& weapon : weapons) {
@@ -513,8 +478,8 @@ void LevelBuilder::CheckWeaponReach(const std::vector<std::string>& weapons) con
         any = true;
         Vec3 at = part->transform()->position();
         if (auto* col = part->GetComponent<Collider>()) {
-          Box b = WorldBox(col);
-          if (b.valid) at = (b.lo + b.hi) * 0.5f;
+          const OrientedBox b = OrientedBox::Of(col);
+          if (b.valid) at = b.center;
         }
         const Vec3 s = camera_->WorldToScreenPoint(at);
         if (s.z <= camera_->nearClipPlane || s.x < 10 || s.x > kCheckWidth - 10 || s.y < kAimFloor + 10 ||
@@ -522,7 +487,7 @@ void LevelBuilder::CheckWeaponReach(const std::vector<std::string>& weapons) con
           continue;
         bool blocked = false;
         for (auto& [box, onlyFlying] : blockers)
-          if ((!onlyFlying || flies) && Crosses(box, eye, at)) blocked = true;
+          if ((!onlyFlying || flies) && box.Crosses(eye, at)) blocked = true;
         if (!blocked) ++inSight;
       }
       if (!any)

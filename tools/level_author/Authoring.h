@@ -83,6 +83,21 @@ class LevelBuilder {
   // A placeholder figure that turns into a ragdoll when struck (counts as a character).
   engine::SceneObject* Placeholder(const std::string& name, const Placement& at, const std::string& figureTemplate);
 
+  // Pieces that bring characters somewhere (tools/level_author/Movers.cpp).
+  // Where a mover puts a character's root: at `at`, e.g. on the top of a strip (a root put into
+  // the strip would have its body start inside it when it falls).
+  engine::SceneObject* Landing(const std::string& name, engine::Vec3 at);
+  // A tag that keeps to a character's hips at `offset` (Positioner) and moves any standing
+  // character whose root enters it to `landing` (RepositionTrigger); shown as a small ball.
+  engine::SceneObject* Tag(const std::string& name, engine::SceneObject* carrier, engine::Vec3 offset,
+                           engine::SceneObject* landing, float size = 0.6f);
+  // A magnet whose foot is at `at`: it pulls the listed characters towards its foot once they
+  // are down (AttractionForce).
+  engine::SceneObject* Magnet(const std::string& name, engine::Vec3 at, const std::vector<engine::SceneObject*>& pulled,
+                              float force);
+  // Keeps a character's root at `target` + `offset` every frame (Positioner on the root).
+  void Ride(engine::SceneObject* character, engine::Transform* target, engine::Vec3 offset);
+
   // A character: a copy of the character template, marked for the baker. An empty name keeps
   // the template's name.
   engine::SceneObject* Character(const Placement& at, const std::string& name = "");
@@ -104,6 +119,7 @@ class LevelBuilder {
   engine::SceneObject* Holder();  // inactive holder of the level's own templates (trash)
   void CheckWeaponReach(const std::vector<std::string>& weapons) const;
   void CheckTriggers() const;
+  void CheckStrips() const;  // tools/level_author/StripReach.cpp
 
   engine::Scene* scene_;
   std::string name_;

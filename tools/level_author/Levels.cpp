@@ -5,6 +5,7 @@
 #include "tools/level_author/LevelsProjectiles.h"
 #include "tools/level_author/LevelsProps.h"
 #include "tools/level_author/LevelsRope.h"
+#include "tools/level_author/LevelsSpikes.h"
 
 #include <algorithm>
 
@@ -179,9 +180,17 @@ void Level05(LevelBuilder& l) {
   l.Camera({0, 2.6f, -6.6f}, {12, 0, 0}, 50, kDusk, 0.3f);
   l.Fog({0.93f, 0.70f, 0.55f, 1}, 1, 8, 30);
   l.Ground({12, 0, 14}, "Stage/Stone", {0, 0, 2});
-  l.Character({{-1.2f, 0, 0.2f}, kFacing + 10});
-  l.Character({{0.1f, 0, 2.4f}, kFacing}, "Jumper");
-  l.Character({{1.3f, 0, 0.5f}, kFacing - 30});
+  l.DamagingStrip("Spikes", {0.2f, 0, 1.4f}, {3.8f, 0.12f, 0.5f});
+  l.DamagingStrip("Spikes", {0, 0, 3.6f}, {5.5f, 0.12f, 0.5f});
+  SceneObject* front = l.Landing("LandingFront", {0.6f, 0.12f, 1.4f});
+  SceneObject* back = l.Landing("LandingBack", {-0.4f, 0.12f, 3.6f});
+  SceneObject* left = l.Character({{-1.2f, 0, 0.2f}, kFacing + 10});
+  SceneObject* jumper = l.Character({{0.1f, 0, 2.4f}, kFacing}, "Jumper");
+  SceneObject* right = l.Character({{1.3f, 0, 0.5f}, kFacing - 30});
+  // whoever the front pair's tags touch on their way to the magnet lands on a strip
+  l.Tag("Tag", left, {0.5f, 0.2f, 0.6f}, back);
+  l.Tag("Tag", right, {-0.5f, 0.2f, 0.6f}, front);
+  l.Magnet("Magnet", {0.1f, 0.3f, 4.4f}, {left, right, jumper}, 40);
   LootBox(l, {-2.3f, 0, 1.4f}, 25);
 }
 
@@ -252,11 +261,20 @@ void Level10(LevelBuilder& l) {
 void Level11(LevelBuilder& l) {
   l.Camera({0, 3.0f, -7.4f}, {14, 0, 0}, 50, kDusk, 0.4f);
   l.Ground({14, 0, 14}, "Stage/Sand", {0, 0, 2});
+  l.DamagingStrip("Spikes", {-2.4f, 0, 2}, {0.5f, 0.12f, 5});
+  l.DamagingStrip("Spikes", {2.4f, 0, 2}, {0.5f, 0.12f, 5});
+  l.DamagingStrip("Spikes", {0, 0, 4.3f}, {5.3f, 0.12f, 0.5f});
   l.Crate("Crate", {-1.6f, 0, 3.2f}, 0.6f, 10);
   l.Crate("Crate", {1.5f, 0, 3.4f}, 0.6f, -20);
-  l.Character({{-1.2f, 0, 0.6f}, kFacing + 25}, "Gladiator");
-  l.Character({{0, 0, 2.0f}, kFacing});
-  l.Character({{1.2f, 0, 0.4f}, kFacing - 25});
+  SceneObject* gladiator = l.Character({{-1.2f, 0, 0.6f}, kFacing + 25}, "Gladiator");
+  SceneObject* middle = l.Character({{0, 0, 2.0f}, kFacing});
+  SceneObject* right = l.Character({{1.2f, 0, 0.4f}, kFacing - 25});
+  // the fighters' tags throw whoever they touch onto the spiked edge of the arena
+  l.Tag("Tag", gladiator, {0.6f, 0.2f, 0.6f}, l.Landing("LandingLeft", {-2.4f, 0.12f, 2.2f}));
+  l.Tag("Tag", right, {-0.6f, 0.2f, 0.6f}, l.Landing("LandingRight", {2.4f, 0.12f, 2.0f}));
+  l.Tag("Tag", middle, {-0.7f, 0.25f, 0.45f}, l.Landing("LandingBack", {0.3f, 0.12f, 4.3f}));
+  // the arena's magnet drags the fallen fighters back past the champion
+  l.Magnet("Magnet", {-0.3f, 0.3f, 4.9f}, {gladiator, middle, right}, 40);
   SceneObject* champ = l.Character({{0.4f, 0, 3.4f}, kFacing - 10}, "Champion");
   Scale(champ, 1.1f);
   Set(Get(Named(champ, "Head"), "ReceiverRagdoll"), {{"useForceMultiplier", true}, {"multiplierAmount", 1.6f}});
@@ -304,7 +322,7 @@ const std::vector<LevelEntry>& AllLevels() {
       {"Level_04", false, Level04, {"Arrow", "Simple"}, "A training dummy between a coach and a pupil (the dummy only takes strikes)."},
       {"Row_01", false, Row01, {"Canon"}, "Four in a staggered row and one aside: one ball, many bodies."},
       {"Cannon_01", false, CannonWall, {"Canon"}, "Three leaning on a low wall and one on top of it."},
-      {"Level_05", false, Level05, {"Canon", "Simple"}, "Dusk fog with one character far back."},
+      {"Level_05", false, Level05, {"Canon", "Simple"}, "Dusk fog and two spike strips: a magnet drags the front pair back, their tags throw whoever they touch onto the spikes."},
       {"Yard_01", false, Yard01, {"Knife"}, "A yard of crates and bottles that take the knives with them."},
       {"Knife_01", false, KnifeKitchen, {"Knife"}, "A kitchen counter with bottles, the cook behind it."},
       {"Level_06", false, Level06, {"Knife", "Simple"}, "Four in a wide field before a statue."},
@@ -329,7 +347,7 @@ const std::vector<LevelEntry>& AllLevels() {
       {"Mix_Spikes", false, MixSpikes, {"Simple", "Arrow", "Slingshot"}, "Two standing on spike strips, one between them."},
       {"Props_02", false, PropsGlass, {"Simple", "Knife", "MagicWand"}, "Glass panes behind the characters, bottles on a side table."},
       {"Mix_BarrelRing", false, MixBarrelRing, {"Canon", "Slingshot", "Simple"}, "A ring of barrels round the middle character."},
-      {"Level_11", false, Level11, {"Simple", "AcidHand", "WhipLash"}, "An arena with a champion whose head takes more force."},
+      {"Level_11", false, Level11, {"Simple", "AcidHand", "WhipLash"}, "A spiked arena: a fighter's tag throws whoever it touches onto the edge; the champion's head takes more force."},
       {"Props_03", false, PropsIce, {"Simple", "Freezer", "Arrow"}, "Ice blocks on the snow, a barrel and a loot crate among them."},
       {"Mix_Glass", false, MixGlassGallery, {"Knife", "Simple", "SpiderMan"}, "A gallery of glass panes in two staggered rows."},
       {"Mix_IceMarket", false, MixIceMarket, {"Freezer", "Simple", "Canon"}, "Market stalls with bottles and ice, traders behind them."},
@@ -357,6 +375,8 @@ const std::vector<LevelEntry>& AllLevels() {
       {"Mix_Bridge", false, MixBridge, {"SpiderMan", "Simple", "Knife"}, "Two on a plank bridge, a troll beneath."},
       {"Mix_SnowFort", false, MixSnowFort, {"Freezer", "Simple", "Canon"}, "A snow fort wall with one on top and two defenders behind."},
       {"Mix_Finale", false, MixFinale, {"Simple", "Canon", "Freezer", "WhipLash", "Arrow"}, "The busiest stage: ten characters among every kind of prop."},
+      {"Spikes_Magnet", false, SpikesMagnet, {"Simple", "Canon"}, "A magnet drags the front pair back; their tags send the ones in between onto its spikes."},
+      {"Spikes_Lanterns", false, SpikesLanterns, {"SpiderMan", "WhipLash"}, "Night lanterns: a body swung into another sends it, by its lantern, into a side pit."},
       {"Simple", false, Simple, {"Simple"}, "One character again: the sequence starts over after it."},
   };
   return levels;

@@ -107,6 +107,7 @@ class LevelBaker {
     bakedRoot_->SetActive(false);
     for (size_t i = 0; i < chars_.size(); ++i) MakeMarker(chars_[i], static_cast<int>(i));
     for (size_t i = 0; i < chars_.size(); ++i) Diff(chars_[i], static_cast<int>(i));
+    LevelReferences();
     for (auto& c : chars_) Replace(c);
     return report_;
   }
@@ -570,6 +571,62 @@ class LevelBaker {
           BackRefsForInternal(c, ci, cl[k], static_cast<int>(k), path, f->type,
                               f->address(static_cast<Object*>(cl[k])), f->name);
       }
+    }
+  }
+
+  // Level objects (and objects hung into characters) that refer to a part of a character: the
+  // part is rebuilt at run time, so the reference becomes a back reference of that character's
+  // spawn, with the level object's component as its owner.
+  void LevelReferences() {
+    std::vector<SceneObject*> objects;
+    level_->VisitDepthFirst(true, [&](const SceneObject* o) {
+      if (o == bakedRoot_) return false;
+      objects.push_back(const_cast<SceneObject*>(o));
+      return true;
+    });
+    for (SceneObject* o : objects) {
+      bool part = false;
+      for (const Character& c : chars_)
+        if (auto it = c.cpaths.find(o); it != c.cpaths.end() && c.tmap.count(it->second)) part = true;
+      if (part) continue;
+      for (size_t i = 1; i < o->componentCount(); ++i) {
+        Component* comp = o->componentAt(i);
+        for (const FieldInfo* f : comp->GetClass().AllFields())
+          LevelReference(comp, f->type, f->address(static_cast<Object*>(comp)), f->name);
+      }
+    }
+  }
+
+  void LevelReference(Component* owner, const TypeInfo* t, void* addr, const std::string& member) {
+    switch (t->kind) {
+      case TypeKind::ObjectRef: {
+        Meaning m = InCharacter(static_cast<RefBase*>(addr)->object(), -1, false);
+        if (m.k != Meaning::K::OtherChar) return;
+        BakedBackReference br;
+        br.owner = static_cast<Object*>(owner);
+        br.ownerType = owner->GetClass().name;
+        br.field = member;
+        br.targetPath = m.path;
+        br.targetType = m.typeName;
+        br.targetTypeIndex = m.typeIndex;
+        chars_[m.character].spawn->backReferences.push_back(std::move(br));
+        ++report_.records;
+        static_cast<RefBase*>(addr)->SetHandle({});  // set again when the character is built
+        return;
+      }
+      case TypeKind::Record:
+        if (t->valueType) return;
+        for (const FieldInfo* f : t->Class()->AllFields()) LevelReference(owner, f->type, f->address(addr), member + "." + f->name);
+        return;
+      case TypeKind::List:
+      case TypeKind::Array: {
+        size_t n = t->count(addr);
+        for (size_t i = 0; i < n; ++i)
+          if (void* e = t->at(addr, i))
+            LevelReference(owner, t->element, e, member + ".Array.data[" + std::to_string(i) + "]");
+        return;
+      }
+      default: return;
     }
   }
 

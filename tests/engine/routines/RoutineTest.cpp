@@ -324,3 +324,18 @@ TEST_F(RoutineTest, ResetEndsEverything) {
   World::Get().Reset();
   EXPECT_EQ(RunningRoutineCount(), 0);
 }
+
+// The state and frame of an ended routine serve the next one started: the old handle must not
+// reach the new routine.
+TEST_F(RoutineTest, AHandleOfAnEndedRoutineDoesNotReachTheOneStartedAfterIt) {
+  RoutineHandle old = StartRoutine(runner, runner->Steps(1));
+  World::Get().Frame(0.016f);
+  ASSERT_FALSE(old.IsRunning());
+  runner->log.clear();
+  RoutineHandle next = StartRoutine(runner, runner->Steps(3));
+  StopRoutine(old);
+  EXPECT_FALSE(old.IsRunning());
+  EXPECT_TRUE(next.IsRunning());
+  EXPECT_EQ(FramesUntil("end", 0.016f), 3);
+  EXPECT_EQ(runner->log, (std::vector<std::string>{"step0", "step1", "step2", "end"}));
+}

@@ -348,3 +348,19 @@ TEST_F(TweenTest, PauseRestartAndBadInput) {
   EXPECT_EQ(t->localPosition().x, 7);
   EXPECT_FALSE(zero.IsActive());
 }
+
+// An ended tween's record serves the next tween made: the old handle must not reach it.
+TEST_F(TweenTest, AHandleOfAnEndedTweenDoesNotReachTheOneMadeAfterIt) {
+  TweenHandle old = Tweens::LocalMove(t, {1, 0, 0}, 0.1f);
+  Frames(2);
+  ASSERT_FALSE(old.IsActive());
+  int completed = 0;
+  TweenHandle next = Tweens::LocalMove(t, {5, 0, 0}, 0.5f).SetEase(Ease::Linear).OnComplete([&] { ++completed; });
+  old.Kill();
+  old.OnComplete([&] { completed += 100; });
+  EXPECT_FALSE(old.IsActive());
+  EXPECT_TRUE(next.IsActive());
+  Frames(5);
+  EXPECT_EQ(t->localPosition(), Vec3(5, 0, 0));
+  EXPECT_EQ(completed, 1);
+}
