@@ -46,7 +46,7 @@ Transform* SceneObject::ReplaceTransform(std::unique_ptr<Transform> t) {
   t->localPosition_ = old->localPosition_;
   t->localRotation_ = old->localRotation_;
   t->localScale_ = old->localScale_;
-  t->MarkDirty();
+  t->MarkDirtyForce();  // a new transform starts dirty, while the children may be clean
   transform_ = t.get();
   components_[0] = std::move(t);
   World::Get().ComponentAdded(transform_);

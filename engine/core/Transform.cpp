@@ -14,8 +14,10 @@ SMK_REGISTER(Transform, "Engine.Transform") {
   r.Property("localEulerAngles", &Transform::localEulerAngles, &Transform::SetLocalEulerAngles);
 }
 
+// A dirty transform's whole subtree is dirty (a transform is recomputed only after its parent),
+// so marking stops at the first dirty one: writing a stale transform costs nothing more.
 void Transform::MarkDirty() const {
-  if (dirty_) return;  // a dirty node's subtree is already dirty
+  if (dirty_) return;
   dirty_ = true;
   SceneObject* o = sceneObject();
   if (!o) return;
@@ -25,26 +27,26 @@ void Transform::MarkDirty() const {
 void Transform::SetLocalPosition(Vec3 p) {
   localPosition_ = p;
   ++version_;
-  MarkDirtyForce();
+  MarkDirty();
 }
 
 void Transform::SetLocalRotation(Quat q) {
   localRotation_ = q.Normalized();
   ++version_;
-  MarkDirtyForce();
+  MarkDirty();
 }
 
 void Transform::SetLocalScale(Vec3 s) {
   localScale_ = s;
   ++version_;
-  MarkDirtyForce();
+  MarkDirty();
 }
 
 void Transform::SetLocalPositionAndRotation(Vec3 p, Quat q) {
   localPosition_ = p;
   localRotation_ = q.Normalized();
   ++version_;
-  MarkDirtyForce();
+  MarkDirty();
 }
 
 void Transform::MarkDirtyForce() const {

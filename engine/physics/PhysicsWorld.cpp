@@ -4,6 +4,8 @@
 // PhysicsWorldStep.cpp, contact events in PhysicsWorldContacts.cpp; queries are in Physics.cpp.
 #include "engine/physics/PhysicsWorld.h"
 
+#include <array>
+#include <bit>
 #include <cstring>
 
 #include "engine/core/ProjectSettings.h"
@@ -24,6 +26,12 @@ struct LayerFilter : btOverlapFilterCallback {
   const std::array<uint32_t, 32>* matrix;
   explicit LayerFilter(const std::array<uint32_t, 32>* m) : matrix(m) {}
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+    int g0 = p0->m_collisionFilterGroup, g1 = p1->m_collisionFilterGroup;
+    if (g0 & g1 & kGroupTagged) {
+      if (!(g0 & g1 & kGroupHasShape)) return false;
+      // Two bodies' own objects are two bodies; anything else may be a body's attached trigger.
+      if (g0 & g1 & kGroupBody) return ((*matrix)[g0 & 31] >> (g1 & 31)) & 1u;
+    }
     const Actor* a = ActorOf(static_cast<btCollisionObject*>(p0->m_clientObject));
     const Actor* b = ActorOf(static_cast<btCollisionObject*>(p1->m_clientObject));
     if (!a || !b || !a->hasShape || !b->hasShape) return false;
@@ -43,10 +51,22 @@ const bool kRegistered = [] {
 }  // namespace
 
 bool JointParams::operator==(const JointParams& o) const {
-  return connected == o.connected && connectedSet == o.connectedSet && !Differs(anchor, o.anchor) &&
-         !Differs(connectedAnchor, o.connectedAnchor) && !Differs(axis, o.axis) && !Differs(swingAxis, o.swingAxis) &&
-         autoConfigure == o.autoConfigure && enableCollision == o.enableCollision &&
-         std::memcmp(limits, o.limits, sizeof(limits)) == 0 && std::memcmp(flags, o.flags, sizeof(flags)) == 0;
+  auto sameBits = [](const float* a, const float* b, size_t n) {  // as memcmp, without the call
+    for (size_t i = 0; i < n; ++i)
+      if (std::bit_cast<uint32_t>(a[i]) != std::bit_cast<uint32_t>(b[i])) return false;
+    return true;
+  };
+  if (!(connected == o.connected && connectedSet == o.connectedSet && autoConfigure == o.autoConfigure &&
+        enableCollision == o.enableCollision && sameBits(limits, o.limits, 8) && flags[0] == o.flags[0] &&
+        flags[1] == o.flags[1] && flags[2] == o.flags[2]))
+    return false;
+  // Vectors: the same bits (the usual case, nothing written) or within rounding.
+  auto near = [](const Vec3& a, const Vec3& b) {
+    using Bits = std::array<uint32_t, 3>;
+    return std::bit_cast<Bits>(a) == std::bit_cast<Bits>(b) || !Differs(a, b);
+  };
+  return near(anchor, o.anchor) && near(connectedAnchor, o.connectedAnchor) && near(axis, o.axis) &&
+         near(swingAxis, o.swingAxis);
 }
 
 // ------------------------------------------------------------------ world
@@ -81,6 +101,7 @@ void PhysicsWorld::Reset() {
     if (j->constraint) world_->removeConstraint(j->constraint.get());
   }
   joints_.clear();
+  feedbackJoints_ = springJoints_ = 0;
   for (auto& c : colliders_) {
     if (c->collider) c->collider->rec_ = nullptr;
     if (c->object) world_->removeCollisionObject(c->object.get());
@@ -154,6 +175,11 @@ void PhysicsWorld::RemoveBody(RigidBody* rb) {
   }
   if (b->inWorld) RemoveBodyFromWorld(b);
   if (b->inDirtyList) EraseValue(dirtyBodies_, b);
+  for (auto& other : bodies_)
+    if (other->parentBody == b) {
+      other->parentBody = nullptr;
+      other->depthChain = 0;  // looked up again
+    }
   EraseValue(writeOrder_, b);
   rb->rec_ = nullptr;
   int idx = b->index;
@@ -205,6 +231,7 @@ void PhysicsWorld::AddJoint(Joint* joint) {
     rec->kind = JointKind::Hinge;
   else
     rec->kind = JointKind::Fixed;
+  if (rec->kind == JointKind::Spring) ++springJoints_;
   rec->index = static_cast<int>(joints_.size());
   joint->rec_ = rec.get();
   JointRecord* j = rec.get();
@@ -216,6 +243,7 @@ void PhysicsWorld::RemoveJoint(Joint* joint) {
   JointRecord* j = joint->rec_;
   if (!j) return;
   DestroyConstraint(j);
+  if (j->kind == JointKind::Spring) --springJoints_;
   if (j->inDirtyList) EraseValue(dirtyJoints_, j);
   joint->rec_ = nullptr;
   int idx = j->index;
@@ -287,6 +315,8 @@ void PhysicsWorld::Detach(ColliderRecord* c) {
     // Keep the other children's indices valid until the body is rebuilt.
     for (ColliderRecord*& x : c->owner->children)
       if (x == c) x = nullptr;
+    c->owner->firstChild = c->owner->children.empty() ? nullptr : c->owner->children[0];
+    c->owner->firstChildId = c->owner->firstChild ? c->owner->firstChild->id : 0;
     MarkBodyDirty(c->owner);
   }
   RemoveOwnObject(c);
@@ -339,7 +369,7 @@ void PhysicsWorld::ReaddAll() {
   for (auto& c : colliders_)
     if (c->object) {
       world_->removeCollisionObject(c->object.get());
-      world_->addCollisionObject(c->object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+      world_->addCollisionObject(c->object.get(), FilterGroupOf(c->actor), btBroadphaseProxy::AllFilter);
     }
 }
 

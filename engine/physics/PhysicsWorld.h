@@ -58,15 +58,29 @@ struct ShapeParams {
 };
 
 struct ColliderRecord {
+  // What every step reads comes first (the first four cache lines are fetched ahead).
   Collider* collider = nullptr;
   SceneObject* sceneObject = nullptr;  // the collider's (a component never changes objects)
   ShapeType kind = ShapeType::None;
   uint32_t id = 0;  // new for every entry into the world and change of kind: a contact episode key
   bool idTrigger = false;  // the trigger flag `id` was given for
   int index = -1;   // in PhysicsWorld::colliders_
+  uint64_t chain = 0;  // ChainStamp of its transform when last looked at
+
+  // Where it belongs.
+  BodyRecord* owner = nullptr;  // body (solid child or attached trigger)
+  bool solid = false;           // part of the owner's shape
+  int childIndex = -1;          // index in the owner's solids
+  std::unique_ptr<btCollisionShape> shape;  // null: nothing to build (empty mesh)
+  std::unique_ptr<btCollisionObject> object;  // own collision object (static colliders and triggers)
+  const PhysicsMaterial* material = nullptr;
+  float matFriction = -1, matBounce = -1;
+  uint8_t matFc = 0, matBc = 0;
 
   ShapeParams built;
-  std::unique_ptr<btCollisionShape> shape;  // null: nothing to build (empty mesh)
+  Vec3 relPos;                  // solid child: object pose in the body object's frame
+  Quat relRot;
+
   std::unique_ptr<btTriangleIndexVertexArray> meshData;
   std::vector<btVector3> meshVerts;
   std::vector<int> meshTris;
@@ -77,48 +91,33 @@ struct ColliderRecord {
   bool warnedConcave = false;
   bool inDirtyList = false;
 
-  // Where it belongs.
-  BodyRecord* owner = nullptr;  // body (solid child or attached trigger)
-  bool solid = false;           // part of the owner's shape
-  int childIndex = -1;          // index in the owner's solids
-  Vec3 relPos;                  // solid child: object pose in the body object's frame
-  Quat relRot;
-
-  // Own collision object (static colliders and triggers).
-  std::unique_ptr<btCollisionObject> object;
-  Actor actor;
+  Actor actor;  // of the own collision object
   Vec3 lastPos;
   Quat lastRot;
-  uint64_t chain = 0;  // ChainStamp of its transform when last looked at
   int layer = 0;
-  const PhysicsMaterial* material = nullptr;
-  float matFriction = -1, matBounce = -1;
-  uint8_t matFc = 0, matBc = 0;
 };
 
 struct BodyRecord {
-  // What every step reads of every body comes first, in as few cache lines as possible.
+  // What every step reads of every body comes first (the first five cache lines are fetched
+  // ahead by the step's passes); the rest is for structural changes and kinematic moves.
   RigidBody* rb = nullptr;
   SceneObject* sceneObject = nullptr;  // the body's
   std::unique_ptr<btRigidBody> body;
   uint64_t chain = 0;  // ChainStamp of its transform at the last push or write
+  // ChainStamp taken in the sync pass numbered `stampSync` (shared by the colliders on the
+  // body's own object and the body).
+  uint64_t stampMemo = 0;
+  uint64_t stampSync = 0;
   bool inWorld = false;
   bool kinematic = false;  // as applied to Bullet
   bool moveTarget = false;
   bool activeBefore = false;
   int depth = 0;             // in the hierarchy, as of the transform chain `depthChain`
   uint64_t depthChain = 0;
-
-  int index = -1;
-  std::unique_ptr<btCompoundShape> compound;
-  std::vector<ColliderRecord*> solids;    // solid colliders that belong to it
-  std::vector<ColliderRecord*> children;  // those in the shape, by child index (null: left since)
-  bool useCompound = false;
-  Vec3 com;  // centre of mass in the object's frame (unscaled)
-  btVector3 localInertiaUnit{1, 1, 1};  // inertia for mass 1
-  bool shapeDirty = true;
-  bool inDirtyList = false;
-  Actor actor;
+  // As of `depthChain` too: the body on the parent object (if any) and whether the parent's
+  // world scale is one, so that a pose can be written against the parent body's new pose.
+  BodyRecord* parentBody = nullptr;
+  bool parentUnitScale = false;
 
   // Values applied to Bullet, compared with the component's fields every step.
   float mass = -1, drag = -1, angularDrag = -1, dampingDt = -1;
@@ -126,17 +125,32 @@ struct BodyRecord {
   int constraints = -1, ccd = -1;
   bool paramsApplied = false;
 
+  Actor actor;
+  Vec3 com;  // centre of mass in the object's frame (unscaled)
+  std::vector<ColliderRecord*> children;  // those in the shape, by child index (null: left since)
+  bool useCompound = false;
+  ColliderRecord* firstChild = nullptr;  // children[0], or null (next to the actor for contacts)
+  uint32_t firstChildId = 0;              // its id
+
   Vec3 lastPos;  // transform pose at the last push or write
   Quat lastRot;
-  Vec3 movePos;
-  Quat moveRot;
-  bool pendingRotMove = false;
-
   // Interpolation: the object pose at the end of the step before the last one.
   Vec3 prevPos;
   Quat prevRot;
   uint64_t writtenStep = 0;  // step whose end pose was last written
   bool showingBlend = false;  // the transform holds a blended pose, not the step's
+  btVector3 preLin{0, 0, 0}, preAng{0, 0, 0};
+
+  int index = -1;
+  std::unique_ptr<btCompoundShape> compound;
+  std::vector<ColliderRecord*> solids;    // solid colliders that belong to it
+  btVector3 localInertiaUnit{1, 1, 1};  // inertia for mass 1
+  bool shapeDirty = true;
+  bool inDirtyList = false;
+
+  Vec3 movePos;
+  Quat moveRot;
+  bool pendingRotMove = false;
 
   // Kinematic bodies: the pose the last step saw, where the next step's sweep starts.
   Vec3 stepPos;
@@ -144,7 +158,6 @@ struct BodyRecord {
   bool stepPoseSet = false;
 
   std::vector<JointRecord*> joints;  // joints that use this body (either side)
-  btVector3 preLin{0, 0, 0}, preAng{0, 0, 0};
 };
 
 enum class JointKind : uint8_t { Spring, Character, Fixed, Hinge };
@@ -221,6 +234,8 @@ class PhysicsWorld {
   // Changes whenever the local placement of the transform or of any parent is written, or the
   // parent chain changes: while it stays, the world pose and scale are as they were.
   static uint64_t ChainStamp(const Transform* t);
+  // The stamp of an object whose parent's stamp is `parentStamp`.
+  static uint64_t ChainStep(uint64_t parentStamp, const SceneObject* o);
 
   uint64_t stepCount() const { return stepCount_; }
 
@@ -242,6 +257,9 @@ class PhysicsWorld {
   void DestroyConstraint(JointRecord* j);
   void DetachJointsOf(BodyRecord* b);
   void PrePoses();
+  // ChainStamp of a body's transform, once per sync pass (from its parent body's when that
+  // one was taken in the pass already).
+  uint64_t StampInPass(BodyRecord* b);
   void ApplySprings(float dt);
   void WriteBack();
   void WriteObjectPose(BodyRecord* b, Vec3 pos, Quat rot);
@@ -272,6 +290,9 @@ class PhysicsWorld {
   Vec3 gravity_{0, -9.81f, 0};
   uint32_t nextColliderId_ = 1;
   uint64_t stepCount_ = 0;
+  uint64_t syncSerial_ = 0;  // PrePoses passes so far
+  size_t feedbackJoints_ = 0;  // joints whose constraint reports its force (breakable ones)
+  size_t springJoints_ = 0;
   bool inStep_ = false;
 
   // Contact episodes: collider-pair key -> step in which the pair last touched.

@@ -188,6 +188,7 @@ void PhysicsWorld::UpdateMaterial(ColliderRecord* c, Actor& actor, btCollisionOb
   if (obj) {
     obj->setFriction(actor.friction);
     obj->setRestitution(actor.restitution);
+    obj->setUserIndex2(CombineModes(actor));  // for the combine callbacks
   }
   if (c) {
     c->material = c->collider->sharedMaterial.get();
@@ -228,7 +229,7 @@ void PhysicsWorld::AddOwnObject(ColliderRecord* c) {
   c->lastRot = t->rotation();
   obj->setWorldTransform(ComFrame(c->lastPos, c->lastRot, c->offset));
   c->object = std::move(obj);
-  world_->addCollisionObject(c->object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+  world_->addCollisionObject(c->object.get(), FilterGroupOf(c->actor), btBroadphaseProxy::AllFilter);
   world_->updateSingleAabb(c->object.get());
 }
 
@@ -240,13 +241,33 @@ void PhysicsWorld::RemoveOwnObject(ColliderRecord* c) {
 
 // ------------------------------------------------------------------ bodies
 
+uint64_t PhysicsWorld::ChainStep(uint64_t parentStamp, const SceneObject* o) {
+  uint64_t h = (parentStamp ^ o->transform()->version()) * 1099511628211ull;
+  return (h ^ static_cast<uint64_t>(reinterpret_cast<uintptr_t>(o))) * 1099511628211ull;
+}
+
+// Folded from the root down, so that a child's stamp follows from its parent's in one step.
 uint64_t PhysicsWorld::ChainStamp(const Transform* t) {
-  uint64_t h = 1469598103934665603ull;
-  for (const SceneObject* o = t->sceneObject(); o; o = o->parent()) {
-    h = (h ^ o->transform()->version()) * 1099511628211ull;
-    h = (h ^ static_cast<uint64_t>(reinterpret_cast<uintptr_t>(o))) * 1099511628211ull;
-  }
+  constexpr int kMax = 32;
+  const SceneObject* chain[kMax];
+  int n = 0;
+  const SceneObject* o = t->sceneObject();
+  for (; o && n < kMax; o = o->parent()) chain[n++] = o;
+  uint64_t h = o ? ChainStamp(o->transform()) : 1469598103934665603ull;  // deeper: the rest first
+  while (n > 0) h = ChainStep(h, chain[--n]);
   return h;
+}
+
+uint64_t PhysicsWorld::StampInPass(BodyRecord* b) {
+  if (b->stampSync == syncSerial_) return b->stampMemo;
+  const BodyRecord* pb = b->parentBody;
+  const SceneObject* po = b->sceneObject->parent();
+  if (pb && po && pb->sceneObject == po && pb->stampSync == syncSerial_)
+    b->stampMemo = ChainStep(pb->stampMemo, b->sceneObject);
+  else
+    b->stampMemo = ChainStamp(b->sceneObject->transform());
+  b->stampSync = syncSerial_;
+  return b->stampMemo;
 }
 
 btTransform PhysicsWorld::ComFrame(Vec3 objPos, Quat objRot, Vec3 com) {
@@ -313,6 +334,8 @@ void PhysicsWorld::RebuildBody(BodyRecord* b) {
   // Solids without a shape (empty meshes) have no child index.
   for (ColliderRecord* c : b->solids) c->childIndex = -1;
   b->children = parts;
+  b->firstChild = parts.empty() ? nullptr : parts[0];
+  b->firstChildId = b->firstChild ? b->firstChild->id : 0;
   for (size_t i = 0; i < parts.size(); ++i) parts[i]->childIndex = static_cast<int>(i);
 
   btVector3 inertia(0.1f, 0.1f, 0.1f);
@@ -360,7 +383,7 @@ void PhysicsWorld::RebuildBody(BodyRecord* b) {
 
 void PhysicsWorld::AddBodyToWorld(BodyRecord* b) {
   if (b->inWorld || !b->body) return;
-  world_->addRigidBody(b->body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+  world_->addRigidBody(b->body.get(), FilterGroupOf(b->actor), btBroadphaseProxy::AllFilter);
   if (b->kinematic) b->body->setActivationState(DISABLE_DEACTIVATION);
   b->inWorld = true;
 }

@@ -12,18 +12,16 @@
 namespace engine::physics_detail {
 
 btScalar CombineFriction(const btCollisionObject* a, const btCollisionObject* b) {
-  Actor* x = ActorOf(a);
-  Actor* y = ActorOf(b);
-  if (!x || !y) return a->getFriction() * b->getFriction();
-  return PhysicsMaterial::Combine(x->friction, static_cast<PhysicsMaterialCombine>(x->frictionCombine), y->friction,
-                                  static_cast<PhysicsMaterialCombine>(y->frictionCombine));
+  int ma = a->getUserIndex2(), mb = b->getUserIndex2();
+  if (ma < 0 || mb < 0) return a->getFriction() * b->getFriction();
+  return PhysicsMaterial::Combine(a->getFriction(), static_cast<PhysicsMaterialCombine>(ma & 0xff), b->getFriction(),
+                                  static_cast<PhysicsMaterialCombine>(mb & 0xff));
 }
 btScalar CombineRestitution(const btCollisionObject* a, const btCollisionObject* b) {
-  Actor* x = ActorOf(a);
-  Actor* y = ActorOf(b);
-  if (!x || !y) return a->getRestitution() * b->getRestitution();
-  return PhysicsMaterial::Combine(x->restitution, static_cast<PhysicsMaterialCombine>(x->bounceCombine),
-                                  y->restitution, static_cast<PhysicsMaterialCombine>(y->bounceCombine));
+  int ma = a->getUserIndex2(), mb = b->getUserIndex2();
+  if (ma < 0 || mb < 0) return a->getRestitution() * b->getRestitution();
+  return PhysicsMaterial::Combine(a->getRestitution(), static_cast<PhysicsMaterialCombine>(ma >> 8),
+                                  b->getRestitution(), static_cast<PhysicsMaterialCombine>(mb >> 8));
 }
 
 // Bodies whose colliders have different materials: per child, when a contact point is made.
@@ -45,6 +43,11 @@ bool ContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, 
 
 namespace {
 
+// Where a collision object keeps its user pointer (for fetching it ahead; getUserPointer reads it).
+struct UserPointerField : btCollisionObject {
+  static constexpr void* btCollisionObject::*kMember = &UserPointerField::m_userObjectPointer;
+};
+
 size_t HashKey(uint64_t k) {
   k ^= k >> 33;
   k *= 0xff51afd7ed558ccdULL;
@@ -60,8 +63,8 @@ ColliderRecord* PhysicsWorld::ColliderOf(const Actor* a, int childIndex) {
   if (!a) return nullptr;
   if (a->kind != ActorKind::Body) return a->collider;
   const BodyRecord* b = a->body;
-  if (!b || b->children.empty()) return nullptr;
-  if (!b->useCompound) return b->children[0];
+  if (!b) return nullptr;
+  if (!b->useCompound) return b->firstChild;
   if (childIndex < 0 || childIndex >= static_cast<int>(b->children.size())) return nullptr;
   return b->children[childIndex];
 }
@@ -104,6 +107,14 @@ PhysicsWorld::PairSlot* PhysicsWorld::FindPair(uint64_t key, bool insert) {
     }
   }
 }
+
+namespace {
+bool IsCompound(const Actor* a) { return a->kind == ActorKind::Body && a->body && a->body->useCompound; }
+// Id of the collider of an actor without a compound shape, from the record it lives in.
+uint32_t OnlyId(const Actor* a, const ColliderRecord* c) {
+  return a->kind == ActorKind::Body ? a->body->firstChildId : c->id;
+}
+}  // namespace
 
 btVector3 PointVelocity(const Actor* a, const btVector3& p) {
   if (!a || a->kind != ActorKind::Body || !a->body || !a->body->body) return btVector3(0, 0, 0);
@@ -161,6 +172,18 @@ void PhysicsWorld::DispatchContacts() {
   std::vector<PendingContact>& events = *lease;
   int n = dispatcher_->getNumManifolds();
   for (int i = 0; i < n; ++i) {
+    // A few manifolds ahead: the body pointers, then the bodies' user pointers, then the actors.
+    if (i + 16 < n) Prefetch(&dispatcher_->getManifoldByIndexInternal(i + 16)->getContactPoint(MANIFOLD_CACHE_SIZE - 1) + 1);
+    if (i + 8 < n) {
+      const btPersistentManifold* f = dispatcher_->getManifoldByIndexInternal(i + 8);
+      Prefetch(&(f->getBody0()->*UserPointerField::kMember));
+      Prefetch(&(f->getBody1()->*UserPointerField::kMember));
+    }
+    if (i + 4 < n) {
+      const btPersistentManifold* f = dispatcher_->getManifoldByIndexInternal(i + 4);
+      Prefetch(ActorOf(f->getBody0()), 160);  // with the record's first child next to it
+      Prefetch(ActorOf(f->getBody1()), 160);
+    }
     btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
     int np = m->getNumContacts();
     if (np == 0) continue;
@@ -169,10 +192,14 @@ void PhysicsWorld::DispatchContacts() {
     if (!a0 || !a1) continue;
     ColliderRecord* last0 = nullptr;
     ColliderRecord* last1 = nullptr;
+    // Without compound shapes every point of the manifold belongs to the same pair, and the
+    // points themselves are read only for a begin.
+    bool onePair = !IsCompound(a0) && !IsCompound(a1);
     for (int k = 0; k < np; ++k) {
       const btManifoldPoint& pt = m->getContactPoint(k);
-      ColliderRecord* c0 = ColliderOf(a0, pt.m_index0);
-      ColliderRecord* c1 = ColliderOf(a1, pt.m_index1);
+      ColliderRecord* c0 = ColliderOf(a0, onePair ? 0 : pt.m_index0);
+      ColliderRecord* c1 = ColliderOf(a1, onePair ? 0 : pt.m_index1);
+      if (onePair && k > 0) break;
       if (!c0 || !c1 || c0 == c1) continue;
       // The points of a manifold mostly belong to one pair (always, without compound shapes):
       // the pair was looked at with the first of them.
@@ -183,7 +210,7 @@ void PhysicsWorld::DispatchContacts() {
       // distance (the solver already acts on them, so this is the step of the impact) and keeps
       // them until the shapes part by more than that, so a resting body that jitters does not
       // begin again every few steps.
-      uint64_t key = PairKey(c0->id, c1->id);
+      uint64_t key = PairKey(onePair ? OnlyId(a0, c0) : c0->id, onePair ? OnlyId(a1, c1) : c1->id);
       PairSlot* s = FindPair(key, true);
       if (s->stamp == stepCount_) continue;
       bool wasTouching = s->stamp != 0 && s->stamp + 1 == stepCount_;

@@ -16,6 +16,28 @@ inline bool Differs(Quat a, Quat b) {
          std::fabs(a.w - b.w) > 1e-6f;
 }
 
+// The per-step passes visit records, components, transforms and Bullet objects spread over the
+// heap: asking for the cache lines of the ones a few places ahead while working on the current
+// one keeps those reads from being waited for one after another. A hint only (null is fine).
+inline void Prefetch(const void* p, size_t bytes = 64) {
+  const char* c = static_cast<const char*>(p);
+  for (size_t o = 0; o < bytes; o += 64) __builtin_prefetch(c + o);
+}
+
+// Broadphase filter group of a collision object, read by the pair filter instead of the actor
+// (Bullet has the proxy at hand; the actor would be one more object to fetch per candidate
+// pair): the layer, whether it has a shape, whether it is a body's own object. Set whenever the
+// object is added to the world, which happens again on every change of these.
+constexpr int kGroupTagged = 1 << 8, kGroupHasShape = 1 << 6, kGroupBody = 1 << 7;
+inline int FilterGroupOf(const Actor& a) {
+  return kGroupTagged | (a.layer & 31) | (a.hasShape ? kGroupHasShape : 0) | (a.kind == ActorKind::Body ? kGroupBody : 0);
+}
+
+// The actor's friction and bounce combine modes, kept in its collision object's user index 2
+// next to the object's friction and restitution (which hold the actor's), so the per-point
+// combine callbacks read the object Bullet already has at hand. Bullet's default there is -1.
+inline int CombineModes(const Actor& a) { return a.frictionCombine | (a.bounceCombine << 8); }
+
 inline Actor* ActorOf(const btCollisionObject* o) { return o ? static_cast<Actor*>(o->getUserPointer()) : nullptr; }
 
 inline void MaterialOf(const ColliderRecord* c, float& f, float& r, uint8_t& fc, uint8_t& bc) {

@@ -26,6 +26,7 @@ void PhysicsWorld::DestroyConstraint(JointRecord* j) {
   if (j->b) EraseValue(j->b->joints, j);
   j->a = j->b = nullptr;
   j->built = false;
+  if (j->feedbackOn) --feedbackJoints_;
   j->feedbackOn = false;
   j->lastForce = j->lastTorque = {};
 }
@@ -194,6 +195,7 @@ void PhysicsWorld::BuildJoint(JointRecord* j) {
       j->feedback.m_appliedTorqueBodyA = j->feedback.m_appliedTorqueBodyB = btVector3(0, 0, 0);
       made->setJointFeedback(&j->feedback);
       made->enableFeedback(true);
+      if (!j->feedbackOn) ++feedbackJoints_;
       j->feedbackOn = true;
     }
     world_->addConstraint(made.get(), !jt->enableCollision);

@@ -15,6 +15,8 @@ namespace engine::physics_detail {
 
 namespace {
 
+bool IsUnit(Vec3 s) { return std::fabs(s.x - 1) < 1e-6f && std::fabs(s.y - 1) < 1e-6f && std::fabs(s.z - 1) < 1e-6f; }
+
 int DepthOf(const SceneObject* o) {
   int d = 0;
   for (const SceneObject* p = o ? o->parent() : nullptr; p; p = p->parent()) ++d;
@@ -25,14 +27,31 @@ int DepthOf(const SceneObject* o) {
 
 void PhysicsWorld::PrePoses() {
   // Colliders: field writes, ownership, materials, poses of their own objects.
+  ++syncSerial_;  // no transform is written during this pass
   ShapeParams p;
-  for (auto& cp : colliders_) {
-    ColliderRecord* c = cp.get();
+  const size_t nc = colliders_.size();
+  for (size_t i = 0; i < nc; ++i) {
+    if (i + 16 < nc) Prefetch(colliders_[i + 16].get(), 256);
+    if (i + 8 < nc) {
+      const ColliderRecord* f = colliders_[i + 8].get();
+      Prefetch(f->collider, 192);
+      Prefetch(f->sceneObject, sizeof(SceneObject));
+      Prefetch(f->owner, 128);
+    }
+    if (i + 4 < nc) Prefetch(colliders_[i + 4]->sceneObject->transform(), sizeof(Transform));
+    ColliderRecord* c = colliders_[i].get();
     Collider* col = c->collider;
     SceneObject* obj = col->sceneObject();
     // Unmoved transforms are not read: after a write-back they are stale until someone needs
     // them, and recomputing them here would cost more than everything else in this loop.
-    uint64_t stamp = ChainStamp(col->transform());
+    uint64_t stamp;
+    BodyRecord* ob = c->owner;
+    if (ob && ob->sceneObject == c->sceneObject) {
+      // The same transform as its body's: the body's loop below uses the stamp taken here.
+      stamp = StampInPass(ob);
+    } else {
+      stamp = ChainStamp(col->transform());
+    }
     bool moved = stamp != c->chain;
     c->chain = stamp;
     ShapeParamsOf(c, p, moved);
@@ -92,7 +111,7 @@ void PhysicsWorld::PrePoses() {
       if (layer != c->actor.layer) {
         c->actor.layer = layer;
         world_->removeCollisionObject(c->object.get());
-        world_->addCollisionObject(c->object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+        world_->addCollisionObject(c->object.get(), FilterGroupOf(c->actor), btBroadphaseProxy::AllFilter);
       }
       Transform* t = col->transform();
       Vec3 pos = moved ? t->position() : c->lastPos;
@@ -106,8 +125,17 @@ void PhysicsWorld::PrePoses() {
     }
   }
   // Bodies: field writes, layers, kinematic targets, teleports.
-  for (auto& bp : bodies_) {
-    BodyRecord* b = bp.get();
+  const size_t nb = bodies_.size();
+  for (size_t i = 0; i < nb; ++i) {
+    if (i + 16 < nb) Prefetch(bodies_[i + 16].get(), 192);
+    if (i + 8 < nb) {
+      const BodyRecord* f = bodies_[i + 8].get();
+      Prefetch(f->rb, sizeof(RigidBody));
+      Prefetch(f->sceneObject, sizeof(SceneObject));
+    }
+    if (i + 4 < nb && bodies_[i + 4]->stampSync != syncSerial_)
+      Prefetch(bodies_[i + 4]->sceneObject->transform(), sizeof(Transform));
+    BodyRecord* b = bodies_[i].get();
     btRigidBody* body = b->body.get();
     if (!body || !b->inWorld) continue;
     RigidBody* rb = b->rb;
@@ -120,7 +148,7 @@ void PhysicsWorld::PrePoses() {
       if (!b->kinematic) body->activate(true);
     }
     Transform* t = rb->transform();
-    uint64_t stamp = ChainStamp(t);
+    uint64_t stamp = StampInPass(b);
     if (stamp == b->chain && !b->moveTarget) continue;
     b->chain = stamp;
     Vec3 pos = t->position();
@@ -151,16 +179,19 @@ void PhysicsWorld::PrePoses() {
   }
   // Joints: field writes (connected body, anchors, axes, limits).
   JointParams jp;
-  for (auto& jr : joints_) {
-    JointRecord* j = jr.get();
+  const size_t nj = joints_.size();
+  for (size_t i = 0; i < nj; ++i) {
+    if (i + 16 < nj) Prefetch(joints_[i + 16].get(), 192);
+    if (i + 8 < nj) Prefetch(joints_[i + 8]->joint, sizeof(CharacterJoint));
+    JointRecord* j = joints_[i].get();
     if (j->joint->broken_) continue;
     FillJointParams(j->joint, j->kind, jp);
     if (!(jp == j->params)) {
       MarkJointDirty(j);
       continue;
     }
-    // A connected body that was destroyed: the joint holds on to the world from now on.
-    if (j->built && j->b && j->params.connectedSet && !j->joint->connectedBody.get()) MarkJointDirty(j);
+    // A connected body that goes (destroyed or switched off) takes the joint apart on its way
+    // out (DetachJointsOf), and the rebuilt joint holds on to the world.
     if (!j->built && !j->dirty) {
       // Waiting for a body: retry when both are in the world.
       RigidBody* own = j->joint->GetComponent<RigidBody>();
@@ -174,8 +205,11 @@ void PhysicsWorld::PrePoses() {
 // ------------------------------------------------------------------ stepping
 
 void PhysicsWorld::ApplySprings(float dt) {
-  for (auto& jr : joints_) {
-    JointRecord* j = jr.get();
+  if (springJoints_ == 0) return;
+  const size_t nj = joints_.size();
+  for (size_t i = 0; i < nj; ++i) {
+    if (i + 8 < nj) Prefetch(joints_[i + 8].get());
+    JointRecord* j = joints_[i].get();
     if (j->kind != JointKind::Spring || !j->built || !j->a) continue;
     auto* sj = static_cast<SpringJoint*>(j->joint);
     btRigidBody* ra = j->a->body.get();
@@ -240,8 +274,11 @@ void PhysicsWorld::WriteBack() {
   writeOrder_.clear();
   bool sorted = true;
   int lastDepth = -1;
-  for (auto& bp : bodies_) {
-    BodyRecord* b = bp.get();
+  const size_t nb = bodies_.size();
+  for (size_t i = 0; i < nb; ++i) {
+    if (i + 32 < nb) Prefetch(bodies_[i + 32].get());
+    if (i + 16 < nb) Prefetch(bodies_[i + 16]->body.get(), 256);  // activation state
+    BodyRecord* b = bodies_[i].get();
     if (!b->inWorld || !b->body) continue;
     if (b->kinematic) {
       if (b->moveTarget) {
@@ -260,6 +297,15 @@ void PhysicsWorld::WriteBack() {
     if (b->depthChain != b->chain || b->depthChain == 0) {
       b->depth = DepthOf(b->sceneObject);
       b->depthChain = b->chain;
+      b->parentBody = nullptr;
+      b->parentUnitScale = false;
+      if (SceneObject* po = b->sceneObject->parent()) {
+        b->parentUnitScale = IsUnit(po->transform()->lossyScale());
+        for (size_t k = 0; k < po->componentCount() && !b->parentBody; ++k) {
+          Component* comp = po->componentAt(k);
+          if (comp->IsA(RigidBody::StaticClass())) b->parentBody = static_cast<RigidBody*>(comp)->rec_;
+        }
+      }
     }
     if (b->depth < lastDepth) sorted = false;
     lastDepth = b->depth;
@@ -267,11 +313,34 @@ void PhysicsWorld::WriteBack() {
   }
   // Parents first, so a child body's world pose is written against its parent's new one.
   if (!sorted) SortByDepth(writeOrder_);
-  for (BodyRecord* b : writeOrder_) {
+  const size_t nw = writeOrder_.size();
+  for (size_t i = 0; i < nw; ++i) {
+    if (i + 16 < nw) Prefetch(writeOrder_[i + 16], 320);
+    if (i + 8 < nw) {
+      const BodyRecord* f = writeOrder_[i + 8];
+      Prefetch(f->body.get(), 128);  // world transform
+      Prefetch(f->sceneObject, sizeof(SceneObject));
+      if (!f->children.empty()) Prefetch(f->children.data());
+    }
+    if (i + 4 < nw) {
+      const BodyRecord* f = writeOrder_[i + 4];
+      Prefetch(f->sceneObject->transform(), sizeof(Transform));
+      for (const ColliderRecord* c : f->children) Prefetch(c);
+    }
+    BodyRecord* b = writeOrder_[i];
     Vec3 pos;
     Quat rot;
     BodyPose(b, pos, rot);
-    WriteObjectPose(b, pos, rot);
+    const BodyRecord* pb = b->parentBody;
+    bool underWritten = pb && pb->writtenStep == stepCount_ && pb->sceneObject == b->sceneObject->parent();
+    if (underWritten && b->parentUnitScale) {
+      // The parent object's pose is the one its body was given just now: the local pose follows
+      // from it without making the parent transform recompute its world values.
+      Quat inv = pb->lastRot.Inverse();
+      b->sceneObject->transform()->SetLocalPositionAndRotation(inv * (pos - pb->lastPos), inv * rot);
+    } else {
+      WriteObjectPose(b, pos, rot);
+    }
     b->prevPos = b->lastPos;
     b->prevRot = b->lastRot;
     b->lastPos = pos;
@@ -281,7 +350,7 @@ void PhysicsWorld::WriteBack() {
     // Its stamp can be taken at once: every body above it was written before it and none
     // written after it is above it. The body's own colliders moved with it and need no second
     // look either.
-    b->chain = ChainStamp(b->sceneObject->transform());
+    b->chain = underWritten ? ChainStep(pb->chain, b->sceneObject) : ChainStamp(b->sceneObject->transform());
     b->depthChain = b->chain;
     for (ColliderRecord* c : b->children)
       if (c && c->sceneObject == b->sceneObject) c->chain = b->chain;
@@ -299,7 +368,7 @@ void PhysicsWorld::WriteObjectPose(BodyRecord* b, Vec3 pos, Quat rot) {
   Vec3 ps = parent->lossyScale();
   Quat inv = pr.Inverse();
   Vec3 lp;
-  if (std::fabs(ps.x - 1) < 1e-6f && std::fabs(ps.y - 1) < 1e-6f && std::fabs(ps.z - 1) < 1e-6f)
+  if (IsUnit(ps))
     lp = inv * (pos - parent->position());
   else
     lp = parent->InverseTransformPoint(pos);
@@ -310,8 +379,11 @@ void PhysicsWorld::Interpolate() {
   static Scratch<BodyRecord*> scratch;
   ScratchLease<BodyRecord*> lease(scratch);
   std::vector<BodyRecord*>& list = *lease;
-  for (auto& bp : bodies_) {
-    BodyRecord* b = bp.get();
+  const size_t nb = bodies_.size();
+  for (size_t i = 0; i < nb; ++i) {
+    if (i + 8 < nb) Prefetch(bodies_[i + 8].get());
+    if (i + 4 < nb) Prefetch(bodies_[i + 4]->rb, sizeof(RigidBody));
+    BodyRecord* b = bodies_[i].get();
     if (!b->inWorld || b->kinematic || b->rb->interpolation == RigidBodyInterpolation::None) continue;
     // Only bodies that moved in the latest step; one that stopped gets its real pose back once.
     if (b->writtenStep != stepCount_ && !b->showingBlend) continue;
@@ -348,9 +420,12 @@ void PhysicsWorld::Interpolate() {
 }
 
 void PhysicsWorld::CheckBreaks() {
+  if (feedbackJoints_ == 0) return;  // none can break
   std::vector<JointRecord*> broken;
-  for (auto& jr : joints_) {
-    JointRecord* j = jr.get();
+  const size_t nj = joints_.size();
+  for (size_t i = 0; i < nj; ++i) {
+    if (i + 8 < nj) Prefetch(joints_[i + 8].get(), 256);
+    JointRecord* j = joints_[i].get();
     if (!j->constraint || !j->feedbackOn) continue;
     Vec3 f = FromBt(j->feedback.m_appliedForceBodyA);
     btVector3 r = j->a->body->getWorldTransform().getBasis() * j->anchorA;
@@ -372,8 +447,17 @@ void PhysicsWorld::Step(float dt) {
   ++stepCount_;
   Sync();
   auto before = [this] {
-    for (auto& bp : bodies_) {
-      BodyRecord* b = bp.get();
+    const size_t nb = bodies_.size();
+    for (size_t i = 0; i < nb; ++i) {
+      if (i + 8 < nb) Prefetch(bodies_[i + 8].get(), 320);
+      if (i + 4 < nb) {
+        const btRigidBody* f = bodies_[i + 4]->body.get();
+        if (f) {
+          Prefetch(f, 256);  // activation state
+          Prefetch(&f->getLinearVelocity(), 32);
+        }
+      }
+      BodyRecord* b = bodies_[i].get();
       if (!b->body || !b->inWorld) continue;
       b->activeBefore = b->body->isActive();
       b->preLin = b->body->getLinearVelocity();
