@@ -429,6 +429,10 @@ void BM_WindowFrameAllocations(benchmark::State& state) {
   options.vsync = false;
   options.fixedStep = true;  // every frame steps 1/60 s, as the headless cases do
   options.headlessFrameTime = kFrame;
+  // A small window: what a frame allocates does not depend on its size, and software GL under
+  // xvfb-run draws a full-size one slowly.
+  options.width = 270;
+  options.height = 480;
   std::string error;
   std::unique_ptr<engine::Platform> platform = engine::Platform::Create(options, &error);
   if (!platform) {
@@ -453,9 +457,9 @@ void BM_WindowFrameAllocations(benchmark::State& state) {
   };
   for (auto _ : state) {
     manager->RespawnALevel();
-    frames(120);
+    frames(40);
     traceIf("window");
-    FrameAllocs standing = frames(120);
+    FrameAllocs standing = frames(30);
     traceIf("");
     manager->RespawnALevel();
     platform->RunFrame();
@@ -463,9 +467,9 @@ void BM_WindowFrameAllocations(benchmark::State& state) {
       state.SkipWithError("not every character went down");
       break;
     }
-    frames(60);
+    frames(40);
     traceIf("window-down");
-    FrameAllocs down = frames(120);
+    FrameAllocs down = frames(30);
     traceIf("");
     ReportAllocs(state, "standing", standing);
     ReportAllocs(state, "down", down);

@@ -36,6 +36,8 @@ void UIParticles::Play() {
     rng_.seed(static_cast<uint32_t>(seed));
     seeded_ = true;
   }
+  // Room for the most particles at once, so an effect that runs never grows its list mid-play.
+  particles_.reserve(static_cast<size_t>(std::max(0, maxParticles)));
   playing_ = true;
   elapsed_ = 0;
   emitDebt_ = 0;
