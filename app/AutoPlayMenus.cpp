@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "characters/NameDropDown.h"
+#include "characters/NameLabel.h"
+#include "characters/NameLabelPanel.h"
 #include "core/PrefsData.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -26,6 +29,8 @@ namespace smackaroo {
 
 using namespace Torvik::Smackaroo::Scripts;
 using Managers::CheckInternet;
+using Ui::NameDropDown;
+using Ui::NameLabelPanel;
 using Ui::NeutralAgeScreenPanel;
 using Ui::NoAdPanel;
 using Ui::RateUsHandler;
@@ -35,6 +40,7 @@ using Ui::ThanksPanel;
 namespace {
 
 constexpr int kSettingsEvery = 30;  // levels
+constexpr int kFirstNamingLevel = 2;  // the first visit names the target, early in a run
 
 struct Menus {
   // What is on screen, found again each frame (scenes change under us).
@@ -55,7 +61,7 @@ struct Menus {
   int lastSettingsLevel = 0;
 
   int retries = 0, ages = 0, privacyReads = 0, rates = 0, highRates = 0, laters = 0, closes = 0, thanksClosed = 0,
-      noAds = 0, settingsVisits = 0, unreachable = 0;
+      noAds = 0, settingsVisits = 0, unreachable = 0, namings = 0;
 
   double Now() const { return engine::Time::realtimeSinceStartup; }
 
@@ -108,6 +114,19 @@ struct Menus {
     return Now() >= lookUntil;
   }
   void LookAgainIn(float seconds) { lookUntil = Now() + seconds; }
+
+  // The named button under `screen` is shown and takes a press at its middle.
+  bool Reachable(engine::SceneObject* screen, const std::string& name) const {
+    engine::SceneObject* b = FindNamed(screen, name);
+    if (!b || !b->activeInHierarchy()) return false;
+    auto* rect = engine::SceneObject::Cast<engine::RectTransform>(b->transform());
+    if (!rect) return false;
+    engine::Rect r = rect->WorldRect();
+    for (engine::SceneObject* o = engine::EventSystem::Get().Raycast({r.x + r.width / 2, r.y + r.height / 2}); o;
+         o = o->parent())
+      if (o == b) return true;
+    return false;
+  }
 
   // Presses the middle of the named button under `screen`; false when it is not there.
   bool Press(engine::SceneObject* screen, const std::string& name) {
@@ -225,14 +244,53 @@ struct Menus {
 
   bool MaybeOpenSettings() {
     const int level = Helpers::PrefsData::GetLevelCount;
-    if (level % kSettingsEvery != 0 || level == lastSettingsLevel || !settingsButton || !settings) return false;
+    const bool naming = namings == 0 && level >= kFirstNamingLevel;
+    if ((level % kSettingsEvery != 0 && !naming) || level == lastSettingsLevel || !settingsButton || !settings)
+      return false;
     if (AutoPlayShop::Visiting()) return false;  // the shop has the screen: after its visit
+    if (!Reachable(settingsButton->parent(), "SettingsButton")) return false;  // a screen closing over it
     lastSettingsLevel = level;
-    static const char* kRows[] = {"SoundRow", "VibrationRow", "MusicRow"};
-    std::string row = kRows[engine::Random::Range(0, 3)];
-    plan = {row, row, "CloseButton"};  // flip and flip back, then close
+    if (naming || engine::Random::Range(0, 3) == 0) {
+      // A title, then a name from the list (never "None", so the next level shows the bubble).
+      static const char* kTitles[] = {"None", "My", "Your"};
+      plan = {std::string("Title:") + kTitles[engine::Random::Range(0, 3)], "NameList", "Name", "Named", "CloseButton"};
+    } else {
+      static const char* kRows[] = {"SoundRow", "VibrationRow", "MusicRow"};
+      std::string row = kRows[engine::Random::Range(0, 3)];
+      plan = {row, row, "CloseButton"};  // flip and flip back, then close
+    }
     ++settingsVisits;
     Press(settingsButton->parent(), "SettingsButton");
+    return true;
+  }
+
+  // The name label's steps of a settings visit; false for any other step.
+  bool NameStep(engine::SceneObject* panel, const std::string& step) {
+    const bool title = step.rfind("Title:", 0) == 0;
+    if (!title && step != "NameList" && step != "Name" && step != "Named") return false;
+    auto* labels = panel ? panel->GetComponentInChildren<NameLabelPanel>(true) : nullptr;
+    NameDropDown* names = labels ? labels->nameDropDown() : nullptr;
+    if (!names) {
+      plan = {"CloseButton"};
+      return true;
+    }
+    if (title) {
+      Press(labels->sceneObject(), step.substr(6));
+    } else if (step == "NameList") {
+      Press(labels->sceneObject(), names->sceneObject()->name());
+    } else if (step == "Name") {
+      // The open list's rows, "None" first: any other name.
+      const auto& rows = names->rows();
+      if (rows.size() > 1) {
+        engine::SceneObject* row = rows[static_cast<size_t>(engine::Random::Range(1, static_cast<int>(rows.size())))].get();
+        if (row) Press(row, row->name());
+      }
+    } else {
+      ++namings;
+      engine::Log::Info("AutoPlayMenus: named the target \"" +
+                        Helpers::NameLabel::Stored() + "\"");
+    }
+    LookAgainIn(0.8f);
     return true;
   }
 
@@ -242,6 +300,7 @@ struct Menus {
     if (plan.empty()) plan = {"CloseButton"};
     std::string next = plan.front();
     plan.erase(plan.begin());
+    if (NameStep(panel, next)) return true;
     engine::SceneObject* row = next == "CloseButton" ? panel : FindNamed(panel, next);
     Press(row, next == "CloseButton" ? "CloseButton" : "Switch");
     LookAgainIn(0.8f);

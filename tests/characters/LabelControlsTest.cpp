@@ -2,6 +2,7 @@
 // drop-down panel.
 #include "characters/DropDownComponent.h"
 #include "characters/NameDropDown.h"
+#include "characters/NameLabelPanel.h"
 #include "characters/Sashes.h"
 #include "characters/TitleSelection.h"
 #include "core/PlayerPrefsHandler.h"
@@ -26,6 +27,7 @@ using Torvik::Smackaroo::Scripts::Helpers::PlayerPrefsHandler;
 using Torvik::Smackaroo::Scripts::Helpers::PrefsData;
 using Torvik::Smackaroo::Scripts::Ui::DropDownComponent;
 using Torvik::Smackaroo::Scripts::Ui::NameDropDown;
+using Torvik::Smackaroo::Scripts::Ui::NameLabelPanel;
 using Torvik::Smackaroo::Scripts::Ui::TitleSelection;
 
 struct Counter {
@@ -150,6 +152,42 @@ TEST_F(LabelControlsTest, TheNameListSelectsTheStoredNameAndStoresChoices) {
   EXPECT_EQ(std::string(PrefsData::SelectedPunchingName), "None");
   EXPECT_EQ(Caption(d), "Choose a name") << "no name: the default text";
   EXPECT_EQ(labelUpdates.n, before + 2);
+}
+
+// The screen's panel builds the toggles and the name list from its own fields and wires them
+// together: the stored choice shows, and a title or a name picked there is stored and announced.
+TEST_F(LabelControlsTest, ThePanelBuildsWiredTogglesAndNameList) {
+  PrefsData::SelectedTitle = std::string("My");
+  PrefsData::SelectedPunchingName = std::string("Max");
+  SceneObject* o = SceneObject::Create("NameRow", canvas);
+  o->SetActive(false);
+  auto* panel = o->AddComponent<NameLabelPanel>();
+  panel->names = {"None", "Max", "Zoe"};
+  panel->defaultText = "Pick one";
+  o->SetActive(true);
+  TitleSelection* titles = panel->titles();
+  NameDropDown* names = panel->nameDropDown();
+  ASSERT_TRUE(titles && names);
+  ASSERT_TRUE(titles->noneToggle && titles->myToggle && titles->yourToggle);
+  EXPECT_EQ(titles->nameDropDown.get(), names);
+  EXPECT_EQ(names->sceneObject()->GetComponent<Dropdown>(), names) << "the name list replaces the plain drop-down";
+  Step();
+  EXPECT_TRUE(titles->myToggle->isOn());
+  EXPECT_FALSE(titles->noneToggle->isOn() || titles->yourToggle->isOn());
+  EXPECT_EQ(names->value, 1);
+  EXPECT_EQ(Caption(names), "My Max");
+
+  int before = labelUpdates.n;
+  titles->yourToggle->SetIsOn(true);
+  EXPECT_EQ(std::string(PrefsData::SelectedTitle), "Your");
+  EXPECT_FALSE(titles->myToggle->isOn());
+  EXPECT_EQ(Caption(names), "Your Max");
+  EXPECT_TRUE(names->Select(2));
+  EXPECT_EQ(std::string(PrefsData::SelectedPunchingName), "Zoe");
+  EXPECT_EQ(Caption(names), "Your Zoe");
+  EXPECT_EQ(labelUpdates.n, before + 2);
+  names->Select(0);
+  EXPECT_EQ(Caption(names), "Pick one");
 }
 
 TEST_F(LabelControlsTest, TheSashShowsTitleAndNameAndAnnouncesItself) {

@@ -84,6 +84,15 @@ def switch(key, caption, y, setting):
     ])
 
 
+# The target's name: caption, title toggles and name list, built by NameLabelPanel in this rect.
+NAMES = ["None", "Bob", "Ann", "Max", "Zoe", "Boss"]
+
+
+def name_label(y):
+    return node("NameRow", (0, y), (800, 320), comps=[{"class": "Torvik.Smackaroo.Scripts.Ui.NameLabelPanel", "fields": {
+        "names": NAMES, "caption": "Name your target", "defaultText": "Pick a name"}}])
+
+
 def settings():
     button_obj = node("SettingsButton", (-40, -350), (150, 150), anchor=(1, 1), pivot=(1, 0.5), comps=[
         image("#FFFFFFCC", id="settingsButtonImage"),
@@ -96,14 +105,16 @@ def settings():
              id="settingsAlert", active=False, children=[full("Mark", comps=[text("!", 48)])]),
     ])
     panel = full("SettingsPanel", comps=[{"class": "CanvasGroup", "id": "settingsGroup"}, image(DIM)], children=[
-        node("Box", (0, 0), (900, 1240), comps=[image(PANEL)], children=[
-            label("Title", "Settings", (0, 520), (800, 140), 80),
-            switch("Sound", "Sound", 320, "Sound"),
-            switch("Vibration", "Vibration", 150, "Vibration"),
-            switch("Music", "Music", -20, "Music"),
-            switch("Mature", "Mature levels", -190, "MatureLevels"),
-            link("PrivacyLink", "Privacy policy", (0, -360), [call("settingsComponent", "OpenPrivacyPolicy")]),
-            text_button("CloseButton", "Close", (0, -510), (420, 130), [call("settingsComponent", "HideSettings")]),
+        # Its top edge where the shorter box without the name row had it, clear of the shop button.
+        node("Box", (0, -90), (900, 1420), comps=[image(PANEL)], children=[
+            label("Title", "Settings", (0, 610), (800, 140), 80),
+            switch("Sound", "Sound", 440, "Sound"),
+            switch("Vibration", "Vibration", 290, "Vibration"),
+            switch("Music", "Music", 140, "Music"),
+            switch("Mature", "Mature levels", -10, "MatureLevels"),
+            name_label(-220),
+            link("PrivacyLink", "Privacy policy", (0, -450), [call("settingsComponent", "OpenPrivacyPolicy")]),
+            text_button("CloseButton", "Close", (0, -600), (420, 130), [call("settingsComponent", "HideSettings")]),
         ]),
     ])
     holder = full("Settings", comps=[{"class": "SettingsComponent", "id": "settingsComponent", "fields": {
