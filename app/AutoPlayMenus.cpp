@@ -285,10 +285,11 @@ struct Menus {
         engine::SceneObject* row = rows[static_cast<size_t>(engine::Random::Range(1, static_cast<int>(rows.size())))].get();
         if (row) Press(row, row->name());
       }
+    } else if (Helpers::NameLabel::IsNoName(Helpers::PrefsData::SelectedPunchingName)) {
+      engine::Log::Warning("AutoPlayMenus: the name list was pressed but no name is stored");
     } else {
       ++namings;
-      engine::Log::Info("AutoPlayMenus: named the target \"" +
-                        Helpers::NameLabel::Stored() + "\"");
+      engine::Log::Info("AutoPlayMenus: named the target \"" + Helpers::NameLabel::Stored() + "\"");
     }
     LookAgainIn(0.8f);
     return true;

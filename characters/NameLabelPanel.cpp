@@ -53,12 +53,17 @@ void NameLabelPanel::OnCreated() {
   row->rectTransform()->SetAnchoredPosition({0, 20});
   SceneObject* rowObject = row->sceneObject();
   rowObject->SetActive(false);
+  // One title is always on: a tap on the title already chosen leaves it on. The group comes
+  // first, so its start-up settles the toggles before the selection listens to them.
+  auto* group = rowObject->AddComponent<ToggleGroup>();
+  group->allowSwitchOff = false;
   auto* selection = rowObject->AddComponent<TitleSelection>();
   const char* titles[] = {"None", "My", "Your"};
   Toggle* toggles[3];
   for (int i = 0; i < 3; ++i) {
     toggles[i] = ui::CreateToggle(titles[i], rowObject->transform(), titles[i], {240, 84}, onPanel);
     toggles[i]->GetComponent<RectTransform>()->SetAnchoredPosition({-260.0f + 260 * i, 0});
+    toggles[i]->SetGroup(group);
   }
   selection->noneToggle = toggles[0];
   selection->myToggle = toggles[1];

@@ -178,7 +178,11 @@ TEST_F(LabelControlsTest, ThePanelBuildsWiredTogglesAndNameList) {
   EXPECT_EQ(Caption(names), "My Max");
 
   int before = labelUpdates.n;
-  titles->yourToggle->SetIsOn(true);
+  PointerEventData tap;
+  titles->myToggle->OnPointerClick(tap);
+  EXPECT_TRUE(titles->myToggle->isOn()) << "a tap on the chosen title leaves it on";
+  EXPECT_EQ(std::string(PrefsData::SelectedTitle), "My");
+  titles->yourToggle->OnPointerClick(tap);
   EXPECT_EQ(std::string(PrefsData::SelectedTitle), "Your");
   EXPECT_FALSE(titles->myToggle->isOn());
   EXPECT_EQ(Caption(names), "Your Max");
