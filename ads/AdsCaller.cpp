@@ -191,6 +191,8 @@ void AdsCaller::ShowRewardedAd(std::function<void(bool)> callback) {
   if (!IsRewardedAvailable()) {
     engine::Log::Info("No rewarded ad available: showing the no-ad panel");
     Journal::Record("Ads", "NoAdPanel", "");
+    if (auto* panel = noAdPanel.get()) panel->ShowNoAddPanel();
+    else engine::Log::Warning("AdsCaller: no no-ad panel to show", this);
     return;
   }
   bool maxAvailable = AdsManager::Instance && AdsManager::Instance->IsRewardedAdAvailable();
@@ -233,6 +235,7 @@ SMK_REGISTER(AdsCaller, "AdsCaller") {
   SMK_FIELD(appOpen);
   SMK_FIELD(startTimer);
   SMK_FIELD(adsUI);
+  SMK_FIELD(noAdPanel);
   SMK_FIELD(adDelayNormal);
   SMK_FIELD(adDelayFirst);
   r.Method("SetRewardedBool", &AdsCaller::SetRewardedBool);

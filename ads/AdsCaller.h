@@ -10,6 +10,7 @@
 #include "core/GameState.h"
 #include "engine/core/Component.h"
 #include "engine/core/SceneObject.h"
+#include "menus/NoAdPanel.h"
 
 class AppOpenAdCaller;
 
@@ -23,6 +24,9 @@ class AdsCaller : public engine::Behaviour {
   bool startTimer = false;
   bool _adReady = false;
   engine::Ref<engine::SceneObject> adsUI;
+  // Lives in the game scene while this caller is kept across loads: the panel hands itself
+  // over when it is created (NoAdPanel::OnCreated).
+  engine::Ref<Torvik::Smackaroo::Scripts::Ui::NoAdPanel> noAdPanel;
   float adDelayNormal = 30;
   float adDelayFirst = 30;
   bool _adsRemoved = false;

@@ -1,5 +1,6 @@
 #include "menus/NoAdPanel.h"
 
+#include "ads/Ads.h"
 #include "core/ExtensionMethods.h"
 
 namespace Torvik::Smackaroo::Scripts::Ui {
@@ -7,7 +8,13 @@ namespace Torvik::Smackaroo::Scripts::Ui {
 using Helpers::ExtensionMethods;
 
 // Hidden until asked for, so a panel laid out visible in the scene does not cover the game.
-void NoAdPanel::OnCreated() { ExtensionMethods::HideCanvas(canvasGroup.get()); }
+// The ad caller that shows it is kept across scene loads, so the panel of each loaded game
+// scene hands itself over.
+void NoAdPanel::OnCreated() {
+  ExtensionMethods::HideCanvas(canvasGroup.get());
+  if (Ads* ads = Ads::Instance.get())
+    if (AdsCaller* caller = ads->adsCaller.get()) caller->noAdPanel = this;
+}
 
 void NoAdPanel::ShowNoAddPanel() { ExtensionMethods::SmoothShowCanvas(canvasGroup.get()); }
 

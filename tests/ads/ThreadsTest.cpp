@@ -2,6 +2,8 @@
 // (pacing, revenue into the store) must run on the main thread only.
 #include <thread>
 
+#include "engine/ui/CanvasGroup.h"
+#include "menus/NoAdPanel.h"
 #include "sdk/MaxSdk.h"
 #include "tests/ads/AdsFixture.h"
 
@@ -37,6 +39,15 @@ TEST_F(ThreadsTest, RewardedAvailabilityDoesNotTouchAMissingAdmobAd) {
   Ads_().admob.fillRate = 0;
   Ads_().consent.region = "other";
   Launch();
+  // The game scene's panel, loaded after the kept ad objects, hands itself to the caller.
+  engine::SceneObject* panelObject = engine::SceneObject::Create("NoAdPanel");
+  panelObject->SetActive(false);
+  auto* group = panelObject->AddComponent<engine::CanvasGroup>();
+  auto* panel = panelObject->AddComponent<Torvik::Smackaroo::Scripts::Ui::NoAdPanel>();
+  panel->canvasGroup = group;
+  panelObject->SetActive(true);
+  EXPECT_EQ(caller->noAdPanel.get(), panel);
+  EXPECT_FALSE(panel->IsShown());
   EXPECT_FALSE(caller->IsRewardedAvailable()) << "before anything was loaded";
   RunSeconds(6);
   EXPECT_FALSE(admob->HasRewardedAd());
@@ -46,6 +57,7 @@ TEST_F(ThreadsTest, RewardedAvailabilityDoesNotTouchAMissingAdmobAd) {
   RunSeconds(1);
   EXPECT_FALSE(called) << "the no-ad panel; the callback never comes";
   EXPECT_EQ(Count("Ads", "NoAdPanel"), 1);
+  EXPECT_TRUE(panel->IsShown()) << "the player sees why nothing plays";
 }
 
 TEST_F(ThreadsTest, SandboxAdsSectionIsCheckedWhole) {

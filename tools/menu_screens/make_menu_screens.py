@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Lays out the menu screens in the scenes (portrait, canvas reference 1080x1920).
 
-Game scene: the root object "MenusCanvas" (settings button and panel, help texts, rate-us
-panel, thank-you panel, no-ad panel) and "ReviewManager" (the store review, started by the
-rate-us panel), both placed right after "RatingCaller", whose panel they provide.
+Game scene: the root objects "MenusCanvas" (help texts, settings button), "MenuPanelsCanvas"
+(settings panel, rate-us panel, thank-you panel, no-ad panel; above the shop's canvas) and
+"ReviewManager" (the store review, started by the rate-us panel), placed right after
+"RatingCaller", whose panel they provide.
 Splash scene: "KeptMenus", kept across scene loads (the age screen and the offline cover).
 Re-running replaces these objects and leaves everything else as it is."""
 import json
@@ -210,10 +211,14 @@ def no_ad():
 
 
 def game_objects():
-    menus = canvas("MenusCanvas", 5, help_texts() + settings() + rate_us() + no_ad())
+    settings_button, settings_panel = settings()
+    menus = canvas("MenusCanvas", 5, help_texts() + [settings_button])
+    # The panels draw above the shop's canvas: the no-ad panel answers the shop's watch-ad
+    # buttons, and an open panel covers the shop button instead of taking taps beside it.
+    panels = canvas("MenuPanelsCanvas", 15, [settings_panel] + rate_us() + no_ad())
     review = {"name": "ReviewManager", "active": False, "id": "reviewManager",
               "components": [{"class": "ReviewManger"}]}
-    return [menus, review]
+    return [menus, panels, review]
 
 
 # --- splash: age screen and offline cover --------------------------------------------------
