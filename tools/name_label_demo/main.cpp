@@ -1,4 +1,4 @@
-// name_label_demo: the name label's controls driving a character's bubble. A panel at the top
+// name_label_demo: the name label's controls driving a character's bubble. A panel near the top
 // holds the title toggles and the name drop-down; below, a character carries the bubble. The
 // script taps "Your" at frame 15, opens the name list at frame 25 and taps "Bob" at frame 45;
 // the bubble follows every change (OnLabelUpdated).
@@ -12,8 +12,7 @@
 #include <iostream>
 
 #include "characters/NameBubble.h"
-#include "characters/NameDropDown.h"
-#include "characters/TitleSelection.h"
+#include "characters/NameLabelPanel.h"
 #include "core/PrefsData.h"
 #include "engine/core/Clone.h"
 #include "engine/core/Time.h"
@@ -25,36 +24,14 @@
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/RendererComponent.h"
-#include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UIBuilders.h"
 #include "tools/demo_window/DemoWindow.h"
 
 using namespace engine;
 using namespace Torvik::Smackaroo::Scripts;
-
-namespace {
-
-// The engine's drop-down layout, with the game's name list behaviour in place of the plain one.
-Ui::NameDropDown* NameList(Transform* parent, const std::vector<std::string>& names) {
-  Dropdown* plain = ui::CreateDropdown("NameDropDown", parent, names, {300, 64}, 330);
-  SceneObject* o = plain->sceneObject();
-  auto* d = o->AddComponent<Ui::NameDropDown>();
-  d->targetGraphic = plain->targetGraphic;
-  d->listTemplate = plain->listTemplate;
-  d->itemTemplate = plain->itemTemplate;
-  d->itemText = plain->itemText;
-  d->captionText = plain->captionText;
-  d->options = plain->options;
-  d->defaultText = "Pick a name";
-  DestroyImmediate(plain);
-  return d;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   CLI::App app{"The name label's title toggles and name list, and the bubble they letter"};
@@ -93,36 +70,20 @@ int main(int argc, char** argv) {
   SceneObject* character = Instantiate(tmpl, Vec3{0, 0, 0}, Quat::Euler(0, 180, 0));
   character->GetComponent<Components::NameBubble>()->ActivateNameLabel(nullptr);
 
-  RectTransform* canvas = ui::CreateCanvas("Canvas");
-  Image* panel = ui::CreateImage("NameLabelPanel", canvas, {500, 300}, {1, 1, 1, 0.85f});
+  // The game's own name row (the settings screen's), on a panel of the game's 1080x1920 canvas.
+  RectTransform* canvas = ui::CreateCanvas("Canvas", {1080, 1920});
+  Image* panel = ui::CreateImage("NameLabelPanel", canvas, {900, 340}, {0.12f, 0.16f, 0.24f, 0.92f});
   panel->rectTransform()->SetAnchors({0.5f, 1}, {0.5f, 1});
   panel->rectTransform()->SetPivot({0.5f, 1});
-  panel->rectTransform()->SetAnchoredPosition({0, -20});
-  Text* heading = ui::CreateText("Heading", panel->transform(), "Name your target", {460, 50});
-  heading->rectTransform()->SetAnchoredPosition({0, 110});
-  Image* titlesRow = ui::CreateImage("Titles", panel->transform(), {460, 60}, Color::Clear());
-  SceneObject* titlesObject = titlesRow->sceneObject();
-  titlesObject->SetActive(false);
-  auto* titles = titlesObject->AddComponent<Ui::TitleSelection>();
-  Toggle* toggles[3];
-  const char* labels[] = {"None", "My", "Your"};
-  for (int i = 0; i < 3; ++i) {
-    toggles[i] = ui::CreateToggle(labels[i], titlesObject->transform(), labels[i], {140, 48});
-    toggles[i]->GetComponent<RectTransform>()->SetAnchoredPosition({-150.0f + 150 * i + 20, 0});
-  }
-  titles->noneToggle = toggles[0];
-  titles->myToggle = toggles[1];
-  titles->yourToggle = toggles[2];
-  Ui::NameDropDown* names = NameList(panel->transform(), {"None", "Bob", "Ann", "Max", "Zoe", "Boss"});
-  titlesRow->rectTransform()->SetAnchoredPosition({0, 40});
-  names->GetComponent<RectTransform>()->SetAnchoredPosition({0, -60});
-  titles->nameDropDown = names;
-  titlesObject->SetActive(true);
+  panel->rectTransform()->SetAnchoredPosition({0, -480});  // the list opens upwards
+  auto* row = panel->sceneObject()->AddComponent<Ui::NameLabelPanel>();
+  Ui::TitleSelection* titles = row->titles();
+  Ui::NameDropDown* names = row->nameDropDown();
 
   Time::targetFrameRate = 60;
   demo_window::ShotSeries series(*platform, out, demo_window::FrameList(shots));
   while (platform->RunFrame()) {
-    if (Time::frameCount == 15) toggles[2]->SetIsOn(true);  // as a tap on "Your"
+    if (Time::frameCount == 15) titles->yourToggle->SetIsOn(true);  // as a tap on "Your"
     if (Time::frameCount == 25) names->Show();
     if (Time::frameCount == 45) names->OnItemClicked(1);  // a tap on "Bob"
     series.Advance();
