@@ -315,16 +315,19 @@ struct FrameAllocs {
   uint64_t most = 0, total = 0;
   int frames = 0;
   int allocating = 0;  // frames that allocated at all
+
+  void Add(uint64_t n) {
+    most = std::max(most, n);
+    total += n;
+    ++frames;
+    allocating += n > 0 ? 1 : 0;
+  }
 };
 FrameAllocs CountFrames(int frames, const std::function<void(int)>& before = {}) {
   FrameAllocs r;
   for (int i = 0; i < frames; ++i) {
     if (before) before(i);
-    uint64_t n = bench_alloc::Count([] { engine::World::Get().Frame(kFrame); });
-    r.most = std::max(r.most, n);
-    r.total += n;
-    ++r.frames;
-    r.allocating += n > 0 ? 1 : 0;
+    r.Add(bench_alloc::Count([] { engine::World::Get().Frame(kFrame); }));
   }
   return r;
 }
@@ -446,13 +449,7 @@ void BM_WindowFrameAllocations(benchmark::State& state) {
   auto traceIf = [&](const char* name) { bench_alloc::tracing = trace && std::string(trace) == name; };
   auto frames = [&](int n) {
     FrameAllocs r;
-    for (int i = 0; i < n; ++i) {
-      uint64_t a = bench_alloc::Count([&] { platform->RunFrame(); });
-      r.most = std::max(r.most, a);
-      r.total += a;
-      ++r.frames;
-      r.allocating += a > 0 ? 1 : 0;
-    }
+    for (int i = 0; i < n; ++i) r.Add(bench_alloc::Count([&] { platform->RunFrame(); }));
     return r;
   };
   for (auto _ : state) {
