@@ -1,4 +1,5 @@
 #include "tools/level_author/Levels.h"
+#include "tools/level_author/LevelPalette.h"
 #include "tools/level_author/LevelsBehaviours.h"
 #include "tools/level_author/LevelsContent.h"
 #include "tools/level_author/LevelsHands.h"
@@ -108,14 +109,6 @@ SceneObject* Table(LevelBuilder& l, const std::string& name, Vec3 at, Vec3 size)
 void Backdrop(LevelBuilder& l, Vec3 at, Vec3 size, const std::string& material) {
   l.Block("Backdrop", nullptr, at + Vec3{0, size.y / 2, 0}, size, {"Meshes/Cube", material});
 }
-
-const Color kSky{0.49f, 0.78f, 0.89f, 1};
-const Color kDusk{0.93f, 0.62f, 0.45f, 1};
-const Color kNight{0.10f, 0.12f, 0.22f, 1};
-const Color kIndoor{0.32f, 0.24f, 0.22f, 1};
-
-// Characters face the camera (which looks along +z) when turned half round.
-constexpr float kFacing = 180;
 
 // ---- the levels
 

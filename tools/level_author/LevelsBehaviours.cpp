@@ -1,4 +1,5 @@
 #include "tools/level_author/LevelsBehaviours.h"
+#include "tools/level_author/LevelPalette.h"
 
 #include <cmath>
 
@@ -21,11 +22,6 @@ using namespace engine;
 
 namespace {
 
-constexpr float kFacing = 180;  // characters face the camera, which looks along +z
-const Color kSky{0.49f, 0.78f, 0.89f, 1};
-const Color kDusk{0.93f, 0.62f, 0.45f, 1};
-const Color kIndoor{0.32f, 0.24f, 0.22f, 1};
-const Color kNight{0.10f, 0.12f, 0.22f, 1};
 const Color kArcade{0.20f, 0.10f, 0.28f, 1};
 
 // ---- callback lists

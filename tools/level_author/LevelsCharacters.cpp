@@ -1,4 +1,5 @@
 #include "tools/level_author/LevelsCharacters.h"
+#include "tools/level_author/LevelPalette.h"
 
 #include "engine/core/Transform.h"
 
@@ -7,10 +8,6 @@ namespace smk::tools::authoring {
 using namespace engine;
 
 namespace {
-
-constexpr float kFacing = 180;  // characters face the camera (which looks along +z) turned half round
-const Color kSky{0.49f, 0.78f, 0.89f, 1};
-const Color kDusk{0.93f, 0.62f, 0.45f, 1};
 
 // A spectator on the stand: a body and a head with two eyes. The head glances at every
 // character that goes down (LookTowards on its own node).

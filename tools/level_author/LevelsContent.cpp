@@ -1,4 +1,5 @@
 #include "tools/level_author/LevelsContent.h"
+#include "tools/level_author/LevelPalette.h"
 
 #include "engine/core/Clone.h"
 #include "engine/core/ProjectSettings.h"
@@ -16,13 +17,7 @@ using namespace engine;
 
 namespace {
 
-constexpr float kFacing = 180;  // characters face the camera, which looks along +z
-const Color kSky{0.49f, 0.78f, 0.89f, 1};
 const Color kNoon{0.60f, 0.84f, 0.95f, 1};
-const Color kDusk{0.93f, 0.62f, 0.45f, 1};
-const Color kNight{0.10f, 0.12f, 0.22f, 1};
-const Color kIndoor{0.32f, 0.24f, 0.22f, 1};
-const Color kWinter{0.78f, 0.86f, 0.93f, 1};
 const Color kLab{0.16f, 0.26f, 0.22f, 1};
 const Color kCircus{0.45f, 0.18f, 0.30f, 1};
 

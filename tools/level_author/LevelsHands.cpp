@@ -1,4 +1,5 @@
 #include "tools/level_author/LevelsHands.h"
+#include "tools/level_author/LevelPalette.h"
 
 #include "engine/core/SceneObject.h"
 
@@ -8,7 +9,6 @@ using namespace engine;
 
 namespace {
 
-constexpr float kFacing = 180;  // characters face the camera when turned half round
 const Color kWinterSky{0.72f, 0.82f, 0.92f, 1};
 const Color kLab{0.18f, 0.22f, 0.24f, 1};
 

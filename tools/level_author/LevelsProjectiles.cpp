@@ -1,4 +1,5 @@
 #include "tools/level_author/LevelsProjectiles.h"
+#include "tools/level_author/LevelPalette.h"
 
 #include "engine/core/ProjectSettings.h"
 #include "engine/render/RendererComponent.h"
@@ -8,10 +9,6 @@ namespace smk::tools::authoring {
 using namespace engine;
 
 namespace {
-
-constexpr float kFacing = 180;  // characters face the camera
-const Color kSky{0.49f, 0.78f, 0.89f, 1};
-const Color kDusk{0.93f, 0.62f, 0.45f, 1};
 
 // An unseen wall on the "Boundry" layer: projectiles that reach it are removed.
 void Boundary(LevelBuilder& l, Vec3 at, Vec3 size) {

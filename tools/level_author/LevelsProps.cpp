@@ -1,4 +1,5 @@
 #include "tools/level_author/LevelsProps.h"
+#include "tools/level_author/LevelPalette.h"
 
 #include "engine/core/Clone.h"
 #include "engine/data/Resources.h"
@@ -9,12 +10,6 @@ namespace smk::tools::authoring {
 using namespace engine;
 
 namespace {
-
-const Color kSky{0.49f, 0.78f, 0.89f, 1};
-const Color kDusk{0.93f, 0.62f, 0.45f, 1};
-const Color kIndoor{0.32f, 0.24f, 0.22f, 1};
-const Color kWinter{0.78f, 0.86f, 0.93f, 1};
-constexpr float kFacing = 180;  // characters face the camera, which looks along +z
 
 // A copy of a prop template standing at `at`, turned `yaw` degrees.
 SceneObject* Prop(LevelBuilder& l, const std::string& templateName, Vec3 at, float yaw = 0, float scale = 1,

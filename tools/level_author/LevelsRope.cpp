@@ -1,4 +1,5 @@
 #include "tools/level_author/LevelsRope.h"
+#include "tools/level_author/LevelPalette.h"
 
 #include "engine/physics/RigidBody.h"
 
@@ -8,7 +9,6 @@ using namespace engine;
 
 namespace {
 
-constexpr float kFacing = 180;
 const Color kRopeSky{0.55f, 0.80f, 0.92f, 1};
 const Color kRopeEvening{0.36f, 0.30f, 0.52f, 1};
 

@@ -1,14 +1,9 @@
 #include "tools/level_author/LevelsSpikes.h"
+#include "tools/level_author/LevelPalette.h"
 
 namespace smk::tools::authoring {
 
 using namespace engine;
-
-namespace {
-constexpr float kFacing = 180;  // characters face the camera (which looks along +z) turned half round
-const Color kDusk{0.93f, 0.62f, 0.45f, 1};
-const Color kNight{0.10f, 0.12f, 0.22f, 1};
-}  // namespace
 
 // A magnet at the back drags the front pair once they are down; the golden tag each carries
 // sends whoever it touches on the way onto the spike strip under the magnet.
