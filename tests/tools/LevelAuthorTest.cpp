@@ -26,6 +26,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Runs a level's finishing checks: with `error` null the level must be accepted, else refused
+// with a message that contains `error`.
+void ExpectVerdict(const std::function<void()>& finish, const char* error) {
+  try {
+    finish();
+    EXPECT_EQ(error, nullptr) << "accepted";
+  } catch (const AuthoringError& e) {
+    ASSERT_NE(error, nullptr) << e.what();
+    EXPECT_NE(std::string(e.what()).find(error), std::string::npos) << e.what();
+  }
+}
+
 nlohmann::json ReadJson(const fs::path& p) {
   std::ifstream in(p);
   return nlohmann::json::parse(in, nullptr, false);
@@ -108,12 +120,7 @@ TEST_F(LevelAuthorTest, RefusesLevelsThatCouldNeverBeCompleted) {
     Scene scene("authoring", -1, false);
     LevelBuilder level(&scene, "Level_Test", kCharacterTemplate);
     c.build(level);
-    try {
-      level.Finish();
-      ADD_FAILURE() << "accepted";
-    } catch (const AuthoringError& e) {
-      EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << e.what();
-    }
+    ExpectVerdict([&] { level.Finish(); }, c.error);
   }
 }
 
@@ -212,14 +219,10 @@ TEST_F(LevelAuthorTest, AStripActsWhenSomethingBringsAStandingCharacterOntoIt) {
     SceneObject* a = level.Character({c.a, 180}, "Carrier");
     SceneObject* b = level.Character({c.b, 180}, "Other");
     level.DamagingStrip("Spikes", strip, {1.5f, 0.12f, 0.5f});
-    try {
+    ExpectVerdict([&] {
       c.build(level, a, b);
       level.Finish();
-      EXPECT_EQ(c.error, nullptr) << "accepted";
-    } catch (const AuthoringError& e) {
-      ASSERT_NE(c.error, nullptr) << e.what();
-      EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << e.what();
-    }
+    }, c.error);
   }
 }
 
@@ -244,13 +247,7 @@ TEST_F(LevelAuthorTest, TurnedPiecesBlockTheSightOnlyWhereTheyAre) {
     level.Character({{-0.8f, 0, 1}, 180});
     level.Character({{0.8f, 0, 1}, 180}, "Hidden");
     level.Block("Plate", nullptr, c.at, {2, 2, 0.1f}, {}, true, c.euler);
-    try {
-      level.Finish({"Simple"});
-      EXPECT_TRUE(c.accepted) << "accepted";
-    } catch (const AuthoringError& e) {
-      EXPECT_FALSE(c.accepted) << e.what();
-      EXPECT_NE(std::string(e.what()).find("Hidden: the Simple cannot reach it"), std::string::npos) << e.what();
-    }
+    ExpectVerdict([&] { level.Finish({"Simple"}); }, c.accepted ? nullptr : "Hidden: the Simple cannot reach it");
   }
 }
 
@@ -292,13 +289,7 @@ TEST_F(LevelAuthorTest, RefusesALevelItsWeaponCannotFinish) {
       SceneObject* wall = level.Block("Wall", nullptr, {0.8f, 1.2f, 0.2f}, {1.4f, 2.6f, 0.2f}, {});
       if (c.stage == BehindBoundary) wall->SetLayer(ProjectSettings::Get().NameToLayer("Boundry"));
     }
-    try {
-      level.Finish(c.weapons);
-      EXPECT_EQ(c.error, nullptr) << "accepted";
-    } catch (const AuthoringError& e) {
-      ASSERT_NE(c.error, nullptr) << e.what();
-      EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << e.what();
-    }
+    ExpectVerdict([&] { level.Finish(c.weapons); }, c.error);
   }
 }
 
@@ -324,13 +315,7 @@ TEST_F(LevelAuthorTest, RefusesATriggerNothingCanEnter) {
     zone->GetComponent<Collider>()->isTrigger = true;
     Add(zone, "TriggerAction");
     if (c.withCrateInside) level.Crate("Crate", c.at - engine::Vec3{0, 0.5f, 0}, 0.4f);
-    try {
-      level.Finish();
-      EXPECT_TRUE(c.accepted) << "accepted";
-    } catch (const AuthoringError& e) {
-      EXPECT_FALSE(c.accepted) << e.what();
-      EXPECT_NE(std::string(e.what()).find("Zone: its trigger can never act"), std::string::npos) << e.what();
-    }
+    ExpectVerdict([&] { level.Finish(); }, c.accepted ? nullptr : "Zone: its trigger can never act");
   }
 }
 
