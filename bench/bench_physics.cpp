@@ -12,6 +12,11 @@
 // Steps are timed by the thread's own CPU clock, not the wall clock: on a shared machine the
 // wall time of a step includes however long the thread waited for a core, which swamps a
 // difference of a few per cent. SMK_BENCH_WALL_CLOCK=1 in the environment times by the wall.
+//
+// Profiling only the timed steps (not the building and the first steps, whose begins and
+// shape builds would swamp the per-step work): SMK_BENCH_PERF_FIFO names perf's control fifo,
+//   mkfifo /tmp/ctl && perf record -D -1 --control fifo:/tmp/ctl ... bench_physics
+// and the bench switches recording on around the timed steps only.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -241,6 +246,16 @@ double Now() {
   return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
+// Writes a command to perf's control fifo, when one is named.
+void PerfControl(const char* command) {
+  static const char* path = std::getenv("SMK_BENCH_PERF_FIFO");
+  if (!path) return;
+  if (FILE* f = std::fopen(path, "w")) {
+    std::fputs(command, f);
+    std::fclose(f);
+  }
+}
+
 // Both scenes advance in alternating blocks of kBlock steps, so that both see the same machine
 // (other processes, clock changes) and the ratio stays meaningful on a busy host, while each
 // keeps its own data in cache within a block. The benchmark's own time is the engine step.
@@ -254,6 +269,7 @@ void BM_RagdollStep(benchmark::State& state) {
   }
   std::vector<double> rawTimes, engineTimes;
   int done = 0;
+  PerfControl("enable\n");
   for (auto _ : state) {
     // Each iteration is one engine step; the raw scene runs the same block of steps first.
     if (done % kBlock == 0)
@@ -268,6 +284,7 @@ void BM_RagdollStep(benchmark::State& state) {
     state.SetIterationTime(engineTimes.back());
     ++done;
   }
+  PerfControl("disable\n");
   Result r{Median(rawTimes), Median(engineTimes)};
   gResults[n] = r;
   state.counters["engine_ms"] = r.engine * 1e3;

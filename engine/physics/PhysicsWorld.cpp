@@ -85,7 +85,7 @@ void PhysicsWorld::CreateWorld() {
   dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-  world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
+  world_ = std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
   world_->setGravity(ToBt(gravity_));
   // Static objects are moved only by Sync, which updates their bounds itself.
   world_->setForceUpdateAllAabbs(false);
@@ -120,6 +120,10 @@ void PhysicsWorld::Reset() {
   writeOrder_.clear();
   pairs_.clear();
   pairCount_ = 0;
+  started_.clear();
+  manifoldPairs_.Clear();
+  compoundBodies_ = 0;
+  contactsFound_ = true;
   stepCount_ = 0;
   gravity_ = {0, -9.81f, 0};
   CreateWorld();
@@ -368,6 +372,7 @@ void PhysicsWorld::ReaddAll() {
     }
   for (auto& c : colliders_)
     if (c->object) {
+      ContactWatch watch(this);
       world_->removeCollisionObject(c->object.get());
       world_->addCollisionObject(c->object.get(), FilterGroupOf(c->actor), btBroadphaseProxy::AllFilter);
     }

@@ -7,6 +7,7 @@
 // the body they belong to, bodies take over field changes and transforms, joints are built.
 // Bullet objects point back to their record through an Actor (the collision object's user
 // pointer); Bullet never sees a component.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -29,6 +30,75 @@ inline Quat FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()};
 struct BodyRecord;
 struct ColliderRecord;
 struct JointRecord;
+struct PendingContact;
+
+// Open-addressing map from a non-zero 64-bit key to a 64-bit value, kept in one vector (no
+// allocation while it stays within its size): which collider pair each touching manifold is.
+class KeyTable {
+ public:
+  void Set(uint64_t key, uint64_t value) {
+    if ((count_ + 1) * 2 > slots_.size()) Grow();
+    Slot& s = slots_[FindSlot(key)];
+    if (s.key == 0) ++count_;
+    s = {key, value};
+  }
+  bool Find(uint64_t key, uint64_t& value) const {
+    if (slots_.empty()) return false;
+    const Slot& s = slots_[FindSlot(key)];
+    if (s.key == 0) return false;
+    value = s.value;
+    return true;
+  }
+  // Removes the key; moves later entries of its run back so lookups never need a tombstone.
+  bool Take(uint64_t key, uint64_t& value) {
+    if (slots_.empty()) return false;
+    size_t mask = slots_.size() - 1, i = FindSlot(key);
+    if (slots_[i].key == 0) return false;
+    value = slots_[i].value;
+    for (size_t j = (i + 1) & mask; slots_[j].key; j = (j + 1) & mask) {
+      size_t home = Hash(slots_[j].key) & mask;
+      // The entry at j may fill the hole at i when its home is not within (i, j].
+      if (((j - home) & mask) >= ((j - i) & mask)) {
+        slots_[i] = slots_[j];
+        i = j;
+      }
+    }
+    slots_[i] = {};
+    --count_;
+    return true;
+  }
+  void Clear() {
+    slots_.clear();
+    count_ = 0;
+  }
+  size_t size() const { return count_; }
+
+ private:
+  struct Slot {
+    uint64_t key = 0, value = 0;
+  };
+  static size_t Hash(uint64_t k) {
+    k ^= k >> 33;
+    k *= 0xff51afd7ed558ccdULL;
+    k ^= k >> 33;
+    return static_cast<size_t>(k);
+  }
+  size_t FindSlot(uint64_t key) const {
+    size_t mask = slots_.size() - 1, i = Hash(key) & mask;
+    while (slots_[i].key && slots_[i].key != key) i = (i + 1) & mask;
+    return i;
+  }
+  void Grow() {
+    std::vector<Slot> old;
+    old.swap(slots_);
+    slots_.assign(std::max<size_t>(256, old.size() * 2), Slot{});
+    count_ = 0;
+    for (const Slot& s : old)
+      if (s.key) Set(s.key, s.value);
+  }
+  std::vector<Slot> slots_;
+  size_t count_ = 0;
+};
 
 enum class ActorKind : uint8_t { Body, Static, Trigger };
 
@@ -109,6 +179,7 @@ struct BodyRecord {
   uint64_t stampMemo = 0;
   uint64_t stampSync = 0;
   bool inWorld = false;
+  bool countedCompound = false;  // in PhysicsWorld::compoundBodies_ (a compound shape in the world)
   bool kinematic = false;  // as applied to Bullet
   bool moveTarget = false;
   bool activeBefore = false;
@@ -193,6 +264,14 @@ struct JointRecord {
   float lastDistance = 0;
 };
 
+// Bullet's world, with the manifolds of this step's predictive contacts in view (Bullet makes
+// them for fast bodies with continuous collision; they hold points without ever starting).
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  const btAlignedObjectArray<btPersistentManifold*>& predictiveManifolds() const { return m_predictiveManifolds; }
+};
+
 class PhysicsWorld {
  public:
   static PhysicsWorld& Get();
@@ -239,6 +318,10 @@ class PhysicsWorld {
 
   uint64_t stepCount() const { return stepCount_; }
 
+  // A manifold gained its first point or lost its last (while a ContactWatch is installed).
+  void ManifoldStarted(btPersistentManifold* m);
+  void ManifoldEnded(btPersistentManifold* m);
+
  private:
   PhysicsWorld();
   void CreateWorld();
@@ -255,6 +338,7 @@ class PhysicsWorld {
   void UpdateMaterial(ColliderRecord* c, Actor& actor, btCollisionObject* obj);
   void BuildJoint(JointRecord* j);
   void DestroyConstraint(JointRecord* j);
+  void ForgetPair(BodyRecord* a, BodyRecord* b);
   void DetachJointsOf(BodyRecord* b);
   void PrePoses();
   // ChainStamp of a body's transform, once per sync pass (from its parent body's when that
@@ -274,7 +358,7 @@ class PhysicsWorld {
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
   std::unique_ptr<btBroadphaseInterface> broadphase_;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
-  std::unique_ptr<btDiscreteDynamicsWorld> world_;
+  std::unique_ptr<DynamicsWorld> world_;
   std::unique_ptr<btOverlapFilterCallback> filter_;
 
   std::vector<std::unique_ptr<BodyRecord>> bodies_;
@@ -295,11 +379,35 @@ class PhysicsWorld {
   size_t springJoints_ = 0;
   bool inStep_ = false;
 
-  // Contact episodes: collider-pair key -> step in which the pair last touched.
+  // Contact episodes, by collider-pair key. Pairs of two colliders without compound shapes
+  // are followed by the manifold start and end reports: `touching` while the pair's manifold
+  // holds points, `endedAt` the step whose contacts were (or are to be) found when it lost
+  // them, and `stamp` the step of its last begin or of a swept kinematic contact. Pairs with a
+  // compound side are looked at in every step's manifolds instead: `stamp` is then the last
+  // step the pair touched.
   struct PairSlot {
     uint64_t key = 0;
     uint64_t stamp = 0;
+    uint64_t endedAt = 0;
+    bool touching = false;
   };
+  // Whether the pair touched as the last step ended (or a sweep met it then or in this one).
+  bool WasTouching(const PairSlot& s) const {
+    return s.touching || (s.stamp != 0 && s.stamp + 1 >= stepCount_);
+  }
+  bool PairLive(const PairSlot& s) const {
+    return s.key && (s.touching || s.stamp + 1 >= stepCount_ || s.endedAt >= stepCount_);
+  }
+  // Manifolds (of simple pairs) that gained their first point in this step, and the pair key of
+  // every simple manifold that holds points.
+  std::vector<btPersistentManifold*> started_;
+  KeyTable manifoldPairs_;
+  size_t compoundBodies_ = 0;
+  bool contactsFound_ = true;  // the current step's contacts were found (Bullet's step ran)
+  // The step in which a contact lost now would have been found lost.
+  uint64_t EndingStep() const { return contactsFound_ ? stepCount_ + 1 : stepCount_; }
+  void BeginStarted(btPersistentManifold* m, std::vector<PendingContact>& events);
+  void BeginCompoundPoints(btPersistentManifold* m, std::vector<PendingContact>& events);
   std::vector<PairSlot> pairs_;
   size_t pairCount_ = 0;
   PairSlot* FindPair(uint64_t key, bool insert);

@@ -235,6 +235,7 @@ void PhysicsWorld::AddOwnObject(ColliderRecord* c) {
 
 void PhysicsWorld::RemoveOwnObject(ColliderRecord* c) {
   if (!c->object) return;
+  ContactWatch watch(this);
   world_->removeCollisionObject(c->object.get());
   c->object.reset();
 }
@@ -386,12 +387,19 @@ void PhysicsWorld::AddBodyToWorld(BodyRecord* b) {
   world_->addRigidBody(b->body.get(), FilterGroupOf(b->actor), btBroadphaseProxy::AllFilter);
   if (b->kinematic) b->body->setActivationState(DISABLE_DEACTIVATION);
   b->inWorld = true;
+  b->countedCompound = b->useCompound;
+  if (b->countedCompound) ++compoundBodies_;
 }
 
 void PhysicsWorld::RemoveBodyFromWorld(BodyRecord* b) {
   if (!b->inWorld) return;
-  world_->removeRigidBody(b->body.get());
+  {
+    ContactWatch watch(this);
+    world_->removeRigidBody(b->body.get());
+  }
   b->inWorld = false;
+  if (b->countedCompound) --compoundBodies_;
+  b->countedCompound = false;
 }
 
 btRigidBody* PhysicsWorld::EnsureBody(BodyRecord* b) {

@@ -43,11 +43,6 @@ bool ContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, 
 
 namespace {
 
-// Where a collision object keeps its user pointer (for fetching it ahead; getUserPointer reads it).
-struct UserPointerField : btCollisionObject {
-  static constexpr void* btCollisionObject::*kMember = &UserPointerField::m_userObjectPointer;
-};
-
 size_t HashKey(uint64_t k) {
   k ^= k >> 33;
   k *= 0xff51afd7ed558ccdULL;
@@ -58,6 +53,29 @@ size_t HashKey(uint64_t k) {
 }  // namespace
 
 // ------------------------------------------------------------------ contacts
+
+namespace {
+PhysicsWorld* gWatchingWorld = nullptr;
+void OnManifoldStarted(btPersistentManifold* const& m) {
+  if (gWatchingWorld) gWatchingWorld->ManifoldStarted(m);
+}
+void OnManifoldEnded(btPersistentManifold* const& m) {
+  if (gWatchingWorld) gWatchingWorld->ManifoldEnded(m);
+}
+}  // namespace
+
+ContactWatch::ContactWatch(PhysicsWorld* world)
+    : previousWorld_(gWatchingWorld), previousStarted_(gContactStartedCallback), previousEnded_(gContactEndedCallback) {
+  gWatchingWorld = world;
+  gContactStartedCallback = &OnManifoldStarted;
+  gContactEndedCallback = &OnManifoldEnded;
+}
+
+ContactWatch::~ContactWatch() {
+  gWatchingWorld = previousWorld_;
+  gContactStartedCallback = previousStarted_;
+  gContactEndedCallback = previousEnded_;
+}
 
 ColliderRecord* PhysicsWorld::ColliderOf(const Actor* a, int childIndex) {
   if (!a) return nullptr;
@@ -75,10 +93,7 @@ void PhysicsWorld::RehashPairs(size_t capacity) {
   pairs_.assign(capacity, PairSlot{});
   pairCount_ = 0;
   for (const PairSlot& s : old)
-    if (s.key && s.stamp + 1 >= stepCount_) {
-      PairSlot* n = FindPair(s.key, true);
-      n->stamp = s.stamp;
-    }
+    if (PairLive(s)) *FindPair(s.key, true) = s;
 }
 
 // Rebuilds the table from the pairs still live, sized for them: pairs that parted and colliders
@@ -86,7 +101,7 @@ void PhysicsWorld::RehashPairs(size_t capacity) {
 void PhysicsWorld::CompactPairs() {
   size_t live = 0;
   for (const PairSlot& s : pairs_)
-    if (s.key && s.stamp + 1 >= stepCount_) ++live;
+    if (PairLive(s)) ++live;
   size_t cap = kMinPairCapacity;
   while (cap < (live + 1) * 4) cap *= 2;
   RehashPairs(cap);
@@ -100,8 +115,8 @@ PhysicsWorld::PairSlot* PhysicsWorld::FindPair(uint64_t key, bool insert) {
     if (s.key == key) return &s;
     if (s.key == 0) {
       if (!insert) return nullptr;
+      s = PairSlot{};
       s.key = key;
-      s.stamp = 0;
       ++pairCount_;
       return &s;
     }
@@ -115,6 +130,28 @@ uint32_t OnlyId(const Actor* a, const ColliderRecord* c) {
   return a->kind == ActorKind::Body ? a->body->firstChildId : c->id;
 }
 }  // namespace
+
+void PhysicsWorld::ManifoldStarted(btPersistentManifold* m) {
+  const Actor* a0 = ActorOf(m->getBody0());
+  const Actor* a1 = ActorOf(m->getBody1());
+  if (!a0 || !a1 || IsCompound(a0) || IsCompound(a1)) return;  // looked at in every step instead
+  const ColliderRecord* c0 = ColliderOf(a0, 0);
+  const ColliderRecord* c1 = ColliderOf(a1, 0);
+  if (!c0 || !c1 || c0 == c1) return;
+  manifoldPairs_.Set(reinterpret_cast<uintptr_t>(m), PairKey(OnlyId(a0, c0), OnlyId(a1, c1)));
+  started_.push_back(m);
+}
+
+// The pair key was kept when the manifold started: the colliders may have changed since (a
+// body rebuilt with other children is taken out of the world after its records changed).
+void PhysicsWorld::ManifoldEnded(btPersistentManifold* m) {
+  uint64_t key;
+  if (!manifoldPairs_.Take(reinterpret_cast<uintptr_t>(m), key)) return;
+  if (PairSlot* s = FindPair(key, false)) {
+    s->touching = false;
+    s->endedAt = EndingStep();
+  }
+}
 
 btVector3 PointVelocity(const Actor* a, const btVector3& p) {
   if (!a || a->kind != ActorKind::Body || !a->body || !a->body->body) return btVector3(0, 0, 0);
@@ -165,68 +202,106 @@ void Deliver(const PendingContact& e, bool flip) {
   }
 }
 
+namespace {
+PendingContact BeginAt(const Actor* a0, const Actor* a1, const ColliderRecord* c0, const ColliderRecord* c1,
+                       const btManifoldPoint& pt) {
+  PendingContact e;
+  e.c0 = c0->collider;
+  e.c1 = c1->collider;
+  e.trigger = c0->collider->isTrigger || c1->collider->isTrigger;
+  btVector3 p = (pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f;
+  e.point = FromBt(p);
+  e.normal0 = FromBt(pt.m_normalWorldOnB);  // from body 1 towards body 0
+  e.relVel0 = FromBt(PointVelocity(a1, p) - PointVelocity(a0, p));
+  return e;
+}
+}  // namespace
+
+// A pair touches while its manifold holds a point: Bullet makes points within a small distance
+// (the solver already acts on them, so this is the step of the impact) and keeps them until the
+// shapes part by more than that, so a resting body that jitters does not begin again every few
+// steps. A manifold that lost its last point and gained one again in the same step (or was
+// freed with its object and made again) goes on touching.
+//
+// A predictive manifold (not in the table of started ones) lives for one step: its pair touches
+// in that step only, and the manifold that takes over in the next one goes on touching.
+void PhysicsWorld::BeginStarted(btPersistentManifold* m, std::vector<PendingContact>& events) {
+  if (m->getNumContacts() == 0) return;
+  const Actor* a0 = ActorOf(m->getBody0());
+  const Actor* a1 = ActorOf(m->getBody1());
+  const ColliderRecord* c0 = ColliderOf(a0, 0);
+  const ColliderRecord* c1 = ColliderOf(a1, 0);
+  if (!c0 || !c1 || c0 == c1) return;
+  uint64_t key;
+  bool started = manifoldPairs_.Find(reinterpret_cast<uintptr_t>(m), key);
+  if (!started) key = PairKey(OnlyId(a0, c0), OnlyId(a1, c1));
+  PairSlot* s = FindPair(key, true);
+  if (!started && s->stamp == stepCount_) return;
+  bool going = WasTouching(*s) || s->endedAt == stepCount_;
+  if (started) s->touching = true;
+  s->stamp = stepCount_;
+  if (going) return;
+  events.push_back(BeginAt(a0, a1, c0, c1, m->getContactPoint(0)));
+}
+
+// A manifold with a compound side holds points of several collider pairs (a child each).
+void PhysicsWorld::BeginCompoundPoints(btPersistentManifold* m, std::vector<PendingContact>& events) {
+  int np = m->getNumContacts();
+  if (np == 0) return;
+  const Actor* a0 = ActorOf(m->getBody0());
+  const Actor* a1 = ActorOf(m->getBody1());
+  if (!a0 || !a1) return;
+  ColliderRecord* last0 = nullptr;
+  ColliderRecord* last1 = nullptr;
+  for (int k = 0; k < np; ++k) {
+    const btManifoldPoint& pt = m->getContactPoint(k);
+    ColliderRecord* c0 = ColliderOf(a0, IsCompound(a0) ? pt.m_index0 : 0);
+    ColliderRecord* c1 = ColliderOf(a1, IsCompound(a1) ? pt.m_index1 : 0);
+    if (!c0 || !c1 || c0 == c1) continue;
+    // The points of a manifold mostly belong to one pair: it was looked at with the first.
+    if (c0 == last0 && c1 == last1) continue;
+    last0 = c0;
+    last1 = c1;
+    PairSlot* s = FindPair(PairKey(c0->id, c1->id), true);
+    if (s->stamp == stepCount_) continue;
+    bool wasTouching = WasTouching(*s);
+    s->stamp = stepCount_;
+    if (wasTouching) continue;
+    events.push_back(BeginAt(a0, a1, c0, c1, pt));
+  }
+}
+
 void PhysicsWorld::DispatchContacts() {
   if (pairs_.empty()) RehashPairs(kMinPairCapacity);
   static Scratch<PendingContact> scratch;
   ScratchLease<PendingContact> lease(scratch);
   std::vector<PendingContact>& events = *lease;
-  int n = dispatcher_->getNumManifolds();
-  for (int i = 0; i < n; ++i) {
-    // A few manifolds ahead: the body pointers, then the bodies' user pointers, then the actors.
-    if (i + 16 < n) Prefetch(&dispatcher_->getManifoldByIndexInternal(i + 16)->getContactPoint(MANIFOLD_CACHE_SIZE - 1) + 1);
-    if (i + 8 < n) {
-      const btPersistentManifold* f = dispatcher_->getManifoldByIndexInternal(i + 8);
-      Prefetch(&(f->getBody0()->*UserPointerField::kMember));
-      Prefetch(&(f->getBody1()->*UserPointerField::kMember));
-    }
-    if (i + 4 < n) {
-      const btPersistentManifold* f = dispatcher_->getManifoldByIndexInternal(i + 4);
-      Prefetch(ActorOf(f->getBody0()), 160);  // with the record's first child next to it
-      Prefetch(ActorOf(f->getBody1()), 160);
-    }
-    btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
-    int np = m->getNumContacts();
-    if (np == 0) continue;
+  const auto& predictive = world_->predictiveManifolds();
+  for (int i = 0; i < predictive.size(); ++i) {
+    btPersistentManifold* m = predictive[i];
     const Actor* a0 = ActorOf(m->getBody0());
     const Actor* a1 = ActorOf(m->getBody1());
-    if (!a0 || !a1) continue;
-    ColliderRecord* last0 = nullptr;
-    ColliderRecord* last1 = nullptr;
-    // Without compound shapes every point of the manifold belongs to the same pair, and the
-    // points themselves are read only for a begin.
-    bool onePair = !IsCompound(a0) && !IsCompound(a1);
-    for (int k = 0; k < np; ++k) {
-      const btManifoldPoint& pt = m->getContactPoint(k);
-      ColliderRecord* c0 = ColliderOf(a0, onePair ? 0 : pt.m_index0);
-      ColliderRecord* c1 = ColliderOf(a1, onePair ? 0 : pt.m_index1);
-      if (onePair && k > 0) break;
-      if (!c0 || !c1 || c0 == c1) continue;
-      // The points of a manifold mostly belong to one pair (always, without compound shapes):
-      // the pair was looked at with the first of them.
-      if (c0 == last0 && c1 == last1) continue;
-      last0 = c0;
-      last1 = c1;
-      // A pair touches while its manifold holds a point: Bullet makes points within a small
-      // distance (the solver already acts on them, so this is the step of the impact) and keeps
-      // them until the shapes part by more than that, so a resting body that jitters does not
-      // begin again every few steps.
-      uint64_t key = PairKey(onePair ? OnlyId(a0, c0) : c0->id, onePair ? OnlyId(a1, c1) : c1->id);
-      PairSlot* s = FindPair(key, true);
-      if (s->stamp == stepCount_) continue;
-      bool wasTouching = s->stamp != 0 && s->stamp + 1 == stepCount_;
-      s->stamp = stepCount_;
-      if (wasTouching) continue;
-      PendingContact e;
-      e.c0 = c0->collider;
-      e.c1 = c1->collider;
-      e.trigger = c0->collider->isTrigger || c1->collider->isTrigger;
-      btVector3 p = (pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f;
-      e.point = FromBt(p);
-      e.normal0 = FromBt(pt.m_normalWorldOnB);  // from body 1 towards body 0
-      e.relVel0 = FromBt(PointVelocity(a1, p) - PointVelocity(a0, p));
-      events.push_back(std::move(e));
+    if (m->getNumContacts() > 0 && a0 && a1 && !IsCompound(a0) && !IsCompound(a1)) started_.push_back(m);
+  }
+  // Begins in the order of Bullet's manifold list, as a scan of it would find them; the list
+  // has not changed since the manifolds started (only the broadphase frees manifolds, before
+  // the narrow phase).
+  std::sort(started_.begin(), started_.end(),
+            [](const btPersistentManifold* x, const btPersistentManifold* y) { return x->m_index1a < y->m_index1a; });
+  size_t next = 0;
+  if (compoundBodies_ > 0) {
+    const int n = dispatcher_->getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+      btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+      const Actor* a0 = ActorOf(m->getBody0());
+      const Actor* a1 = ActorOf(m->getBody1());
+      if (!a0 || !a1 || !(IsCompound(a0) || IsCompound(a1))) continue;
+      for (; next < started_.size() && started_[next]->m_index1a < i; ++next) BeginStarted(started_[next], events);
+      BeginCompoundPoints(m, events);
     }
   }
+  for (; next < started_.size(); ++next) BeginStarted(started_[next], events);
+  started_.clear();
   for (const PendingContact& e : events) {
     Deliver(e, false);
     Deliver(e, true);

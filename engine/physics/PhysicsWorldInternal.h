@@ -80,6 +80,23 @@ inline uint64_t PairKey(uint32_t a, uint32_t b) {
   return (static_cast<uint64_t>(a) << 32) | b;
 }
 
+// While one lives, Bullet reports to the world every manifold that gains its first point or
+// loses its last (Bullet's global contact started/ended hooks; the previous ones come back
+// after). Installed around the step and around every removal from the Bullet world, which
+// frees the removed object's manifolds.
+class ContactWatch {
+ public:
+  explicit ContactWatch(PhysicsWorld* world);
+  ~ContactWatch();
+  ContactWatch(const ContactWatch&) = delete;
+  ContactWatch& operator=(const ContactWatch&) = delete;
+
+ private:
+  PhysicsWorld* previousWorld_;
+  ContactStartedCallback previousStarted_;
+  ContactEndedCallback previousEnded_;
+};
+
 // A contact begin waiting to be delivered to both colliders' objects (PhysicsWorldContacts.cpp).
 struct PendingContact {
   Ref<Collider> c0, c1;

@@ -102,6 +102,14 @@ btMatrix3x3 JointBasis(Vec3 x, Vec3 y) {
 float Rad(float deg) { return deg * kDeg2Rad; }
 }  // namespace
 
+// Two bodies that must not collide any more: their broadphase pair goes now, with its manifold
+// (and its contact, which ends).
+void PhysicsWorld::ForgetPair(BodyRecord* a, BodyRecord* b) {
+  ContactWatch watch(this);
+  broadphase_->getOverlappingPairCache()->removeOverlappingPair(a->body->getBroadphaseHandle(),
+                                                                b->body->getBroadphaseHandle(), dispatcher_.get());
+}
+
 void PhysicsWorld::BuildJoint(JointRecord* j) {
   j->dirty = false;
   DestroyConstraint(j);
@@ -169,9 +177,7 @@ void PhysicsWorld::BuildJoint(JointRecord* j) {
     if (b && !jt->enableCollision) {
       a->body->setIgnoreCollisionCheck(b->body.get(), true);
       b->body->setIgnoreCollisionCheck(a->body.get(), true);
-      if (a->body->getBroadphaseHandle() && b->body->getBroadphaseHandle())
-        broadphase_->getOverlappingPairCache()->removeOverlappingPair(a->body->getBroadphaseHandle(),
-                                                                      b->body->getBroadphaseHandle(), dispatcher_.get());
+      if (a->body->getBroadphaseHandle() && b->body->getBroadphaseHandle()) ForgetPair(a, b);
     }
     a->body->activate(true);
     if (b) b->body->activate(true);
@@ -199,9 +205,7 @@ void PhysicsWorld::BuildJoint(JointRecord* j) {
       j->feedbackOn = true;
     }
     world_->addConstraint(made.get(), !jt->enableCollision);
-    if (b && !jt->enableCollision && a->body->getBroadphaseHandle() && b->body->getBroadphaseHandle())
-      broadphase_->getOverlappingPairCache()->removeOverlappingPair(a->body->getBroadphaseHandle(),
-                                                                    b->body->getBroadphaseHandle(), dispatcher_.get());
+    if (b && !jt->enableCollision && a->body->getBroadphaseHandle() && b->body->getBroadphaseHandle()) ForgetPair(a, b);
     a->body->activate(true);
     if (b) b->body->activate(true);
     j->constraint = std::move(made);

@@ -110,6 +110,7 @@ void PhysicsWorld::PrePoses() {
       int layer = obj->layer();
       if (layer != c->actor.layer) {
         c->actor.layer = layer;
+        ContactWatch watch(this);
         world_->removeCollisionObject(c->object.get());
         world_->addCollisionObject(c->object.get(), FilterGroupOf(c->actor), btBroadphaseProxy::AllFilter);
       }
@@ -445,6 +446,7 @@ void PhysicsWorld::Step(float dt) {
   if (dt <= 0 || inStep_) return;
   inStep_ = true;
   ++stepCount_;
+  contactsFound_ = false;
   Sync();
   auto before = [this] {
     const size_t nb = bodies_.size();
@@ -478,7 +480,11 @@ void PhysicsWorld::Step(float dt) {
   gCalculateCombinedFrictionCallback = &CombineFriction;
   gCalculateCombinedRestitutionCallback = &CombineRestitution;
   gContactAddedCallback = &ContactAdded;
-  world_->stepSimulation(dt, 0);
+  {
+    ContactWatch watch(this);
+    world_->stepSimulation(dt, 0);
+  }
+  contactsFound_ = true;
   gCalculateCombinedFrictionCallback = oldFriction;
   gCalculateCombinedRestitutionCallback = oldRestitution;
   gContactAddedCallback = oldAdded;

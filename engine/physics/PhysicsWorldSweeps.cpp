@@ -89,7 +89,7 @@ bool PhysicsWorld::SweepKinematics() {
           continue;
         PairSlot* s = FindPair(PairKey(mine->id, theirs->id), true);
         if (s->stamp == stepCount_) continue;
-        const bool wasTouching = s->stamp != 0 && s->stamp + 1 == stepCount_;
+        const bool wasTouching = WasTouching(*s);
         s->stamp = stepCount_;
         if (wasTouching) continue;
         PendingContact e;

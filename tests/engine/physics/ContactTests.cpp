@@ -1,5 +1,10 @@
 // Contact and trigger begins: once per touching episode, to both sides and to a parent body's
 // object, filtered by the collision matrix, safe when handlers destroy things.
+#include <algorithm>
+#include <map>
+#include <set>
+#include <utility>
+
 #include "PhysicsFixture.h"
 #include "engine/physics/PhysicsWorld.h"
 
@@ -260,6 +265,94 @@ TEST_F(ContactTest, ThePairTableStaysBoundedByTheLivePairs) {
     largest = std::max(largest, engine::physics_detail::PhysicsWorld::Get().pairTableCapacity());
   }
   EXPECT_LE(largest, 1024u) << "3,200 pairs over the run, at most 8 at a time";
+}
+
+// Collider-pair ids of a collider's contact, the same either way round.
+using PairIds = std::pair<uint32_t, uint32_t>;
+PairIds PairOf(const Collider* a, const Collider* b) {
+  uint32_t x = a->record()->id, y = b->record()->id;
+  return {std::min(x, y), std::max(x, y)};
+}
+
+// Records every begin delivered in the current step, once per collider pair.
+class BeginLog : public Behaviour {
+  SMK_CLASS(BeginLog, Behaviour)
+ public:
+  static std::set<PairIds>& Begun() {
+    static std::set<PairIds> begun;
+    return begun;
+  }
+  void OnContactBegin(const Collision& c) override { Begun().insert(PairOf(c.contact.thisCollider, c.collider)); }
+};
+SMK_REGISTER(BeginLog, "Tests.Physics.BeginLog") {}
+
+// The pairs whose colliders hold contact points after the step, from Bullet's manifolds
+// (compound shapes name their child per point).
+std::set<PairIds> TouchingPairs() {
+  using namespace engine::physics_detail;
+  std::set<PairIds> touching;
+  btDispatcher* d = PhysicsWorld::Get().world()->getDispatcher();
+  for (int i = 0; i < d->getNumManifolds(); ++i) {
+    const btPersistentManifold* m = d->getManifoldByIndexInternal(i);
+    const auto* a0 = static_cast<const Actor*>(m->getBody0()->getUserPointer());
+    const auto* a1 = static_cast<const Actor*>(m->getBody1()->getUserPointer());
+    for (int k = 0; k < m->getNumContacts(); ++k) {
+      const btManifoldPoint& pt = m->getContactPoint(k);
+      bool compound0 = a0->kind == ActorKind::Body && a0->body->useCompound;
+      bool compound1 = a1->kind == ActorKind::Body && a1->body->useCompound;
+      const ColliderRecord* c0 = PhysicsWorld::ColliderOf(a0, compound0 ? pt.m_index0 : 0);
+      const ColliderRecord* c1 = PhysicsWorld::ColliderOf(a1, compound1 ? pt.m_index1 : 0);
+      if (c0 && c1 && c0 != c1) touching.insert(PairOf(c0->collider, c1->collider));
+    }
+  }
+  return touching;
+}
+
+// A pair begins in the step after which its colliders hold contact points and did not after
+// the step before, whatever happens to the manifolds in between: a pile settling, a compound
+// body, a fast body Bullet gives predictive contacts, a resting body moved to another layer
+// (taken out of Bullet's world and put back), a body destroyed under another and one dropped in
+// its place.
+TEST_F(ContactTest, APairBeginsInTheStepItStartsTouching) {
+  std::vector<RigidBody*> bodies;
+  for (int i = 0; i < 4; ++i) bodies.push_back(DynamicBox("Stack", {0.1f * i, 0.5f + 1.05f * i, 0}));
+  SceneObject* twin = Make("Twin", {3, 2, 0});
+  twin->AddComponent<RigidBody>();
+  for (float x : {-0.4f, 0.4f}) {
+    auto* s = Make("Lobe", {3 + x, 2, 0}, twin->transform())->AddComponent<SphereCollider>();
+    s->radius = 0.3f;
+  }
+  RigidBody* fast = DynamicSphere("Fast", {-3, 6, 0}, 0.1f);
+  fast->collisionDetectionMode = CollisionDetectionMode::ContinuousDynamic;
+  fast->SetVelocity({0, -60, 0});
+  RigidBody* resting = DynamicSphere("Resting", {-6, 0.5f, 0});
+  ProjectSettings::Get().collision[0] |= 1u << 3;
+  ProjectSettings::Get().collision[3] |= 1u;
+  std::vector<SceneObject*> objects = {twin, fast->sceneObject(), resting->sceneObject()};
+  for (RigidBody* b : bodies) objects.push_back(b->sceneObject());
+  for (SceneObject* o : objects) o->AddComponent<BeginLog>();
+  objects[0]->transform()->GetChild(0)->sceneObject()->AddComponent<BeginLog>();
+  objects[0]->transform()->GetChild(1)->sceneObject()->AddComponent<BeginLog>();
+  StaticBox("Floor", {0, -0.5f, 0}, {100, 1, 100})->sceneObject()->AddComponent<BeginLog>();
+
+  std::set<PairIds> before;
+  int begins = 0;
+  for (int step = 1; step <= 150; ++step) {
+    if (step == 60) resting->sceneObject()->SetLayer(3);
+    if (step == 70) DestroyImmediate(bodies[1]->sceneObject());
+    if (step == 90) {
+      RigidBody* dropped = DynamicBox("Dropped", {0.1f, 3.5f, 0});
+      dropped->sceneObject()->AddComponent<BeginLog>();
+    }
+    BeginLog::Begun().clear();
+    Step();
+    std::set<PairIds> now = TouchingPairs(), expected;
+    std::set_difference(now.begin(), now.end(), before.begin(), before.end(), std::inserter(expected, expected.end()));
+    EXPECT_EQ(BeginLog::Begun(), expected) << "step " << step;
+    begins += static_cast<int>(expected.size());
+    before = now;
+  }
+  EXPECT_GT(begins, 12) << "the scene makes and breaks contacts";
 }
 
 }  // namespace
