@@ -111,6 +111,8 @@ struct LifecycleFlags<C, std::enable_if_t<std::is_base_of_v<Component, C>>> {
     info.hasFrameStep = !std::is_same_v<decltype(&C::OnFrame), void (Component::*)()>;
     info.hasFixedStep = !std::is_same_v<decltype(&C::OnFixedStep), void (Component::*)()>;
     info.hasLateFrameStep = !std::is_same_v<decltype(&C::OnLateFrame), void (Component::*)()>;
+    info.hearsContacts = !std::is_same_v<decltype(&C::OnContactBegin), void (Component::*)(const Collision&)> ||
+                         !std::is_same_v<decltype(&C::OnTriggerBegin), void (Component::*)(Collider*)>;
   }
 };
 }  // namespace detail

@@ -120,6 +120,8 @@ class ClassInfo {
 
   // Which per-frame steps the class overrides, so idle components cost nothing.
   bool hasFrameStep = false, hasFixedStep = false, hasLateFrameStep = false;
+  // Whether it overrides a contact or trigger begin handler (the others are not called).
+  bool hearsContacts = false;
 
   std::vector<FieldInfo> fields;        // own fields, in declaration order
   std::vector<PropertyInfo> properties;  // own writable properties

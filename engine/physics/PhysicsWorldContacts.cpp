@@ -171,13 +171,17 @@ void Deliver(const PendingContact& e, bool flip) {
   static Scratch<Ref<Component>> scratch;
   ScratchLease<Ref<Component>> lease(scratch);
   std::vector<Ref<Component>>& receivers = *lease;
+  // Components that hear nothing are left out (a body part has only its collider, body and joint).
+  auto addFrom = [&receivers](SceneObject* o) {
+    for (size_t i = 0; i < o->componentCount(); ++i) {
+      Component* comp = o->componentAt(i);
+      if (comp->GetClass().hearsContacts) receivers.emplace_back(comp);
+    }
+  };
   SceneObject* so = self->sceneObject();
-  for (size_t i = 0; i < so->componentCount(); ++i) receivers.emplace_back(so->componentAt(i));
+  addFrom(so);
   RigidBody* body = self->attachedRigidbody();
-  if (body && body->sceneObject() != so) {
-    SceneObject* bo = body->sceneObject();
-    for (size_t i = 0; i < bo->componentCount(); ++i) receivers.emplace_back(bo->componentAt(i));
-  }
+  if (body && body->sceneObject() != so) addFrom(body->sceneObject());
   for (const Ref<Component>& r : receivers) {
     Component* comp = r.get();
     if (!comp || !comp->isActiveAndEnabled()) continue;
