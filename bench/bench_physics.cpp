@@ -1,13 +1,17 @@
 // Physics step cost: N ragdolls (11 bodies, 10 character joints each) dropped in stacks onto a
-// ground box so they fall and pile. The same scene is built twice, once from engine components
-// (scene objects, rigid bodies, colliders, joints, stepped by the world's fixed step) and once
-// directly against Bullet with the same shapes, masses, joints and settings; the ratio of the
-// two median step times is the cost of the engine layer (syncing transforms and fields, writing
-// poses back, finding contact begins).
+// ground box so they fall and pile. The scene is built from engine components (scene objects,
+// rigid bodies, colliders, joints, stepped by the world's fixed step); once the engine has made
+// its Bullet objects, a second Bullet world gets a copy of them and is stepped directly. The
+// ratio of the two step costs is the cost of the engine layer (syncing transforms and fields,
+// writing poses back, finding contact begins, its callbacks inside Bullet's step).
 //
-// Each run builds both scenes, lets them fall for kWarmSteps, then times kTimedSteps single
-// steps of 0.02 s of each and reports the medians (counters "engine_ms", "raw_ms",
-// "per_ragdoll_us", "overhead_pct", and a table at the end).
+// The two worlds start the same and go through the same fall, but not bit for bit for long:
+// Bullet's pair and manifold order depends on the order objects were added and removed, and the
+// engine's world has its history. The table says how far apart the poses ended.
+//
+// Reported per size: the step costs of both (see BM_RagdollStep for how they are taken), the
+// engine's per ragdoll, the overhead, and whether the poses stayed the same (counters
+// "engine_ms", "raw_ms", "per_ragdoll_us", "overhead_pct", "pose_deviation", and a table).
 //
 // Steps are timed by the thread's own CPU clock, not the wall clock: on a shared machine the
 // wall time of a step includes however long the thread waited for a core, which swamps a
@@ -40,6 +44,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Joints.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 
 using namespace engine;
@@ -138,11 +143,11 @@ void BuildEngineScene(int n) {
 
 // ------------------------------------------------------------------ the same scene on Bullet
 
-// Engine defaults, reproduced: friction 0.6 per contact (Bullet multiplies the two sides),
-// angular drag 0.05 per second at 0.02 s steps, the engine's sleep thresholds and joint ERP.
-const float kFrictionEach = std::sqrt(0.6f);
-const float kAngularDamping = 1.0f - std::pow(1.0f / (1.0f + 0.05f * kDt), 1.0f / kDt);
-
+// A second Bullet world holding a copy of the engine's, made once the engine has built its
+// Bullet objects: the same bodies (shapes, mass, inertia, damping, sleep thresholds, material),
+// joints (cone twists with the same frames, limits and ERP), poses, in the same order. Both
+// worlds then do the same work step after step (BM_RagdollStep checks that the poses stay the
+// same), so what the engine adds is all that differs.
 struct RawScene {
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
@@ -150,92 +155,177 @@ struct RawScene {
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
   std::vector<std::unique_ptr<btCollisionShape>> shapes;
+  std::vector<std::unique_ptr<btCollisionObject>> statics;
   std::vector<std::unique_ptr<btRigidBody>> bodies;
   std::vector<std::unique_ptr<btTypedConstraint>> joints;
 
-  RawScene() {
-    world.setGravity(btVector3(0, -9.81f, 0));
-    world.setForceUpdateAllAabbs(false);
-  }
+  RawScene() { world.setForceUpdateAllAabbs(false); }
   ~RawScene() {
     for (auto& j : joints) world.removeConstraint(j.get());
     for (auto& b : bodies) world.removeRigidBody(b.get());
-  }
-  btRigidBody* Add(btCollisionShape* shape, float mass, const btTransform& tr) {
-    shapes.emplace_back(shape);
-    btVector3 inertia(0, 0, 0);
-    if (mass > 0) shape->calculateLocalInertia(mass, inertia);
-    btRigidBody::btRigidBodyConstructionInfo ci(mass, nullptr, shape, inertia);
-    ci.m_startWorldTransform = tr;
-    auto body = std::make_unique<btRigidBody>(ci);
-    body->setFriction(kFrictionEach);
-    body->setRestitution(0);
-    body->setSleepingThresholds(0.2f, 0.25f);
-    body->setDamping(0, kAngularDamping);
-    world.addRigidBody(body.get());
-    bodies.push_back(std::move(body));
-    return bodies.back().get();
+    for (auto& o : statics) world.removeCollisionObject(o.get());
   }
 };
 
-btMatrix3x3 Basis(Vec3 x, Vec3 y) {
-  y = (y - x * Vec3::Dot(x, y)).Normalized();
-  Vec3 z = Vec3::Cross(x, y);
-  return btMatrix3x3(x.x, y.x, z.x, x.y, y.y, z.y, x.z, y.z, z.z);
+// The engine's materials combine by averaging (a collider without a material has friction 0.6
+// and bounce 0): Bullet would multiply them.
+btScalar AverageFriction(const btCollisionObject* a, const btCollisionObject* b) {
+  return (a->getFriction() + b->getFriction()) * 0.5f;
+}
+btScalar AverageRestitution(const btCollisionObject* a, const btCollisionObject* b) {
+  return (a->getRestitution() + b->getRestitution()) * 0.5f;
 }
 
-std::unique_ptr<RawScene> BuildRawScene(int n) {
-  auto s = std::make_unique<RawScene>();
-  s->Add(new btBoxShape(btVector3(100, 0.5f, 100)), 0, btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)));
-  const float deg = 3.14159265f / 180;
-  for (int r = 0; r < n; ++r) {
-    Vec3 base = RagdollBase(r);
-    btRigidBody* made[11];
-    for (int i = 0; i < 11; ++i) {
-      const PartSpec& p = kParts[i];
-      btCollisionShape* shape;
-      float cyl = std::max(0.0f, p.height - 2 * p.radius);
-      if (p.shape == Shape::Sphere)
-        shape = new btSphereShape(p.radius);
-      else if (p.shape == Shape::CapsuleX)
-        shape = new btCapsuleShapeX(p.radius, cyl);
-      else
-        shape = new btCapsuleShape(p.radius, cyl);
-      Vec3 com = base + p.origin + p.center;
-      made[i] = s->Add(shape, p.mass, btTransform(btQuaternion::getIdentity(), btVector3(com.x, com.y, com.z)));
-      if (p.parent < 0) continue;
-      const PartSpec& q = kParts[p.parent];
-      btMatrix3x3 basis = Basis(p.twist, SwingAxisFor(p.twist));
-      Vec3 inA = Vec3{} - p.center;             // joint at the part's origin
-      Vec3 inB = p.origin - q.origin - q.center;  // the same point in the parent's frame
-      // The engine's character joint: a cone-twist constraint resting at the middle of the
-      // twist range, swing 2 (frame z) as span 1, swing 1 (frame y) as span 2.
-      float mid = 0.5f * (kLowTwist + kHighTwist), span = 0.5f * (kHighTwist - kLowTwist);
-      btTransform frameA(basis, btVector3(inA.x, inA.y, inA.z));
-      frameA = frameA * btTransform(btQuaternion(btVector3(1, 0, 0), -mid * deg));
-      auto c = std::make_unique<btConeTwistConstraint>(*made[i], *made[p.parent], frameA,
-                                                       btTransform(basis, btVector3(inB.x, inB.y, inB.z)));
-      c->setLimit(kSwing2 * deg, kSwing1 * deg, span * deg, 1.0f, 0.3f, 1.0f);
-      for (int axis = 0; axis < 3; ++axis) c->setParam(BT_CONSTRAINT_ERP, 0.8f, axis);
-      s->world.addConstraint(c.get(), true);
-      s->joints.push_back(std::move(c));
+void StepRaw(RawScene& s) {
+  auto friction = gCalculateCombinedFrictionCallback;
+  auto restitution = gCalculateCombinedRestitutionCallback;
+  gCalculateCombinedFrictionCallback = &AverageFriction;
+  gCalculateCombinedRestitutionCallback = &AverageRestitution;
+  s.world.stepSimulation(kDt, 0);
+  gCalculateCombinedFrictionCallback = friction;
+  gCalculateCombinedRestitutionCallback = restitution;
+}
+
+btCollisionShape* CopyShape(const btCollisionShape* shape) {
+  btCollisionShape* copy = nullptr;
+  switch (shape->getShapeType()) {
+    case SPHERE_SHAPE_PROXYTYPE:
+      copy = new btSphereShape(static_cast<const btSphereShape*>(shape)->getRadius());
+      break;
+    case CAPSULE_SHAPE_PROXYTYPE: {
+      auto* c = static_cast<const btCapsuleShape*>(shape);
+      float r = c->getRadius(), h = 2 * c->getHalfHeight();
+      copy = c->getUpAxis() == 0 ? new btCapsuleShapeX(r, h) : c->getUpAxis() == 1 ? static_cast<btCapsuleShape*>(new btCapsuleShape(r, h)) : new btCapsuleShapeZ(r, h);
+      break;
     }
+    case BOX_SHAPE_PROXYTYPE: {
+      auto* b = static_cast<const btBoxShape*>(shape);
+      copy = new btBoxShape(b->getHalfExtentsWithMargin());
+      break;
+    }
+    default:
+      std::fprintf(stderr, "bench_physics: no copy for shape type %d\n", shape->getShapeType());
+      std::abort();
+  }
+  copy->setLocalScaling(shape->getLocalScaling());
+  copy->setMargin(shape->getMargin());
+  return copy;
+}
+
+// A mass whose inverse, as Bullet computes it, is exactly `inverse` (1 / (1 / m) may be off by
+// a bit from m, and so would every step of the copy be).
+float MassWithInverse(float inverse) {
+  if (inverse <= 0) return 0;
+  float m = 1 / inverse, up = m, down = m;
+  for (int i = 0; i < 64 && 1 / m != inverse; ++i) {
+    up = std::nextafter(up, INFINITY);
+    down = std::nextafter(down, 0.0f);
+    m = 1 / up == inverse ? up : down;
+  }
+  return m;
+}
+
+std::unique_ptr<RawScene> CopyOfEngineScene() {
+  physics_detail::PhysicsWorld& engineWorld = physics_detail::PhysicsWorld::Get();
+  engineWorld.Sync();  // builds every Bullet object of the scene
+  btDiscreteDynamicsWorld* from = engineWorld.world();
+  auto s = std::make_unique<RawScene>();
+  s->world.setGravity(from->getGravity());
+  std::map<const btRigidBody*, btRigidBody*> copies;
+  const btCollisionObjectArray& objects = from->getCollisionObjectArray();
+  for (int i = 0; i < objects.size(); ++i) {
+    const btRigidBody* o = btRigidBody::upcast(objects[i]);
+    btCollisionShape* shape = CopyShape(objects[i]->getCollisionShape());
+    s->shapes.emplace_back(shape);
+    if (!o) {  // a collider without a body (the ground)
+      const btCollisionObject* from = objects[i];
+      auto copy = std::make_unique<btCollisionObject>();
+      copy->setCollisionShape(shape);
+      copy->setWorldTransform(from->getWorldTransform());
+      copy->setFriction(from->getFriction());
+      copy->setRestitution(from->getRestitution());
+      copy->setCollisionFlags(from->getCollisionFlags());
+      const btBroadphaseProxy* proxy = from->getBroadphaseHandle();
+      s->world.addCollisionObject(copy.get(), proxy->m_collisionFilterGroup, proxy->m_collisionFilterMask);
+      copy->forceActivationState(from->getActivationState());
+      s->statics.push_back(std::move(copy));
+      continue;
+    }
+    float mass = MassWithInverse(o->getInvMass());
+    btVector3 inv = o->getInvInertiaDiagLocal();
+    btVector3 inertia(inv.x() > 0 ? 1 / inv.x() : 0, inv.y() > 0 ? 1 / inv.y() : 0, inv.z() > 0 ? 1 / inv.z() : 0);
+    btRigidBody::btRigidBodyConstructionInfo ci(mass, nullptr, shape, inertia);
+    ci.m_startWorldTransform = o->getWorldTransform();
+    ci.m_linearDamping = o->getLinearDamping();
+    ci.m_angularDamping = o->getAngularDamping();
+    ci.m_friction = o->getFriction();
+    ci.m_rollingFriction = o->getRollingFriction();
+    ci.m_spinningFriction = o->getSpinningFriction();
+    ci.m_restitution = o->getRestitution();
+    ci.m_linearSleepingThreshold = o->getLinearSleepingThreshold();
+    ci.m_angularSleepingThreshold = o->getAngularSleepingThreshold();
+    auto body = std::make_unique<btRigidBody>(ci);
+    body->setInvInertiaDiagLocal(o->getInvInertiaDiagLocal());
+    body->updateInertiaTensor();
+    body->setCollisionFlags(o->getCollisionFlags());
+    body->setFlags(o->getFlags());
+    body->setGravity(o->getGravity());
+    body->setLinearFactor(o->getLinearFactor());
+    body->setAngularFactor(o->getAngularFactor());
+    body->setCcdMotionThreshold(o->getCcdMotionThreshold());
+    body->setCcdSweptSphereRadius(o->getCcdSweptSphereRadius());
+    body->setContactProcessingThreshold(o->getContactProcessingThreshold());
+    body->setInterpolationWorldTransform(o->getInterpolationWorldTransform());
+    const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+    s->world.addRigidBody(body.get(), proxy->m_collisionFilterGroup, proxy->m_collisionFilterMask);
+    body->forceActivationState(o->getActivationState());
+    copies[o] = body.get();
+    s->bodies.push_back(std::move(body));
+  }
+  for (int i = 0; i < from->getNumConstraints(); ++i) {
+    const btTypedConstraint* t = from->getConstraint(i);
+    if (t->getConstraintType() != CONETWIST_CONSTRAINT_TYPE) {
+      std::fprintf(stderr, "bench_physics: no copy for constraint type %d\n", t->getConstraintType());
+      std::abort();
+    }
+    auto* c = static_cast<const btConeTwistConstraint*>(t);
+    auto copy = std::make_unique<btConeTwistConstraint>(*copies.at(&c->getRigidBodyA()), *copies.at(&c->getRigidBodyB()),
+                                                       c->getAFrame(), c->getBFrame());
+    copy->setLimit(c->getSwingSpan1(), c->getSwingSpan2(), c->getTwistSpan(), c->getLimitSoftness(),
+                   c->getBiasFactor(), c->getRelaxationFactor());
+    for (int axis = 0; axis < 3; ++axis)
+      copy->setParam(BT_CONSTRAINT_ERP, const_cast<btConeTwistConstraint*>(c)->getParam(BT_CONSTRAINT_ERP, axis), axis);
+    copy->setDamping(c->getDamping());
+    copy->setAngularOnly(c->getAngularOnly());
+    copy->setFixThresh(const_cast<btConeTwistConstraint*>(c)->getFixThresh());
+    // Collisions between jointed bodies are off in the engine's world, as Bullet does it.
+    s->world.addConstraint(copy.get(), true);
+    s->joints.push_back(std::move(copy));
   }
   return s;
+}
+
+// Largest distance between a body's position in the engine's world and in the copy.
+float LargestDeviation(const RawScene& raw) {
+  const btCollisionObjectArray& objects = physics_detail::PhysicsWorld::Get().world()->getCollisionObjectArray();
+  float largest = 0;
+  size_t k = 0;
+  for (int i = 0; i < objects.size() && k < raw.bodies.size(); ++i) {
+    const btRigidBody* o = btRigidBody::upcast(objects[i]);
+    if (!o) continue;
+    btVector3 d = o->getWorldTransform().getOrigin() - raw.bodies[k++]->getWorldTransform().getOrigin();
+    largest = std::max(largest, static_cast<float>(d.length()));
+  }
+  return largest;
 }
 
 // ------------------------------------------------------------------ timing
 
 struct Result {
-  double raw = 0, engine = 0;
+  double raw = 0, engine = 0;  // seconds per step
+  float deviation = 0;         // between the two worlds' poses after the timed steps
 };
 std::map<int, Result> gResults;
-
-double Median(std::vector<double> v) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
 
 // Seconds of the thread's CPU time (or of the wall clock, when asked for).
 double Now() {
@@ -256,48 +346,65 @@ void PerfControl(const char* command) {
   }
 }
 
-// Both scenes advance in alternating blocks of kBlock steps, so that both see the same machine
-// (other processes, clock changes) and the ratio stays meaningful on a busy host, while each
-// keeps its own data in cache within a block. The benchmark's own time is the engine step.
+// Runs of the whole fall per size: the smaller scenes are cheap to run again.
+int RunsFor(int ragdolls) { return ragdolls <= 10 ? 9 : ragdolls <= 50 ? 5 : 2; }
+
+// Each run builds the scene and its copy, lets both fall for kWarmSteps, then times kTimedSteps
+// steps of each, the two advancing in alternating blocks of kBlock steps (both see the same
+// machine, and each keeps its data in cache within a block). Bullet is deterministic, so step k
+// of every run does the same work: the cost of step k is its least time over the runs (another
+// process on the machine only ever adds time), and a scene's step cost is the mean of those.
 void BM_RagdollStep(benchmark::State& state) {
-  int n = static_cast<int>(state.range(0));
-  auto raw = BuildRawScene(n);
-  BuildEngineScene(n);
-  for (int i = 0; i < kWarmSteps; ++i) {
-    raw->world.stepSimulation(kDt, 0);
-    World::Get().Frame(kDt);
-  }
-  std::vector<double> rawTimes, engineTimes;
-  int done = 0;
-  PerfControl("enable\n");
+  const int n = static_cast<int>(state.range(0));
+  std::vector<double> rawBest(kTimedSteps, 1e9), engineBest(kTimedSteps, 1e9);
+  float deviation = 0;
   for (auto _ : state) {
-    // Each iteration is one engine step; the raw scene runs the same block of steps first.
-    if (done % kBlock == 0)
-      for (int i = 0; i < kBlock; ++i) {
-        double t0 = Now();
-        raw->world.stepSimulation(kDt, 0);
-        rawTimes.push_back(Now() - t0);
+    for (int run = 0; run < RunsFor(n); ++run) {
+      BuildEngineScene(n);
+      auto raw = CopyOfEngineScene();
+      for (int i = 0; i < kWarmSteps; ++i) {
+        StepRaw(*raw);
+        World::Get().Frame(kDt);
       }
-    double t1 = Now();
-    World::Get().Frame(kDt);
-    engineTimes.push_back(Now() - t1);
-    state.SetIterationTime(engineTimes.back());
-    ++done;
+      PerfControl("enable\n");
+      for (int block = 0; block < kTimedSteps; block += kBlock) {
+        for (int i = block; i < block + kBlock; ++i) {
+          double t0 = Now();
+          StepRaw(*raw);
+          rawBest[i] = std::min(rawBest[i], Now() - t0);
+        }
+        for (int i = block; i < block + kBlock; ++i) {
+          double t0 = Now();
+          World::Get().Frame(kDt);
+          engineBest[i] = std::min(engineBest[i], Now() - t0);
+        }
+      }
+      PerfControl("disable\n");
+      deviation = std::max(deviation, LargestDeviation(*raw));
+      raw.reset();
+      World::Get().Reset();
+    }
+    double engineMean = 0;
+    for (double t : engineBest) engineMean += t / kTimedSteps;
+    state.SetIterationTime(engineMean);
   }
-  PerfControl("disable\n");
-  Result r{Median(rawTimes), Median(engineTimes)};
+  Result r;
+  for (int i = 0; i < kTimedSteps; ++i) {
+    r.raw += rawBest[i] / kTimedSteps;
+    r.engine += engineBest[i] / kTimedSteps;
+  }
+  r.deviation = deviation;
   gResults[n] = r;
   state.counters["engine_ms"] = r.engine * 1e3;
   state.counters["raw_ms"] = r.raw * 1e3;
   state.counters["per_ragdoll_us"] = r.engine * 1e6 / n;
   state.counters["overhead_pct"] = r.raw > 0 ? (r.engine / r.raw - 1) * 100 : 0;
-  raw.reset();
-  World::Get().Reset();
+  state.counters["pose_deviation"] = r.deviation;
 }
 
 }  // namespace
 
-BENCHMARK(BM_RagdollStep)->Arg(10)->Arg(50)->Arg(200)->Iterations(kTimedSteps)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RagdollStep)->Arg(10)->Arg(50)->Arg(200)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
@@ -305,10 +412,11 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   if (!gResults.empty()) {
-    std::printf("\nragdolls  raw Bullet median  engine median  per ragdoll  overhead\n");
+    std::printf("\nragdolls  raw Bullet step  engine step  per ragdoll  overhead  same poses\n");
     for (auto& [n, r] : gResults)
-      std::printf("%8d  %14.3f ms  %10.3f ms  %8.1f us  %+7.1f %%\n", n, r.raw * 1e3, r.engine * 1e3, r.engine * 1e6 / n,
-                  r.raw > 0 ? (r.engine / r.raw - 1) * 100 : 0.0);
+      std::printf("%8d  %12.3f ms  %8.3f ms  %8.1f us  %+7.1f %%  %s\n", n, r.raw * 1e3, r.engine * 1e3, r.engine * 1e6 / n,
+                  r.raw > 0 ? (r.engine / r.raw - 1) * 100 : 0.0,
+                  r.deviation < 1e-3f ? "yes" : ("no, up to " + std::to_string(r.deviation) + " apart").c_str());
   }
   return 0;
 }

@@ -109,6 +109,7 @@ std::unique_ptr<SceneObject> Cloner::CloneDetached(const SceneObject* original, 
         sc->cloneTarget_ = nc.get();
         st.sources.push_back(sc);
         st.made.push_back(nc.get());
+        if (cls.hearsContacts) ++dst->contactHearers_;
         dst->components_.push_back(std::move(nc));
       }
       for (auto& child : src->children_) {

@@ -48,6 +48,8 @@ Transform* SceneObject::ReplaceTransform(std::unique_ptr<Transform> t) {
   t->localScale_ = old->localScale_;
   t->MarkDirtyForce();  // a new transform starts dirty, while the children may be clean
   transform_ = t.get();
+  contactHearers_ += t->GetClass().hearsContacts;
+  contactHearers_ -= old->GetClass().hearsContacts;
   components_[0] = std::move(t);
   World::Get().ComponentAdded(transform_);
   return transform_;
@@ -76,6 +78,7 @@ Component* SceneObject::AddComponent(const ClassInfo& cls) {
 Component* SceneObject::AddComponentInstance(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->owner_ = this;
+  if (raw->GetClass().hearsContacts) ++contactHearers_;
   components_.push_back(std::move(c));
   Ref<Component> added(raw);
   World::Get().ComponentAdded(raw);

@@ -51,6 +51,8 @@ class SceneObject final : public Object {
   Component* AddComponentInstance(std::unique_ptr<Component> c);
 
   size_t componentCount() const { return components_.size(); }
+  // Whether a component of a class with a contact or trigger begin handler is on it.
+  bool HearsContacts() const { return contactHearers_ > 0; }
   Component* componentAt(size_t i) const { return components_[i].get(); }
 
   template <class T>
@@ -139,6 +141,7 @@ class SceneObject final : public Object {
   friend class Cloner;
 
   std::vector<std::unique_ptr<Component>> components_;
+  uint32_t contactHearers_ = 0;  // components whose class hears contacts
   std::vector<std::unique_ptr<SceneObject>> children_;
   SceneObject* parent_ = nullptr;
   Scene* scene_ = nullptr;

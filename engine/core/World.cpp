@@ -350,6 +350,7 @@ void World::DestroyComponentNow(Component* c) {
   auto& list = o->components_;
   for (auto it = list.begin(); it != list.end(); ++it)
     if (it->get() == c) {
+      if (c->GetClass().hearsContacts) --o->contactHearers_;
       auto holder = std::move(*it);
       list.erase(it);
       holder.reset();

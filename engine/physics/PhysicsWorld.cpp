@@ -102,6 +102,8 @@ void PhysicsWorld::Reset() {
   }
   joints_.clear();
   feedbackJoints_ = springJoints_ = 0;
+  kinematicBodies_ = interpolatingBodies_ = 0;
+  blendsShown_ = false;
   for (auto& c : colliders_) {
     if (c->collider) c->collider->rec_ = nullptr;
     if (c->object) world_->removeCollisionObject(c->object.get());
@@ -185,6 +187,8 @@ void PhysicsWorld::RemoveBody(RigidBody* rb) {
       other->depthChain = 0;  // looked up again
     }
   EraseValue(writeOrder_, b);
+  if (b->kinematic) --kinematicBodies_;
+  if (b->interpolates) --interpolatingBodies_;
   rb->rec_ = nullptr;
   int idx = b->index;
   std::swap(bodies_[idx], bodies_.back());

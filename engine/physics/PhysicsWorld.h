@@ -15,6 +15,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "engine/core/ChunkPool.h"
 #include "engine/core/Component.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Joints.h"
@@ -127,7 +128,9 @@ struct ShapeParams {
   bool operator==(const ShapeParams&) const = default;
 };
 
-struct ColliderRecord {
+// Records, and the Bullet bodies, shapes and joints behind them, come from chunk pools: the
+// step's passes over them, and Bullet's own, read memory nearly in sequence.
+struct ColliderRecord : ChunkPooled<ColliderRecord> {
   // What every step reads comes first (the first four cache lines are fetched ahead).
   Collider* collider = nullptr;
   SceneObject* sceneObject = nullptr;  // the collider's (a component never changes objects)
@@ -167,7 +170,7 @@ struct ColliderRecord {
   int layer = 0;
 };
 
-struct BodyRecord {
+struct BodyRecord : ChunkPooled<BodyRecord> {
   // What every step reads of every body comes first (the first five cache lines are fetched
   // ahead by the step's passes); the rest is for structural changes and kinematic moves.
   RigidBody* rb = nullptr;
@@ -181,6 +184,7 @@ struct BodyRecord {
   bool inWorld = false;
   bool countedCompound = false;  // in PhysicsWorld::compoundBodies_ (a compound shape in the world)
   bool kinematic = false;  // as applied to Bullet
+  bool interpolates = false;  // its interpolation is not None, as of the last sync
   bool moveTarget = false;
   bool activeBefore = false;
   int depth = 0;             // in the hierarchy, as of the transform chain `depthChain`
@@ -243,7 +247,7 @@ struct JointParams {
   bool operator==(const JointParams& o) const;
 };
 
-struct JointRecord {
+struct JointRecord : ChunkPooled<JointRecord> {
   Joint* joint = nullptr;
   JointKind kind = JointKind::Fixed;
   int index = -1;
@@ -376,6 +380,9 @@ class PhysicsWorld {
   uint64_t stepCount_ = 0;
   uint64_t syncSerial_ = 0;  // PrePoses passes so far
   size_t feedbackJoints_ = 0;  // joints whose constraint reports its force (breakable ones)
+  size_t kinematicBodies_ = 0;
+  size_t interpolatingBodies_ = 0;
+  bool blendsShown_ = false;  // the last Interpolate left a blended pose on some transform
   size_t springJoints_ = 0;
   bool inStep_ = false;
 

@@ -111,7 +111,7 @@ bool PhysicsWorld::BuildShape(ColliderRecord* c) {
     }
     case ShapeType::Sphere: {
       float r = std::max(std::fabs(p.radius) * MaxComp(s), kMinSize);
-      c->shape = std::make_unique<btSphereShape>(r);
+      c->shape = std::make_unique<Pooled<btSphereShape>>(r);
       c->volume = 4.18879f * r * r * r;
       break;
     }
@@ -122,11 +122,11 @@ bool PhysicsWorld::BuildShape(ColliderRecord* c) {
       float h = std::fabs(p.height) * s[d];
       float cyl = std::max(0.0f, h - 2 * r);
       if (d == 0)
-        c->shape = std::make_unique<btCapsuleShapeX>(r, cyl);
+        c->shape = std::make_unique<Pooled<btCapsuleShapeX>>(r, cyl);
       else if (d == 1)
-        c->shape = std::make_unique<btCapsuleShape>(r, cyl);
+        c->shape = std::make_unique<Pooled<btCapsuleShape>>(r, cyl);
       else
-        c->shape = std::make_unique<btCapsuleShapeZ>(r, cyl);
+        c->shape = std::make_unique<Pooled<btCapsuleShapeZ>>(r, cyl);
       c->volume = 3.14159265f * r * r * cyl + 4.18879f * r * r * r;
       break;
     }
@@ -202,7 +202,7 @@ void PhysicsWorld::UpdateMaterial(ColliderRecord* c, Actor& actor, btCollisionOb
 void PhysicsWorld::AddOwnObject(ColliderRecord* c) {
   if (c->object || !c->shape) return;
   Collider* col = c->collider;
-  auto obj = std::make_unique<btCollisionObject>();
+  auto obj = std::make_unique<Pooled<btCollisionObject>>();
   obj->setCollisionShape(c->shape.get());
   bool trigger = col->isTrigger;
   c->actor.kind = trigger ? ActorKind::Trigger : ActorKind::Static;
@@ -348,7 +348,7 @@ void PhysicsWorld::RebuildBody(BodyRecord* b) {
 
   if (!b->body) {
     btRigidBody::btRigidBodyConstructionInfo ci(1.0f, nullptr, shape, inertia);
-    b->body = std::make_unique<btRigidBody>(ci);
+    b->body = std::make_unique<Pooled<btRigidBody>>(ci);
     b->body->setUserPointer(&b->actor);
     b->body->setSleepingThresholds(kSleepLinear, kSleepAngular);
     b->paramsApplied = false;
@@ -412,6 +412,11 @@ void PhysicsWorld::ApplyBodyParams(BodyRecord* b, bool force) {
   btRigidBody* body = b->body.get();
   if (!body) return;
   RigidBody* rb = b->rb;
+  bool interpolates = rb->interpolation != RigidBodyInterpolation::None;
+  if (interpolates != b->interpolates) {
+    b->interpolates = interpolates;
+    interpolates ? ++interpolatingBodies_ : --interpolatingBodies_;
+  }
   float dt = Time::fixedDeltaTime;
   bool kin = rb->isKinematic;
   bool kinChanged = force || !b->paramsApplied || kin != b->kinematic;
@@ -459,6 +464,10 @@ void PhysicsWorld::ApplyBodyParams(BodyRecord* b, bool force) {
     } else {
       body->forceActivationState(ACTIVE_TAG);
       body->setDeactivationTime(0);
+    }
+    if (kin != b->kinematic) {
+      kin ? ++kinematicBodies_ : --kinematicBodies_;
+      b->stepPoseSet = false;  // a sweep starts from the pose of its first kinematic step
     }
     b->kinematic = kin;
   }

@@ -179,9 +179,9 @@ void Deliver(const PendingContact& e, bool flip) {
     }
   };
   SceneObject* so = self->sceneObject();
-  addFrom(so);
+  if (so->HearsContacts()) addFrom(so);
   RigidBody* body = self->attachedRigidbody();
-  if (body && body->sceneObject() != so) addFrom(body->sceneObject());
+  if (body && body->sceneObject() != so && body->sceneObject()->HearsContacts()) addFrom(body->sceneObject());
   for (const Ref<Component>& r : receivers) {
     Component* comp = r.get();
     if (!comp || !comp->isActiveAndEnabled()) continue;

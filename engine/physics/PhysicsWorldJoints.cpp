@@ -223,7 +223,7 @@ void PhysicsWorld::BuildJoint(JointRecord* j) {
     float s1 = std::clamp(std::fabs(cj->swing1Limit.limit), 0.0f, 177.0f);
     float s2 = std::clamp(std::fabs(cj->swing2Limit.limit), 0.0f, 177.0f);
     btTransform restA = frameA * btTransform(btQuaternion(btVector3(1, 0, 0), Rad(kTwistSign * mid)));
-    auto cc = std::make_unique<btConeTwistConstraint>(*a->body, rbB, restA, frameB);
+    auto cc = std::make_unique<Pooled<btConeTwistConstraint>>(*a->body, rbB, restA, frameB);
     // Span 1 limits the turn about frame z (the second swing), span 2 about frame y.
     cc->setLimit(Rad(s2), Rad(s1), Rad(span), 1.0f, 0.3f, 1.0f);
     for (int axis = 0; axis < 3; ++axis) cc->setParam(BT_CONSTRAINT_ERP, kJointErp, axis);
@@ -231,7 +231,7 @@ void PhysicsWorld::BuildJoint(JointRecord* j) {
     return;
   }
 
-  auto c = std::make_unique<btGeneric6DofSpring2Constraint>(*a->body, rbB, frameA, frameB, RO_XYZ);
+  auto c = std::make_unique<Pooled<btGeneric6DofSpring2Constraint>>(*a->body, rbB, frameA, frameB, RO_XYZ);
   c->setLinearLowerLimit(btVector3(0, 0, 0));
   c->setLinearUpperLimit(btVector3(0, 0, 0));
   // Close positional drift quickly: at Bullet's default rate ragdoll chains visibly sag and

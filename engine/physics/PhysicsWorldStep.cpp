@@ -377,6 +377,7 @@ void PhysicsWorld::WriteObjectPose(BodyRecord* b, Vec3 pos, Quat rot) {
 }
 
 void PhysicsWorld::Interpolate() {
+  if (interpolatingBodies_ == 0 && !blendsShown_) return;
   static Scratch<BodyRecord*> scratch;
   ScratchLease<BodyRecord*> lease(scratch);
   std::vector<BodyRecord*>& list = *lease;
@@ -390,6 +391,7 @@ void PhysicsWorld::Interpolate() {
     if (b->writtenStep != stepCount_ && !b->showingBlend) continue;
     list.push_back(b);
   }
+  blendsShown_ = false;
   if (list.empty()) return;
   SortByDepth(list);
   float dt = Time::fixedDeltaTime;
@@ -412,6 +414,7 @@ void PhysicsWorld::Interpolate() {
     }
     WriteObjectPose(b, pos, rot);
     b->showingBlend = blend;
+    blendsShown_ = blendsShown_ || blend;
     // The blended pose is not a move: the next step must not teleport the body to it.
     b->chain = ChainStamp(b->rb->transform());
     SceneObject* self = b->rb->sceneObject();

@@ -52,6 +52,7 @@ struct SweepHits : btCollisionWorld::ConvexResultCallback {
 }  // namespace
 
 bool PhysicsWorld::SweepKinematics() {
+  if (kinematicBodies_ == 0) return false;  // the pose a sweep starts from is dropped when one becomes kinematic
   std::vector<PendingContact> events;
   const float dt = Time::fixedDeltaTime > 0 ? Time::fixedDeltaTime : 0.02f;
   for (auto& bp : bodies_) {
