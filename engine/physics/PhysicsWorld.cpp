@@ -182,8 +182,9 @@ void PhysicsWorld::RemoveBody(RigidBody* rb) {
   if (b->inWorld) RemoveBodyFromWorld(b);
   if (b->inDirtyList) EraseValue(dirtyBodies_, b);
   for (auto& other : bodies_)
-    if (other->parentBody == b) {
+    if (other->parentBody == b || other->bodyAbove == b) {
       other->parentBody = nullptr;
+      other->bodyAbove = nullptr;
       other->depthChain = 0;  // looked up again
     }
   EraseValue(writeOrder_, b);

@@ -193,6 +193,7 @@ struct BodyRecord : ChunkPooled<BodyRecord> {
   // world scale is one, so that a pose can be written against the parent body's new pose.
   BodyRecord* parentBody = nullptr;
   bool parentUnitScale = false;
+  BodyRecord* bodyAbove = nullptr;  // the nearest body on any object above (the parent's or higher)
 
   // Values applied to Bullet, compared with the component's fields every step.
   float mass = -1, drag = -1, angularDrag = -1, dampingDt = -1;

@@ -17,6 +17,14 @@ namespace {
 
 bool IsUnit(Vec3 s) { return std::fabs(s.x - 1) < 1e-6f && std::fabs(s.y - 1) < 1e-6f && std::fabs(s.z - 1) < 1e-6f; }
 
+BodyRecord* BodyOn(const SceneObject* o) {
+  for (size_t k = 0; k < o->componentCount(); ++k) {
+    Component* comp = o->componentAt(k);
+    if (comp->IsA(RigidBody::StaticClass())) return static_cast<RigidBody*>(comp)->record();
+  }
+  return nullptr;
+}
+
 int DepthOf(const SceneObject* o) {
   int d = 0;
   for (const SceneObject* p = o ? o->parent() : nullptr; p; p = p->parent()) ++d;
@@ -274,7 +282,6 @@ void PhysicsWorld::ApplySprings(float dt) {
 void PhysicsWorld::WriteBack() {
   writeOrder_.clear();
   bool sorted = true;
-  int lastDepth = -1;
   const size_t nb = bodies_.size();
   for (size_t i = 0; i < nb; ++i) {
     if (i + 32 < nb) Prefetch(bodies_[i + 32].get());
@@ -300,16 +307,16 @@ void PhysicsWorld::WriteBack() {
       b->depthChain = b->chain;
       b->parentBody = nullptr;
       b->parentUnitScale = false;
+      b->bodyAbove = nullptr;
       if (SceneObject* po = b->sceneObject->parent()) {
         b->parentUnitScale = IsUnit(po->transform()->lossyScale());
-        for (size_t k = 0; k < po->componentCount() && !b->parentBody; ++k) {
-          Component* comp = po->componentAt(k);
-          if (comp->IsA(RigidBody::StaticClass())) b->parentBody = static_cast<RigidBody*>(comp)->rec_;
-        }
+        b->parentBody = BodyOn(po);
+        for (const SceneObject* o = po; o && !b->bodyAbove; o = o->parent()) b->bodyAbove = BodyOn(o);
       }
     }
-    if (b->depth < lastDepth) sorted = false;
-    lastDepth = b->depth;
+    // The list's own order serves while every body comes after the bodies above it (a body is
+    // usually made after the one it hangs under); else they are sorted by depth.
+    if (b->bodyAbove && b->bodyAbove->index > b->index) sorted = false;
     writeOrder_.push_back(b);
   }
   // Parents first, so a child body's world pose is written against its parent's new one.
