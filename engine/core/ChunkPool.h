@@ -1,14 +1,15 @@
 #pragma once
 // Blocks of one size carved from large chunks, for objects that a per-step pass walks one after
-// another (physics records and the Bullet objects behind them): blocks handed out one after
-// another sit next to each other in memory, where the heap would scatter them between
-// everything else made meanwhile (scene objects, components, strings), so the walk reads
-// memory nearly in sequence. A block given back is handed out again, latest first. One thread
-// only.
+// another (scene objects, transforms, physics components and records, the Bullet objects
+// behind them): blocks handed out one after another sit next to each other in memory, where
+// the heap would scatter them between everything else made meanwhile, so the walk reads
+// memory nearly in sequence. A block given back is handed out again, latest first. Safe from
+// any thread.
 //
 // Under AddressSanitizer every block comes from the heap instead, so a use after free is
 // still caught.
 #include <cstddef>
+#include <mutex>
 #include <new>
 #include <vector>
 
@@ -31,6 +32,7 @@ class ChunkPool {
 #ifdef SMK_CHUNK_POOL_USES_HEAP
     return ::operator new(Size, std::align_val_t(Align));
 #else
+    std::lock_guard<std::mutex> lock(mutex_);
     if (free_.empty()) {
       auto* chunk = static_cast<std::byte*>(::operator new(kStride * PerChunk, std::align_val_t(Align)));
       chunks_.push_back(chunk);  // kept for the process, as the objects' class tables are
@@ -48,6 +50,7 @@ class ChunkPool {
 #ifdef SMK_CHUNK_POOL_USES_HEAP
     ::operator delete(p, std::align_val_t(Align));
 #else
+    std::lock_guard<std::mutex> lock(mutex_);
     try {
       free_.push_back(p);
     } catch (...) {
@@ -57,6 +60,7 @@ class ChunkPool {
   }
 
  private:
+  std::mutex mutex_;
   std::vector<std::byte*> chunks_;
   std::vector<void*> free_;
 };

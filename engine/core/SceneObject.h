@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ChunkPool.h"
 #include "engine/core/Component.h"
 
 namespace engine {
@@ -13,7 +14,7 @@ namespace engine {
 class Scene;
 class Transform;
 
-class SceneObject final : public Object {
+class SceneObject final : public Object, public ChunkPooled<SceneObject> {
   SMK_CLASS(SceneObject, Object)
  public:
   // Prefer SceneObject::Create: a bare object belongs to no scene until adopted.

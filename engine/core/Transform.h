@@ -1,12 +1,13 @@
 #pragma once
 // Placement of a scene object: local position, rotation and scale relative to the parent,
 // with the world values derived (and cached until something above changes).
+#include "engine/core/ChunkPool.h"
 #include "engine/core/Component.h"
 #include "engine/core/SceneObject.h"
 
 namespace engine {
 
-class Transform : public Component {
+class Transform : public Component, public ChunkPooled<Transform> {
   SMK_CLASS(Transform, Component)
  public:
   Transform() = default;

@@ -21,6 +21,7 @@
 // trigger must belong to a rigid body (kinematic counts) for it to be reported.
 #include <vector>
 
+#include "engine/core/ChunkPool.h"
 #include "engine/core/Asset.h"
 #include "engine/core/Component.h"
 #include "engine/physics/PhysicsMaterial.h"
@@ -61,7 +62,7 @@ class Collider : public Component {
   physics_detail::ColliderRecord* rec_ = nullptr;
 };
 
-class BoxCollider : public Collider {
+class BoxCollider : public Collider, public ChunkPooled<BoxCollider> {
   SMK_CLASS(BoxCollider, Collider)
  public:
   Vec3 center;
@@ -70,7 +71,7 @@ class BoxCollider : public Collider {
   void SetSize(Vec3 s) { size = s; MarkShapeDirty(); }
 };
 
-class SphereCollider : public Collider {
+class SphereCollider : public Collider, public ChunkPooled<SphereCollider> {
   SMK_CLASS(SphereCollider, Collider)
  public:
   Vec3 center;
@@ -79,7 +80,7 @@ class SphereCollider : public Collider {
   void SetRadius(float r) { radius = r; MarkShapeDirty(); }
 };
 
-class CapsuleCollider : public Collider {
+class CapsuleCollider : public Collider, public ChunkPooled<CapsuleCollider> {
   SMK_CLASS(CapsuleCollider, Collider)
  public:
   Vec3 center;
@@ -98,7 +99,7 @@ class CapsuleCollider : public Collider {
 // `convex`: the convex hull of the vertices. Non-convex meshes are exact triangle surfaces
 // for static colliders; on a rigid body they are replaced by their convex hull (with a
 // warning), because moving triangle surfaces do not collide reliably.
-class MeshCollider : public Collider {
+class MeshCollider : public Collider, public ChunkPooled<MeshCollider> {
   SMK_CLASS(MeshCollider, Collider)
  public:
   bool convex = false;

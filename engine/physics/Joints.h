@@ -20,6 +20,7 @@
 // `enableCollision` false keeps the two connected bodies from colliding with each other.
 #include <limits>
 
+#include "engine/core/ChunkPool.h"
 #include "engine/core/Component.h"
 
 namespace engine {
@@ -114,7 +115,7 @@ class Joint : public Component {
 // excess distance (and `damper` per unit of speed along the line) pulls the bodies back;
 // inside it there is no force. With both distances zero the spring pulls the anchors together.
 // The spring is integrated implicitly, so stiff springs stay stable.
-class SpringJoint : public Joint {
+class SpringJoint : public Joint, public ChunkPooled<SpringJoint> {
   SMK_CLASS(SpringJoint, Joint)
  public:
   float spring = 10.0f;
@@ -137,7 +138,7 @@ class SpringJoint : public Joint {
 // Quat::AngleAxis(angle, axis) against the connected body. The two swings together form an
 // elliptical cone. Limits are clamped to [-177, 177]; `bounciness` and `contactDistance` of the
 // limits are kept for templates and do not change the simulation.
-class CharacterJoint : public Joint {
+class CharacterJoint : public Joint, public ChunkPooled<CharacterJoint> {
   SMK_CLASS(CharacterJoint, Joint)
  public:
   CharacterJoint();
@@ -152,12 +153,12 @@ class CharacterJoint : public Joint {
 };
 
 // Locks all relative motion.
-class FixedJoint : public Joint {
+class FixedJoint : public Joint, public ChunkPooled<FixedJoint> {
   SMK_CLASS(FixedJoint, Joint)
 };
 
 // Rotation around `axis` only, optionally limited, sprung or driven by a motor.
-class HingeJoint : public Joint {
+class HingeJoint : public Joint, public ChunkPooled<HingeJoint> {
   SMK_CLASS(HingeJoint, Joint)
  public:
   bool useLimits = false;

@@ -24,6 +24,7 @@
 // with Extrapolate, the last pose carried forward by the velocity. Frame steps of behaviours
 // still see the step's own pose; late steps and drawing see the blended one; `position()` and
 // `rotation()` always report the physics pose.
+#include "engine/core/ChunkPool.h"
 #include "engine/core/Component.h"
 
 namespace engine {
@@ -71,7 +72,7 @@ enum class ForceMode {
 };
 SMK_ENUM(ForceMode, "Engine.ForceMode", Force, Impulse, VelocityChange, Acceleration)
 
-class RigidBody : public Component {
+class RigidBody : public Component, public ChunkPooled<RigidBody> {
   SMK_CLASS(RigidBody, Component)
  public:
   RigidBody() = default;
