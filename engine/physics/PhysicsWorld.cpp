@@ -122,7 +122,7 @@ void PhysicsWorld::Reset() {
   writeOrder_.clear();
   pairs_.clear();
   pairCount_ = 0;
-  started_.clear();
+  found_.clear();
   manifoldPairs_.Clear();
   compoundBodies_ = 0;
   contactsFound_ = true;

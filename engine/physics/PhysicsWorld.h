@@ -406,15 +406,19 @@ class PhysicsWorld {
   bool PairLive(const PairSlot& s) const {
     return s.key && (s.touching || s.stamp + 1 >= stepCount_ || s.endedAt >= stepCount_);
   }
-  // Manifolds (of simple pairs) that gained their first point in this step, and the pair key of
-  // every simple manifold that holds points.
-  std::vector<btPersistentManifold*> started_;
+  // Manifolds that gained their first point in this step (and, as the step ends, the predictive
+  // ones), and the pair key of every manifold of a simple pair that holds points.
+  struct FoundManifold {
+    btPersistentManifold* m;
+    bool started;
+  };
+  std::vector<FoundManifold> found_;
   KeyTable manifoldPairs_;
   size_t compoundBodies_ = 0;
   bool contactsFound_ = true;  // the current step's contacts were found (Bullet's step ran)
   // The step in which a contact lost now would have been found lost.
   uint64_t EndingStep() const { return contactsFound_ ? stepCount_ + 1 : stepCount_; }
-  void BeginStarted(btPersistentManifold* m, std::vector<PendingContact>& events);
+  void BeginStarted(btPersistentManifold* m, bool started, std::vector<PendingContact>& events);
   void BeginCompoundPoints(btPersistentManifold* m, std::vector<PendingContact>& events);
   std::vector<PairSlot> pairs_;
   size_t pairCount_ = 0;

@@ -131,19 +131,11 @@ uint32_t OnlyId(const Actor* a, const ColliderRecord* c) {
 }
 }  // namespace
 
-void PhysicsWorld::ManifoldStarted(btPersistentManifold* m) {
-  const Actor* a0 = ActorOf(m->getBody0());
-  const Actor* a1 = ActorOf(m->getBody1());
-  if (!a0 || !a1 || IsCompound(a0) || IsCompound(a1)) return;  // looked at in every step instead
-  const ColliderRecord* c0 = ColliderOf(a0, 0);
-  const ColliderRecord* c1 = ColliderOf(a1, 0);
-  if (!c0 || !c1 || c0 == c1) return;
-  manifoldPairs_.Set(reinterpret_cast<uintptr_t>(m), PairKey(OnlyId(a0, c0), OnlyId(a1, c1)));
-  started_.push_back(m);
-}
+// Looked at after the step (DispatchContacts), which also notes the manifold's pair.
+void PhysicsWorld::ManifoldStarted(btPersistentManifold* m) { found_.push_back({m, true}); }
 
-// The pair key was kept when the manifold started: the colliders may have changed since (a
-// body rebuilt with other children is taken out of the world after its records changed).
+// The pair key was kept in the step the manifold started: the colliders may have changed since
+// (a body rebuilt with other children is taken out of the world after its records changed).
 void PhysicsWorld::ManifoldEnded(btPersistentManifold* m) {
   uint64_t key;
   if (!manifoldPairs_.Take(reinterpret_cast<uintptr_t>(m), key)) return;
@@ -229,16 +221,16 @@ PendingContact BeginAt(const Actor* a0, const Actor* a1, const ColliderRecord* c
 //
 // A predictive manifold (not in the table of started ones) lives for one step: its pair touches
 // in that step only, and the manifold that takes over in the next one goes on touching.
-void PhysicsWorld::BeginStarted(btPersistentManifold* m, std::vector<PendingContact>& events) {
+void PhysicsWorld::BeginStarted(btPersistentManifold* m, bool started, std::vector<PendingContact>& events) {
   if (m->getNumContacts() == 0) return;
   const Actor* a0 = ActorOf(m->getBody0());
   const Actor* a1 = ActorOf(m->getBody1());
+  if (!a0 || !a1 || IsCompound(a0) || IsCompound(a1)) return;  // looked at in every step instead
   const ColliderRecord* c0 = ColliderOf(a0, 0);
   const ColliderRecord* c1 = ColliderOf(a1, 0);
   if (!c0 || !c1 || c0 == c1) return;
-  uint64_t key;
-  bool started = manifoldPairs_.Find(reinterpret_cast<uintptr_t>(m), key);
-  if (!started) key = PairKey(OnlyId(a0, c0), OnlyId(a1, c1));
+  uint64_t key = PairKey(OnlyId(a0, c0), OnlyId(a1, c1));
+  if (started) manifoldPairs_.Set(reinterpret_cast<uintptr_t>(m), key);
   PairSlot* s = FindPair(key, true);
   if (!started && s->stamp == stepCount_) return;
   bool going = WasTouching(*s) || s->endedAt == stepCount_;
@@ -281,17 +273,13 @@ void PhysicsWorld::DispatchContacts() {
   ScratchLease<PendingContact> lease(scratch);
   std::vector<PendingContact>& events = *lease;
   const auto& predictive = world_->predictiveManifolds();
-  for (int i = 0; i < predictive.size(); ++i) {
-    btPersistentManifold* m = predictive[i];
-    const Actor* a0 = ActorOf(m->getBody0());
-    const Actor* a1 = ActorOf(m->getBody1());
-    if (m->getNumContacts() > 0 && a0 && a1 && !IsCompound(a0) && !IsCompound(a1)) started_.push_back(m);
-  }
+  for (int i = 0; i < predictive.size(); ++i)
+    if (predictive[i]->getNumContacts() > 0) found_.push_back({predictive[i], false});
   // Begins in the order of Bullet's manifold list, as a scan of it would find them; the list
   // has not changed since the manifolds started (only the broadphase frees manifolds, before
   // the narrow phase).
-  std::sort(started_.begin(), started_.end(),
-            [](const btPersistentManifold* x, const btPersistentManifold* y) { return x->m_index1a < y->m_index1a; });
+  std::sort(found_.begin(), found_.end(),
+            [](const FoundManifold& x, const FoundManifold& y) { return x.m->m_index1a < y.m->m_index1a; });
   size_t next = 0;
   if (compoundBodies_ > 0) {
     const int n = dispatcher_->getNumManifolds();
@@ -300,12 +288,13 @@ void PhysicsWorld::DispatchContacts() {
       const Actor* a0 = ActorOf(m->getBody0());
       const Actor* a1 = ActorOf(m->getBody1());
       if (!a0 || !a1 || !(IsCompound(a0) || IsCompound(a1))) continue;
-      for (; next < started_.size() && started_[next]->m_index1a < i; ++next) BeginStarted(started_[next], events);
+      for (; next < found_.size() && found_[next].m->m_index1a < i; ++next)
+        BeginStarted(found_[next].m, found_[next].started, events);
       BeginCompoundPoints(m, events);
     }
   }
-  for (; next < started_.size(); ++next) BeginStarted(started_[next], events);
-  started_.clear();
+  for (; next < found_.size(); ++next) BeginStarted(found_[next].m, found_[next].started, events);
+  found_.clear();
   for (const PendingContact& e : events) {
     Deliver(e, false);
     Deliver(e, true);
