@@ -247,6 +247,7 @@ std::unique_ptr<RawScene> CopyOfEngineScene() {
       copy->setCollisionFlags(from->getCollisionFlags());
       const btBroadphaseProxy* proxy = from->getBroadphaseHandle();
       s->world.addCollisionObject(copy.get(), proxy->m_collisionFilterGroup, proxy->m_collisionFilterMask);
+      s->world.updateSingleAabb(copy.get());  // as the engine does when it adds a collider without a body
       copy->forceActivationState(from->getActivationState());
       s->statics.push_back(std::move(copy));
       continue;
@@ -298,8 +299,13 @@ std::unique_ptr<RawScene> CopyOfEngineScene() {
     copy->setDamping(c->getDamping());
     copy->setAngularOnly(c->getAngularOnly());
     copy->setFixThresh(const_cast<btConeTwistConstraint*>(c)->getFixThresh());
-    // Collisions between jointed bodies are off in the engine's world, as Bullet does it.
+    // Collisions between jointed bodies are off in the engine's world, and their broadphase
+    // pair is dropped at once (as the engine does, so that both pair lists keep one order).
     s->world.addConstraint(copy.get(), true);
+    btRigidBody* a = copies.at(&c->getRigidBodyA());
+    btRigidBody* b = copies.at(&c->getRigidBodyB());
+    s->broadphase.getOverlappingPairCache()->removeOverlappingPair(a->getBroadphaseHandle(), b->getBroadphaseHandle(),
+                                                                 &s->dispatcher);
     s->joints.push_back(std::move(copy));
   }
   return s;
