@@ -199,6 +199,14 @@ void Deliver(const PendingContact& e, bool flip) {
 }
 
 namespace {
+// Whether a begin on the collider reaches any component: one on its object or on its body's
+// that hears contacts (a begin no one hears is not made up at all).
+bool Heard(const ColliderRecord* c) {
+  if (c->sceneObject->HearsContacts()) return true;
+  const BodyRecord* b = c->owner;
+  return b && b->sceneObject != c->sceneObject && b->sceneObject->HearsContacts();
+}
+
 PendingContact BeginAt(const Actor* a0, const Actor* a1, const ColliderRecord* c0, const ColliderRecord* c1,
                        const btManifoldPoint& pt) {
   PendingContact e;
@@ -237,7 +245,7 @@ void PhysicsWorld::BeginStarted(btPersistentManifold* m, bool started, std::vect
   if (started) s->touching = true;
   s->stamp = stepCount_;
   if (going) return;
-  events.push_back(BeginAt(a0, a1, c0, c1, m->getContactPoint(0)));
+  if (Heard(c0) || Heard(c1)) events.push_back(BeginAt(a0, a1, c0, c1, m->getContactPoint(0)));
 }
 
 // A manifold with a compound side holds points of several collider pairs (a child each).
@@ -263,7 +271,7 @@ void PhysicsWorld::BeginCompoundPoints(btPersistentManifold* m, std::vector<Pend
     bool wasTouching = WasTouching(*s);
     s->stamp = stepCount_;
     if (wasTouching) continue;
-    events.push_back(BeginAt(a0, a1, c0, c1, pt));
+    if (Heard(c0) || Heard(c1)) events.push_back(BeginAt(a0, a1, c0, c1, pt));
   }
 }
 
