@@ -53,14 +53,18 @@ void PhysicsWorld::PrePoses() {
     // Unmoved transforms are not read: after a write-back they are stale until someone needs
     // them, and recomputing them here would cost more than everything else in this loop.
     uint64_t stamp;
+    bool moved;
     BodyRecord* ob = c->owner;
     if (ob && ob->sceneObject == c->sceneObject) {
-      // The same transform as its body's: the body's loop below uses the stamp taken here.
+      // The same transform as its body's: the body's loop below uses the stamp taken here, and
+      // the body's own stamp says whether anything but the body moved it (the write-back
+      // stamps the body, not each of its colliders).
       stamp = StampInPass(ob);
+      moved = stamp != ob->chain;
     } else {
       stamp = ChainStamp(col->transform());
+      moved = stamp != c->chain;
     }
-    bool moved = stamp != c->chain;
     c->chain = stamp;
     ShapeParamsOf(c, p, moved);
     if (!(p == c->built)) {
@@ -328,12 +332,10 @@ void PhysicsWorld::WriteBack() {
       const BodyRecord* f = writeOrder_[i + 8];
       Prefetch(f->body.get(), 128);  // world transform
       Prefetch(f->sceneObject, sizeof(SceneObject));
-      if (!f->children.empty()) Prefetch(f->children.data());
     }
     if (i + 4 < nw) {
       const BodyRecord* f = writeOrder_[i + 4];
       Prefetch(f->sceneObject->transform(), sizeof(Transform));
-      for (const ColliderRecord* c : f->children) Prefetch(c);
     }
     BodyRecord* b = writeOrder_[i];
     Vec3 pos;
@@ -357,11 +359,9 @@ void PhysicsWorld::WriteBack() {
     b->showingBlend = false;
     // Its stamp can be taken at once: every body above it was written before it and none
     // written after it is above it. The body's own colliders moved with it and need no second
-    // look either.
+    // look either (they go by the body's stamp).
     b->chain = underWritten ? ChainStep(pb->chain, b->sceneObject) : ChainStamp(b->sceneObject->transform());
     b->depthChain = b->chain;
-    for (ColliderRecord* c : b->children)
-      if (c && c->sceneObject == b->sceneObject) c->chain = b->chain;
   }
 }
 
@@ -424,9 +424,6 @@ void PhysicsWorld::Interpolate() {
     blendsShown_ = blendsShown_ || blend;
     // The blended pose is not a move: the next step must not teleport the body to it.
     b->chain = ChainStamp(b->rb->transform());
-    SceneObject* self = b->rb->sceneObject();
-    for (ColliderRecord* c : b->children)
-      if (c && c->collider->sceneObject() == self) c->chain = b->chain;
   }
 }
 
