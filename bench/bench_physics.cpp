@@ -53,7 +53,6 @@ namespace {
 
 constexpr int kWarmSteps = 20;
 constexpr int kTimedSteps = 60;
-constexpr int kBlock = 10;
 constexpr float kDt = 0.02f;
 
 // ------------------------------------------------------------------ the ragdoll, as data
@@ -355,11 +354,25 @@ void PerfControl(const char* command) {
 // Runs of the whole fall per size: the smaller scenes are cheap to run again.
 int RunsFor(int ragdolls) { return ragdolls <= 10 ? 9 : ragdolls <= 50 ? 5 : 2; }
 
+// Steps of one world in a row before the other takes its turn: 1 by default, as in the game,
+// where a physics step never follows another with nothing in between (drawing, sound and the
+// game's own steps have the caches in between). SMK_BENCH_BLOCK=10 runs ten in a row, which
+// leaves raw Bullet its data in the caches from its own last step, and shows how much of the
+// engine's cost is its extra data pushing Bullet's out.
+int StepsInARow() {
+  static const int n = [] {
+    const char* v = std::getenv("SMK_BENCH_BLOCK");
+    int k = v ? std::atoi(v) : 1;
+    return k >= 1 && k <= kTimedSteps && kTimedSteps % k == 0 ? k : 1;
+  }();
+  return n;
+}
+
 // Each run builds the scene and its copy, lets both fall for kWarmSteps, then times kTimedSteps
-// steps of each, the two advancing in alternating blocks of kBlock steps (both see the same
-// machine, and each keeps its data in cache within a block). Bullet is deterministic, so step k
-// of every run does the same work: the cost of step k is its least time over the runs (another
-// process on the machine only ever adds time), and a scene's step cost is the mean of those.
+// steps of each, the two taking turns (both see the same machine). Bullet is deterministic and
+// both worlds go through the same fall, so step k of every run does the same work in both: the
+// cost of step k is its least time over the runs (another process on the machine only ever
+// adds time), and a world's step cost is the mean of those.
 void BM_RagdollStep(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   std::vector<double> rawBest(kTimedSteps, 1e9), engineBest(kTimedSteps, 1e9);
@@ -373,13 +386,14 @@ void BM_RagdollStep(benchmark::State& state) {
         World::Get().Frame(kDt);
       }
       PerfControl("enable\n");
-      for (int block = 0; block < kTimedSteps; block += kBlock) {
-        for (int i = block; i < block + kBlock; ++i) {
+      const int inARow = StepsInARow();
+      for (int block = 0; block < kTimedSteps; block += inARow) {
+        for (int i = block; i < block + inARow; ++i) {
           double t0 = Now();
           StepRaw(*raw);
           rawBest[i] = std::min(rawBest[i], Now() - t0);
         }
-        for (int i = block; i < block + kBlock; ++i) {
+        for (int i = block; i < block + inARow; ++i) {
           double t0 = Now();
           World::Get().Frame(kDt);
           engineBest[i] = std::min(engineBest[i], Now() - t0);
