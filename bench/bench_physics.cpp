@@ -5,9 +5,11 @@
 // ratio of the two step costs is the cost of the engine layer (syncing transforms and fields,
 // writing poses back, finding contact begins, its callbacks inside Bullet's step).
 //
-// The two worlds start the same and go through the same fall, but not bit for bit for long:
-// Bullet's pair and manifold order depends on the order objects were added and removed, and the
-// engine's world has its history. The table says how far apart the poses ended.
+// The copy is made the way the engine makes its world (the same order of additions, jointed
+// pairs dropped, the ground's bounds updated once it is in), because Bullet's pair and manifold
+// order, and with it every result, depends on that history: both worlds then go through the
+// same fall bit for bit, step by step the same work. The table says whether the poses stayed
+// the same.
 //
 // Reported per size: the step costs of both (see BM_RagdollStep for how they are taken), the
 // engine's per ragdoll, the overhead, and whether the poses stayed the same (counters
