@@ -354,7 +354,7 @@ void PerfControl(const char* command) {
 }
 
 // Runs of the whole fall per size: the smaller scenes are cheap to run again.
-int RunsFor(int ragdolls) { return ragdolls <= 10 ? 9 : ragdolls <= 50 ? 5 : 2; }
+int RunsFor(int ragdolls) { return ragdolls <= 10 ? 9 : ragdolls <= 50 ? 5 : 3; }
 
 // Steps of one world in a row before the other takes its turn: 1 by default, as in the game,
 // where a physics step never follows another with nothing in between (drawing, sound and the
