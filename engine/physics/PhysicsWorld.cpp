@@ -293,16 +293,7 @@ void PhysicsWorld::ResolveOwner(ColliderRecord* c) {
     c->id = nextColliderId_++;
     if (nextColliderId_ == 0) nextColliderId_ = 1;
   }
-  BodyRecord* found = nullptr;
-  for (SceneObject* o = col->sceneObject(); o && !found; o = o->parent()) {
-    for (size_t i = 0; i < o->componentCount(); ++i) {
-      Component* comp = o->componentAt(i);
-      if (comp->IsA(RigidBody::StaticClass()) && static_cast<RigidBody*>(comp)->rec_) {
-        found = static_cast<RigidBody*>(comp)->rec_;
-        break;
-      }
-    }
-  }
+  BodyRecord* found = BodyAtOrAbove(col->sceneObject());
   bool solid = found && !col->isTrigger;
   bool hasPlace = solid ? true : (c->object != nullptr || !c->shape);
   if (found == c->owner && solid == c->solid && hasPlace) return;

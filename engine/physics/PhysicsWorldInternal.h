@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/core/SceneObject.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine::physics_detail {
@@ -67,6 +68,22 @@ inline void SortByDepth(std::vector<BodyRecord*>& list) {
   sorted.resize(list.size());
   for (BodyRecord* b : list) sorted[starts[static_cast<size_t>(b->depth)]++] = b;
   list.swap(sorted);
+}
+
+// The body on an object: the record of its first rigid body that has one, or null.
+inline BodyRecord* BodyOn(const SceneObject* o) {
+  for (size_t i = 0; i < o->componentCount(); ++i) {
+    Component* comp = o->componentAt(i);
+    if (comp->IsA(RigidBody::StaticClass()))
+      if (BodyRecord* b = static_cast<RigidBody*>(comp)->record()) return b;
+  }
+  return nullptr;
+}
+// The nearest body on the object or on any object above it.
+inline BodyRecord* BodyAtOrAbove(const SceneObject* o) {
+  BodyRecord* found = nullptr;
+  for (; o && !found; o = o->parent()) found = BodyOn(o);
+  return found;
 }
 
 template <class T>

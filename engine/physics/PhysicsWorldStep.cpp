@@ -17,14 +17,6 @@ namespace {
 
 bool IsUnit(Vec3 s) { return std::fabs(s.x - 1) < 1e-6f && std::fabs(s.y - 1) < 1e-6f && std::fabs(s.z - 1) < 1e-6f; }
 
-BodyRecord* BodyOn(const SceneObject* o) {
-  for (size_t k = 0; k < o->componentCount(); ++k) {
-    Component* comp = o->componentAt(k);
-    if (comp->IsA(RigidBody::StaticClass())) return static_cast<RigidBody*>(comp)->record();
-  }
-  return nullptr;
-}
-
 int DepthOf(const SceneObject* o) {
   int d = 0;
   for (const SceneObject* p = o ? o->parent() : nullptr; p; p = p->parent()) ++d;
@@ -80,16 +72,7 @@ void PhysicsWorld::PrePoses() {
     }
     if (moved && (!c->owner || c->owner->rb->sceneObject() != obj)) {
       // Reparenting can give a static or child collider another body.
-      BodyRecord* found = nullptr;
-      for (SceneObject* o = obj; o && !found; o = o->parent())
-        for (size_t i = 0; i < o->componentCount(); ++i) {
-          Component* comp = o->componentAt(i);
-          if (comp->IsA(RigidBody::StaticClass()) && static_cast<RigidBody*>(comp)->rec_) {
-            found = static_cast<RigidBody*>(comp)->rec_;
-            break;
-          }
-        }
-      if (found != c->owner) {
+      if (BodyAtOrAbove(obj) != c->owner) {
         c->needsResolve = true;
         MarkColliderDirty(c);
       }
@@ -315,7 +298,7 @@ void PhysicsWorld::WriteBack() {
       if (SceneObject* po = b->sceneObject->parent()) {
         b->parentUnitScale = IsUnit(po->transform()->lossyScale());
         b->parentBody = BodyOn(po);
-        for (const SceneObject* o = po; o && !b->bodyAbove; o = o->parent()) b->bodyAbove = BodyOn(o);
+        b->bodyAbove = BodyAtOrAbove(po);
       }
     }
     // The list's own order serves while every body comes after the bodies above it (a body is
