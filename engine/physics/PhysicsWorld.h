@@ -33,6 +33,14 @@ struct ColliderRecord;
 struct JointRecord;
 struct PendingContact;
 
+// Slot of a 64-bit key in the world's open-addressing tables (the bits well mixed).
+inline size_t MixKey(uint64_t k) {
+  k ^= k >> 33;
+  k *= 0xff51afd7ed558ccdULL;
+  k ^= k >> 33;
+  return static_cast<size_t>(k);
+}
+
 // Open-addressing map from a non-zero 64-bit key to a 64-bit value, kept in one vector (no
 // allocation while it stays within its size): which collider pair each touching manifold is.
 class KeyTable {
@@ -43,13 +51,6 @@ class KeyTable {
     if (s.key == 0) ++count_;
     s = {key, value};
   }
-  bool Find(uint64_t key, uint64_t& value) const {
-    if (slots_.empty()) return false;
-    const Slot& s = slots_[FindSlot(key)];
-    if (s.key == 0) return false;
-    value = s.value;
-    return true;
-  }
   // Removes the key; moves later entries of its run back so lookups never need a tombstone.
   bool Take(uint64_t key, uint64_t& value) {
     if (slots_.empty()) return false;
@@ -57,7 +58,7 @@ class KeyTable {
     if (slots_[i].key == 0) return false;
     value = slots_[i].value;
     for (size_t j = (i + 1) & mask; slots_[j].key; j = (j + 1) & mask) {
-      size_t home = Hash(slots_[j].key) & mask;
+      size_t home = MixKey(slots_[j].key) & mask;
       // The entry at j may fill the hole at i when its home is not within (i, j].
       if (((j - home) & mask) >= ((j - i) & mask)) {
         slots_[i] = slots_[j];
@@ -72,20 +73,13 @@ class KeyTable {
     slots_.clear();
     count_ = 0;
   }
-  size_t size() const { return count_; }
 
  private:
   struct Slot {
     uint64_t key = 0, value = 0;
   };
-  static size_t Hash(uint64_t k) {
-    k ^= k >> 33;
-    k *= 0xff51afd7ed558ccdULL;
-    k ^= k >> 33;
-    return static_cast<size_t>(k);
-  }
   size_t FindSlot(uint64_t key) const {
-    size_t mask = slots_.size() - 1, i = Hash(key) & mask;
+    size_t mask = slots_.size() - 1, i = MixKey(key) & mask;
     while (slots_[i].key && slots_[i].key != key) i = (i + 1) & mask;
     return i;
   }

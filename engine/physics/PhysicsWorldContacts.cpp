@@ -41,17 +41,6 @@ bool ContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, 
   return true;
 }
 
-namespace {
-
-size_t HashKey(uint64_t k) {
-  k ^= k >> 33;
-  k *= 0xff51afd7ed558ccdULL;
-  k ^= k >> 33;
-  return static_cast<size_t>(k);
-}
-
-}  // namespace
-
 // ------------------------------------------------------------------ contacts
 
 namespace {
@@ -110,7 +99,7 @@ void PhysicsWorld::CompactPairs() {
 PhysicsWorld::PairSlot* PhysicsWorld::FindPair(uint64_t key, bool insert) {
   if (insert && (pairCount_ + 1) * 2 > pairs_.size()) CompactPairs();
   size_t mask = pairs_.size() - 1;
-  for (size_t i = HashKey(key) & mask;; i = (i + 1) & mask) {
+  for (size_t i = MixKey(key) & mask;; i = (i + 1) & mask) {
     PairSlot& s = pairs_[i];
     if (s.key == key) return &s;
     if (s.key == 0) {
