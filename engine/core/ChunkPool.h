@@ -65,54 +65,57 @@ class ChunkPool {
   std::vector<void*> free_;
 };
 
+namespace chunk_pool_detail {
+
+constexpr std::size_t AlignFor(std::size_t align) { return align > 16 ? align : 16; }
+
+// Class-specific new and delete over a pool of the class's own (`Owner`'s); an object of
+// another size (of a class derived from it) comes from the heap.
+template <class Owner, std::size_t Size, std::size_t Align>
+struct ClassBlocks {
+  static void* New(std::size_t size) {
+    if (size != Size) return ::operator new(size, std::align_val_t(Align));
+    return Pool().Allocate();
+  }
+  static void Delete(void* p, std::size_t size) noexcept {
+    if (size != Size) {
+      ::operator delete(p, std::align_val_t(Align));
+      return;
+    }
+    Pool().Free(p);
+  }
+  static ChunkPool<Size, Align>& Pool() {
+    static auto* pool = new ChunkPool<Size, Align>();  // lives for the process
+    return *pool;
+  }
+};
+
+}  // namespace chunk_pool_detail
+
 // A class whose objects come from a ChunkPool of their own: `Pooled<btRigidBody>` is made and
 // destroyed like the base (delete through a base pointer reaches the pool when the base's
 // destructor is virtual).
 template <class Base>
 struct Pooled final : Base {
   using Base::Base;
-  static void* operator new(std::size_t size) {
-    if (size != sizeof(Pooled)) return ::operator new(size, std::align_val_t(kAlign));
-    return Pool().Allocate();
-  }
-  static void operator delete(void* p, std::size_t size) noexcept {
-    if (size != sizeof(Pooled)) {
-      ::operator delete(p, std::align_val_t(kAlign));
-      return;
-    }
-    Pool().Free(p);
-  }
+  static void* operator new(std::size_t size) { return Blocks::New(size); }
+  static void operator delete(void* p, std::size_t size) noexcept { Blocks::Delete(p, size); }
 
  private:
-  static constexpr std::size_t kAlign = alignof(Base) > 16 ? alignof(Base) : 16;
-  static ChunkPool<sizeof(Base), kAlign>& Pool() {
-    static auto* pool = new ChunkPool<sizeof(Base), kAlign>();  // lives for the process
-    return *pool;
-  }
+  using Blocks = chunk_pool_detail::ClassBlocks<Base, sizeof(Base), chunk_pool_detail::AlignFor(alignof(Base))>;
 };
 
-// Base of a class (not polymorphic) whose objects come from a ChunkPool of their own:
-// struct Record : ChunkPooled<Record> { ... }; then new and make_unique use the pool.
+// Base of a class of ours whose objects come from a ChunkPool of their own:
+// struct Record : ChunkPooled<Record> { ... }; then new and make_unique use the pool (and a
+// class derived from it, of another size, the heap). T is complete only inside the member
+// functions, hence the pool is named there.
 template <class T>
 struct ChunkPooled {
   static void* operator new(std::size_t size) {
-    if (size != sizeof(T)) return ::operator new(size, std::align_val_t(kAlign));
-    return Pool().Allocate();
+    return chunk_pool_detail::ClassBlocks<T, sizeof(T), chunk_pool_detail::AlignFor(alignof(T))>::New(size);
   }
   static void operator delete(void* p, std::size_t size) noexcept {
-    if (size != sizeof(T)) {
-      ::operator delete(p, std::align_val_t(kAlign));
-      return;
-    }
-    Pool().Free(p);
-  }
-
- private:
-  static constexpr std::size_t kAlign = 16;
-  static auto& Pool() {
-    static_assert(alignof(T) <= kAlign);
-    static auto* pool = new ChunkPool<sizeof(T), kAlign>();  // lives for the process
-    return *pool;
+    chunk_pool_detail::ClassBlocks<T, sizeof(T), chunk_pool_detail::AlignFor(alignof(T))>::Delete(p, size);
   }
 };
 
