@@ -239,17 +239,17 @@ std::unique_ptr<RawScene> CopyOfEngineScene() {
     btCollisionShape* shape = CopyShape(objects[i]->getCollisionShape());
     s->shapes.emplace_back(shape);
     if (!o) {  // a collider without a body (the ground)
-      const btCollisionObject* from = objects[i];
+      const btCollisionObject* object = objects[i];
       auto copy = std::make_unique<btCollisionObject>();
       copy->setCollisionShape(shape);
-      copy->setWorldTransform(from->getWorldTransform());
-      copy->setFriction(from->getFriction());
-      copy->setRestitution(from->getRestitution());
-      copy->setCollisionFlags(from->getCollisionFlags());
-      const btBroadphaseProxy* proxy = from->getBroadphaseHandle();
+      copy->setWorldTransform(object->getWorldTransform());
+      copy->setFriction(object->getFriction());
+      copy->setRestitution(object->getRestitution());
+      copy->setCollisionFlags(object->getCollisionFlags());
+      const btBroadphaseProxy* proxy = object->getBroadphaseHandle();
       s->world.addCollisionObject(copy.get(), proxy->m_collisionFilterGroup, proxy->m_collisionFilterMask);
       s->world.updateSingleAabb(copy.get());  // as the engine does when it adds a collider without a body
-      copy->forceActivationState(from->getActivationState());
+      copy->forceActivationState(object->getActivationState());
       s->statics.push_back(std::move(copy));
       continue;
     }
@@ -291,8 +291,9 @@ std::unique_ptr<RawScene> CopyOfEngineScene() {
       std::abort();
     }
     auto* c = static_cast<const btConeTwistConstraint*>(t);
-    auto copy = std::make_unique<btConeTwistConstraint>(*copies.at(&c->getRigidBodyA()), *copies.at(&c->getRigidBodyB()),
-                                                       c->getAFrame(), c->getBFrame());
+    btRigidBody* a = copies.at(&c->getRigidBodyA());
+    btRigidBody* b = copies.at(&c->getRigidBodyB());
+    auto copy = std::make_unique<btConeTwistConstraint>(*a, *b, c->getAFrame(), c->getBFrame());
     copy->setLimit(c->getSwingSpan1(), c->getSwingSpan2(), c->getTwistSpan(), c->getLimitSoftness(),
                    c->getBiasFactor(), c->getRelaxationFactor());
     for (int axis = 0; axis < 3; ++axis)
@@ -303,8 +304,6 @@ std::unique_ptr<RawScene> CopyOfEngineScene() {
     // Collisions between jointed bodies are off in the engine's world, and their broadphase
     // pair is dropped at once (as the engine does, so that both pair lists keep one order).
     s->world.addConstraint(copy.get(), true);
-    btRigidBody* a = copies.at(&c->getRigidBodyA());
-    btRigidBody* b = copies.at(&c->getRigidBodyB());
     s->broadphase.getOverlappingPairCache()->removeOverlappingPair(a->getBroadphaseHandle(), b->getBroadphaseHandle(),
                                                                  &s->dispatcher);
     s->joints.push_back(std::move(copy));
