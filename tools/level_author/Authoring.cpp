@@ -34,12 +34,6 @@ constexpr float kAimFloor = 300;
 // Body parts of each character (or all it has) that must show above the aim floor.
 constexpr int kAimableParts = 3;
 
-std::string Where(const SceneObject* o) {
-  std::string path = o->name();
-  for (const SceneObject* p = o->parent(); p; p = p->parent()) path = p->name() + "/" + path;
-  return path;
-}
-
 template <class T>
 T* LoadAsset(const std::string& name) {
   T* a = Resources::Load<T>(name);
@@ -509,6 +503,12 @@ void LevelBuilder::CheckTriggers() const {
                            ": its trigger can never act: nothing rests in it and no character stands within " +
                            std::to_string(static_cast<int>(kFlungReach)) + " units of it");
   }
+}
+
+std::string Where(const SceneObject* o) {
+  std::string path = o->name();
+  for (const SceneObject* p = o->parent(); p; p = p->parent()) path = p->name() + "/" + path;
+  return path;
 }
 
 }  // namespace smk::tools::authoring

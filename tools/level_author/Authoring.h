@@ -41,6 +41,8 @@ engine::Component* Get(engine::SceneObject* o, const std::string& cls);
 std::vector<engine::Component*> AllUnder(engine::SceneObject* o, const std::string& cls);
 // The descendant at a "/" path, or an error naming it.
 engine::SceneObject* Child(engine::SceneObject* o, const std::string& path);
+// The object's "/" path from its root, as the author's messages name it.
+std::string Where(const engine::SceneObject* o);
 
 struct Placement {
   engine::Vec3 position;

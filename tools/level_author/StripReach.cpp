@@ -34,12 +34,6 @@ constexpr float kLying = 0.1f;  // the height of a body part that lies on the fl
 constexpr float kMargin = 0.02f;
 constexpr int kPullSamples = 24;
 
-std::string Where(const SceneObject* o) {
-  std::string path = o->name();
-  for (const SceneObject* p = o->parent(); p; p = p->parent()) path = p->name() + "/" + path;
-  return path;
-}
-
 // Where a followed point can go: where it is, and, when it belongs to something a hit or a
 // throw moves, anywhere within `spread` of that along the floor and down to it, and along the
 // line to a magnet that pulls it.
