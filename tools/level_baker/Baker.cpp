@@ -51,6 +51,30 @@ std::vector<Component*> OfClass(SceneObject* o, const std::string& cls) {
   return out;
 }
 
+// Every reference inside a value (records and lists walked into), with its member path in the
+// stored form ("a.b", "list.Array.data[2]").
+template <class Visit>
+void ForEachReference(const TypeInfo* t, void* addr, const std::string& member, const Visit& visit) {
+  switch (t->kind) {
+    case TypeKind::ObjectRef:
+      visit(static_cast<RefBase*>(addr), member);
+      return;
+    case TypeKind::Record:
+      if (t->valueType) return;
+      for (const FieldInfo* f : t->Class()->AllFields()) ForEachReference(f->type, f->address(addr), member + "." + f->name, visit);
+      return;
+    case TypeKind::List:
+    case TypeKind::Array: {
+      size_t n = t->count(addr);
+      for (size_t i = 0; i < n; ++i)
+        if (void* e = t->at(addr, i)) ForEachReference(t->element, e, member + ".Array.data[" + std::to_string(i) + "]", visit);
+      return;
+    }
+    default:
+      return;
+  }
+}
+
 // What a reference means relative to the characters of the level.
 struct Meaning {
   enum class K { None, Internal, OtherChar, External } k = K::None;
@@ -268,28 +292,10 @@ class LevelBaker {
   // after a whole-state restore, whose holder cannot carry them).
   void BackRefsForInternal(Character& c, int ci, const Component* owner, int ownerIndex, const std::string& path,
                            const TypeInfo* t, void* addr, const std::string& member) {
-    switch (t->kind) {
-      case TypeKind::ObjectRef: {
-        Meaning m = InCharacter(static_cast<RefBase*>(addr)->object(), ci, false);
-        if (m.k == Meaning::K::Internal || m.k == Meaning::K::OtherChar) AddBackRef(c, owner, ownerIndex, path, member, m);
-        break;
-      }
-      case TypeKind::Record:
-        if (t->valueType) break;
-        for (const FieldInfo* f : t->Class()->AllFields())
-          BackRefsForInternal(c, ci, owner, ownerIndex, path, f->type, f->address(addr), member + "." + f->name);
-        break;
-      case TypeKind::List:
-      case TypeKind::Array: {
-        size_t n = t->count(addr);
-        for (size_t i = 0; i < n; ++i)
-          if (void* e = t->at(addr, i))
-            BackRefsForInternal(c, ci, owner, ownerIndex, path, t->element, e,
-                                member + ".Array.data[" + std::to_string(i) + "]");
-        break;
-      }
-      default: break;
-    }
+    ForEachReference(t, addr, member, [&](RefBase* r, const std::string& at) {
+      Meaning m = InCharacter(r->object(), ci, false);
+      if (m.k == Meaning::K::Internal || m.k == Meaning::K::OtherChar) AddBackRef(c, owner, ownerIndex, path, at, m);
+    });
   }
 
   // A holder copy of a component's state; references into characters are cleared (the build
@@ -598,36 +604,20 @@ class LevelBaker {
   }
 
   void LevelReference(Component* owner, const TypeInfo* t, void* addr, const std::string& member) {
-    switch (t->kind) {
-      case TypeKind::ObjectRef: {
-        Meaning m = InCharacter(static_cast<RefBase*>(addr)->object(), -1, false);
-        if (m.k != Meaning::K::OtherChar) return;
-        BakedBackReference br;
-        br.owner = static_cast<Object*>(owner);
-        br.ownerType = owner->GetClass().name;
-        br.field = member;
-        br.targetPath = m.path;
-        br.targetType = m.typeName;
-        br.targetTypeIndex = m.typeIndex;
-        chars_[m.character].spawn->backReferences.push_back(std::move(br));
-        ++report_.records;
-        static_cast<RefBase*>(addr)->SetHandle({});  // set again when the character is built
-        return;
-      }
-      case TypeKind::Record:
-        if (t->valueType) return;
-        for (const FieldInfo* f : t->Class()->AllFields()) LevelReference(owner, f->type, f->address(addr), member + "." + f->name);
-        return;
-      case TypeKind::List:
-      case TypeKind::Array: {
-        size_t n = t->count(addr);
-        for (size_t i = 0; i < n; ++i)
-          if (void* e = t->at(addr, i))
-            LevelReference(owner, t->element, e, member + ".Array.data[" + std::to_string(i) + "]");
-        return;
-      }
-      default: return;
-    }
+    ForEachReference(t, addr, member, [&](RefBase* r, const std::string& at) {
+      Meaning m = InCharacter(r->object(), -1, false);
+      if (m.k != Meaning::K::OtherChar) return;
+      BakedBackReference br;
+      br.owner = static_cast<Object*>(owner);
+      br.ownerType = owner->GetClass().name;
+      br.field = at;
+      br.targetPath = m.path;
+      br.targetType = m.typeName;
+      br.targetTypeIndex = m.typeIndex;
+      chars_[m.character].spawn->backReferences.push_back(std::move(br));
+      ++report_.records;
+      r->SetHandle({});  // set again when the character is built
+    });
   }
 
   void Replace(Character& c) {
