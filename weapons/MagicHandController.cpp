@@ -70,6 +70,9 @@ void MagicHandController::PlaceLine(const engine::Vec3& end) {
 }
 
 void MagicHandController::OnSeized(Interfaces::IAttachable& seized) {
+  // Each grab gets the whole hold limit, however the last hold ended (a lift, a hit on the
+  // held body, the level's end).
+  _curHeldTimer = timeToDestroyTheHeldObject;
   engine::MeshGlow* glow = meshRenderUpdaterPrefab.get();
   if (!glow) return;
   glow->SetIsActive(true);

@@ -5,7 +5,8 @@
 //
 //   press    the star pops (scale to starScaleAmount and a turn by animationRotationVector over
 //            0.25 s, OutBack), "MagicWand", the aim marker shows, the bolt switches on
-//   held     the hold limit counts down while a body is held; then the drag cycle, with the
+//   held     the hold limit counts down while a body is held (each grab starts it afresh);
+//            then the drag cycle, with the
 //            aim above 300 px (the seized body's skinned meshes get the glow), and the
 //            lightning stretches from lightningBoltPos to the body or the aimed point
 //   release  glow and bolt off, the star back to scale 1, the hold limit rewound, throwVfx at

@@ -172,6 +172,8 @@ void RopeWeaponController::ForgetHeld() {
 
 void RopeWeaponController::Drop() {
   ForgetHeld();
+  // The drop ends the touch: its latch goes with it, or the next touch could grab nothing.
+  _actionPerformed = false;
   IsMouseDown = false;
   HideMarker();
   Disconnect();
@@ -185,7 +187,10 @@ void RopeWeaponController::ResetTheWeb(GameState state) {
 }
 
 void RopeWeaponController::ResetTheWeb(IAttachable* attachable) {
-  if (_heldBody && _heldBody.get() != attachable) return;
+  // Only a hit on the body being dragged ends the touch: hits elsewhere (a chain reaction, a
+  // flung body landing) leave an aim that holds nothing alone.
+  IAttachable* held = _heldBody.get();
+  if (!held || held != attachable) return;
   Drop();
   OnDropped(false);
 }

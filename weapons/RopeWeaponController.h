@@ -11,8 +11,10 @@
 //   release  throwVfx at the body, Release(flingForce × forward, flingRope), PunchHitEvent, the
 //            marker and the line hide, the dragger lets go (and stays for the next grab)
 //
-// LevelComplete, or a hit on the held body (InterCollisionEvent), drops it without a fling; the
-// finger's later lift then does nothing. None of these weapons shakes on kills.
+// LevelComplete, or a hit on the held body (InterCollisionEvent), drops it without a fling and
+// ends the touch with its latch; the finger's later lift then does nothing. A hit on anything
+// else leaves the touch alone, also while it holds nothing. None of these weapons shakes on
+// kills.
 //
 // A weapon adds its press (HoldInput), its line and what it shows on the seized body; the hooks
 // below run at fixed points of the shared steps.

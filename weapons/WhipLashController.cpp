@@ -74,6 +74,7 @@ void WhipLashController::Fling() {
 }
 
 void WhipLashController::OnDropped(bool levelComplete) {
+  _playedVfx = false;
   if (levelComplete) {
     if (engine::SpringJoint* joint = _mSpringJoint.get()) engine::World::Get().Destroy(joint->sceneObject());
     _mSpringJoint = nullptr;

@@ -10,8 +10,9 @@
 //            the pivot turn back to rest over 0.15 s, "WhipCrack", PunchHitEvent
 //
 // LevelComplete drops the body without a fling and destroys the dragger: the next grab makes
-// "Rigidbody dragger-" with the next number. A hit on the held body drops it too. The drag
-// ends as soon as the dragger or the seized body is gone.
+// "Rigidbody dragger-" with the next number. A hit on the held body drops it too. Either drop
+// ends the touch, so the next one strikes with whipParticles again. The drag ends as soon as
+// the dragger or the seized body is gone.
 #include "engine/render/LineRenderer.h"
 #include "weapons/RopeWeaponController.h"
 
