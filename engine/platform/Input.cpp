@@ -230,6 +230,9 @@ void Input::Sample() {
       s.queue.pop_front();
       continue;
     }
+    // A frame that sees the primary pointer go down sees it where it went down: movement
+    // after the press (a drag that starts at once) waits for the next frame.
+    if ((s.down & 1u) && e.kind != Event::Key && !(e.pos == s.pos)) break;
     if (e.kind == Event::Button) {
       uint8_t bit = static_cast<uint8_t>(1u << e.button);
       bool changes = ((s.held & bit) != 0) != e.down;

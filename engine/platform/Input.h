@@ -11,7 +11,9 @@
 // Sampling: front ends (and tests, and the automatic player through InjectPointer/InjectKey)
 // queue events at any time; the Phase::Input step of each frame applies the queue in order.
 // A button that changes twice within one frame (a tap shorter than a frame) keeps the second
-// change for the next frame, so "went down" and "went up" are each seen in some frame.
+// change for the next frame, so "went down" and "went up" are each seen in some frame. In the
+// frame the primary pointer goes down, mousePosition is where it went down: movement queued
+// after the press is applied from the next frame.
 //
 // Recording and replay: StartRecording writes the state applied each frame (JSON lines, only
 // frames where something changed); StartReplay feeds a recording back frame by frame by

@@ -265,6 +265,84 @@ TYPED_TEST(RopeWeaponTest, AnActionUnderTheRayBlocksGrabbingUntilTheFingerLifts)
   EXPECT_TRUE(this->weapon->_heldRb);
 }
 
+// A hit on some other body part (a chain reaction, a flung body landing) while the finger aims
+// at nothing grabbable leaves the touch alone: moving onto a body still seizes it.
+TYPED_TEST(RopeWeaponTest, AHitElsewhereLeavesAnAimThatHoldsNothingAlone) {
+  GrabProbe* other = this->MakeBox("Other", {3, 0, 5});
+  this->Press({270, 800});  // on the aim wall, above the boxes
+  this->Frames(2);
+  ASSERT_TRUE(this->weapon->IsMouseDown);
+  ASSERT_FALSE(this->weapon->_heldRb);
+  GameEvents::InterCollisionEvent.Send(other);
+  EXPECT_TRUE(this->weapon->IsMouseDown);
+  this->Move(this->ScreenOf(this->box.get()));
+  this->Frames(2);
+  EXPECT_EQ(this->box->attaches, 1);
+  EXPECT_EQ(this->weapon->_heldBody.get(), static_cast<Interfaces::IAttachable*>(this->box.get()));
+  this->Release(this->ScreenOf(this->box.get()));
+  this->Frame();
+  EXPECT_EQ(this->box->releases.size(), 1u);
+  EXPECT_EQ(g_punchHits, 1);
+}
+
+// A drop (the level's end, a hit on the held body) ends the touch and what it latched: the
+// next touch seizes what it presses on, and the whip strikes it with its particles again.
+TYPED_TEST(RopeWeaponTest, ADropEndsTheTouchWithItsLatches) {
+  constexpr bool whip = std::is_same_v<TypeParam, WhipLashController>;
+  enum Drop { kLevelCompleteOnAnAction, kHitOnTheHeldBody };
+  for (Drop drop : {kLevelCompleteOnAnAction, kHitOnTheHeldBody}) {
+    SCOPED_TRACE(drop == kLevelCompleteOnAnAction ? "LevelComplete while on an action" : "hit on the held body");
+    this->TearDown();
+    this->SetUp();
+    engine::ParticleSystem* strike = nullptr;
+    if constexpr (whip) {
+      strike = engine::SceneObject::Create("Strike")->AddComponent<engine::ParticleSystem>();
+      strike->playOnAwake = false;
+      this->weapon->whipParticles = strike;
+    }
+    if (drop == kLevelCompleteOnAnAction) {
+      engine::BoxCollider* lever = this->MakeWall("Lever", {0, 1.6f, 5}, {1, 1, 1});
+      auto* action = lever->sceneObject()->template AddComponent<ActionProbe>();
+      this->Press(this->ScreenOf(lever));
+      this->Frames(2);
+      ASSERT_EQ(action->actions, 2);
+      GameEvents::GameActionEvent.Send(GameState::LevelComplete);
+    } else {
+      GrabProbe* first = this->MakeBox("First", {0, -1.6f, 5});
+      this->Press(this->ScreenOf(first));
+      this->Frames(2);
+      ASSERT_EQ(first->attaches, 1);
+      GameEvents::InterCollisionEvent.Send(first);
+    }
+    ASSERT_FALSE(this->weapon->IsMouseDown);
+    this->Release({270, 480});
+    this->Frame();
+
+    this->Grab();
+    EXPECT_EQ(this->box->attaches, 1);
+    EXPECT_TRUE(this->weapon->_heldRb);
+    if (strike) {
+      // struck at the middle of the box's front face, under the finger
+      EXPECT_NEAR((strike->transform()->position() - engine::Vec3{0, 0, 4.5f}).Length(), 0, 1e-3f);
+    }
+  }
+}
+
+// The body under the finger where it went down is the one seized, even when the finger has
+// moved on before the frame that sees the press (a flick that starts at once).
+TYPED_TEST(RopeWeaponTest, APressSeizesTheBodyWhereTheFingerWentDown) {
+  GrabProbe* behind = this->MakeBox("Behind", {0, 2.5f, 9});
+  this->Press(this->ScreenOf(this->box.get()));
+  this->Move(this->ScreenOf(behind));  // within the same frame
+  this->Frame();
+  EXPECT_EQ(this->box->attaches, 1);
+  EXPECT_EQ(behind->attaches, 0);
+  EXPECT_EQ(this->weapon->_heldBody.get(), static_cast<Interfaces::IAttachable*>(this->box.get()));
+  this->Frames(2);  // the drag follows the finger from there
+  EXPECT_TRUE(this->weapon->IsDragging());
+  EXPECT_GT(this->Dragger()->transform()->position().y, 0.5f);
+}
+
 // Scenes and templates set the weapons' members by name: each weapon's member table lists the
 // drag fields first, then its own, after those of ControllerBase.
 TEST(RopeWeaponMembers, EachWeaponListsTheDragFieldsThenItsOwnByName) {
@@ -341,6 +419,37 @@ TEST_F(WandTest, FlingsByItselfAfterTheHoldLimitAndGrabsNothingForAFifthOfASecon
   Frames(12);  // past 0.2 s since the fling
   EXPECT_FALSE(weapon->_isAutoThrowing);
   EXPECT_EQ(box->attaches, 2);
+}
+
+// The hold limit is the whole limit for every grab, however the last hold ended.
+TEST_F(WandTest, EachGrabGetsTheWholeHoldLimitAfterADrop) {
+  for (bool levelComplete : {false, true}) {
+    SCOPED_TRACE(levelComplete ? "dropped at LevelComplete" : "dropped by a hit on the held body");
+    TearDown();
+    SetUp();
+    weapon->timeToDestroyTheHeldObject = 0.5f;
+    weapon->_curHeldTimer = 0.5f;
+    Grab();
+    Frames(18);  // 0.3 s of the limit used up
+    ASSERT_TRUE(weapon->_heldRb);
+    if (levelComplete)
+      GameEvents::GameActionEvent.Send(GameState::LevelComplete);
+    else
+      GameEvents::InterCollisionEvent.Send(box.get());
+    ASSERT_FALSE(weapon->_heldRb);
+    Release(ScreenOf(box.get()));
+    Frame();
+
+    Grab();
+    ASSERT_TRUE(weapon->_heldRb);
+    int frames = 2;
+    while (box->releases.empty() && frames < 120) {
+      Frame();
+      ++frames;
+    }
+    ASSERT_EQ(box->releases.size(), 1u);
+    EXPECT_NEAR((frames - 1) / 60.0f, 0.5f - 0.1f, 2.5f / 60);
+  }
 }
 
 TEST_F(WandTest, TheGlowLetsGoOfTheBodyAtLevelComplete) {

@@ -94,6 +94,27 @@ TEST_F(InputTest, ATapShorterThanAFrameIsSeenDownThenUp) {
   EXPECT_EQ(Input::mousePosition().x, 14);
 }
 
+// The frame that sees a press sees it where the finger went down, however far it moved before
+// the frame was sampled; the movement is seen in the next frame.
+TEST_F(InputTest, AFrameSeesAPressWhereItWentDownAndTheMovementAfterItNext) {
+  Input::InjectPointerMove({50, 50});
+  Input::InjectPointer({100, 200}, true);
+  Input::InjectPointerMove({140, 260});
+  Input::InjectPointerMove({160, 300});
+  Frame();
+  EXPECT_TRUE(Input::GetMouseButtonDown(0));
+  EXPECT_EQ(Input::mousePosition(), Vec3(100, 200, 0));
+  Frame();
+  EXPECT_FALSE(Input::GetMouseButtonDown(0));
+  EXPECT_EQ(Input::mousePosition(), Vec3(160, 300, 0));
+  EXPECT_EQ(Input::GetTouch(0).deltaPosition, Vec2(60, 100));
+  // while held, movement within a frame is applied as it comes
+  Input::InjectPointerMove({170, 310});
+  Input::InjectPointerMove({180, 320});
+  Frame();
+  EXPECT_EQ(Input::mousePosition(), Vec3(180, 320, 0));
+}
+
 TEST_F(InputTest, KeysByCodeAndName) {
   Input::InjectKey(KeyCode::Space, true);
   Input::InjectKey(KeyCode::A, true);
