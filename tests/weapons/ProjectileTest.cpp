@@ -167,7 +167,7 @@ TEST_F(ProjectileTest, AnArrowFliesItsArcIntoABodyPartAndRidesAlongWithIt) {
     for (int i = 0; i < 100 && !Down(alien); ++i) Step();
     ASSERT_TRUE(Down(alien)) << "the arrow reached the character";
     EXPECT_TRUE(arrow->_hitEnemy);
-    EXPECT_FALSE(engine::IsInvoking(arrow, "Destruction"));
+    EXPECT_EQ(engine::IsInvoking(arrow, "Destruction"), sling) << "only a pinned arrow outlives its lifetime";
     if (!sling) {
       ASSERT_NE(arrow->transform()->parent(), nullptr);
       Transform* part = arrow->transform()->parent();
@@ -236,16 +236,18 @@ TEST_F(ProjectileTest, AKnifeWithoutATargetFliesItsDistanceThenShrinksAway) {
 }
 
 // What a level event (any GameActionEvent) leaves: loaded projectiles and those that struck a
-// character; everything else that was launched goes (the cannon ball even after a hit).
+// character and stay in it; everything else that was launched goes (the cannon ball and an
+// arrow that does not pin itself even after a hit).
 TEST_F(ProjectileTest, NoLaunchedProjectileOutlivesItsLevelUnlessItStruckACharacter) {
-  enum Kind { kBall, kArrow, kMarble, kKnife };
+  enum Kind { kBall, kArrow, kPinningArrow, kMarble, kKnife };
   struct Case {
     Kind kind;
     bool launched, hitCharacter, stays;
   };
   const Case cases[] = {
       {kBall, false, false, true},   {kBall, true, false, false},   {kBall, true, true, false},
-      {kArrow, false, false, true},  {kArrow, true, false, false},  {kArrow, true, true, true},
+      {kArrow, false, false, true},  {kArrow, true, false, false},  {kArrow, true, true, false},
+      {kPinningArrow, true, false, false}, {kPinningArrow, true, true, true},
       {kMarble, false, false, true}, {kMarble, true, false, false}, {kMarble, true, true, true},
       {kKnife, false, false, true},  {kKnife, true, false, false},  {kKnife, true, true, true},
   };
@@ -266,8 +268,9 @@ TEST_F(ProjectileTest, NoLaunchedProjectileOutlivesItsLevelUnlessItStruckACharac
         p = b;
         break;
       }
-      case kArrow: {
-        auto* a = Arrow({0, 1, -3}, false);
+      case kArrow:
+      case kPinningArrow: {
+        auto* a = Arrow({0, 1, -3}, c.kind == kPinningArrow);
         if (c.launched) a->SetTarget({0, 1.2f, 0}, {0, 0, 1});
         p = a;
         break;
@@ -297,6 +300,34 @@ TEST_F(ProjectileTest, NoLaunchedProjectileOutlivesItsLevelUnlessItStruckACharac
     LevelEvent();
     Step();
     EXPECT_EQ(static_cast<bool>(kept), c.stays);
+  }
+}
+
+// An arrow that does not pin itself (one that falls on, a sling's) bounces off a character it
+// hits and shrinks away when its lifetime ends, like one that missed.
+TEST_F(ProjectileTest, AnArrowThatDoesNotPinItselfShrinksAwayInItsTimeAfterAHit) {
+  struct Case {
+    const char* name;
+    bool stick, sling;
+  };
+  for (const Case& c : {Case{"falling arrow", false, false}, Case{"sling arrow", true, true}}) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    Ground();
+    AlienProfile* alien = SpawnAlien({0, 0, 0});
+    Step();
+    DamagingProjectile* arrow = Arrow({0, 1.2f, -3}, c.stick, c.sling);
+    arrow->SetTarget({0, 1.2f, 0}, {0, 0, 3});
+    arrow->OnContactBegin(Touch(Part(alien, "Spine"), {0, 1.2f, 0}));
+    ASSERT_TRUE(Down(alien));
+    EXPECT_TRUE(arrow->_hitEnemy);
+    EXPECT_EQ(arrow->transform()->parent(), nullptr) << "not pinned";
+    Ref<DamagingProjectile> kept = arrow;
+    Seconds(2.5f);
+    EXPECT_TRUE(kept) << "its lifetime is 3 s";
+    Seconds(1.0f);  // past 3 s and the 0.25 s shrink
+    EXPECT_FALSE(kept);
   }
 }
 

@@ -10,7 +10,8 @@
 // this layer is invisible.
 //
 // Projectile provides destructionTime, trailObj, rb, myCollider, forceAmount, bezierCurve,
-// _isThrown, _hitEnemy and DestroyNow(state).
+// _isThrown, _hitEnemy, DestroyNow(state) and StaysInWhatItStrikes() (whether a character hit
+// cancels "Destruction").
 #include "core/GameEvents.h"
 #include "damage/Damage.h"
 #include "damage/HitProp.h"
@@ -43,7 +44,8 @@ class ArcProjectile : public Damage {
   void FlyArcTo(engine::Vec3 newTarget);
 
   // A physics contact's steps up to the "Boundry" test, in this order: the arc stops; a
-  // hittable node is hit while canDamage (and, with checkForSingle, while _hasHit is clear);
+  // hittable node is hit while canDamage (and, with checkForSingle, while _hasHit is clear;
+  // the hit cancels "Destruction" when the projectile stays in what it strikes);
   // else a "Ground" contact reports the ground and ends canDamage (only the first one when
   // groundCollisionIsDone is given); an action is done (not on "AimLayer"); a prop is pushed
   // or a breakable broken and the projectile vanishes; on "Boundry" it is removed.
@@ -114,7 +116,9 @@ bool ArcProjectile<Projectile>::Strike(const engine::Collision& collision, bool&
       hitAble->Hit(HitDirection());
       GameEvents::HitPointReceive.Send(point, true);
       ClearHitLater();
-      engine::CancelInvoke(this, "Destruction");
+      // One that stays in the character it struck outlives its lifetime; one that only bounces
+      // off goes like any other spent projectile.
+      if (self().StaysInWhatItStrikes()) engine::CancelInvoke(this, "Destruction");
       SceneServices::PlaySound("HitPerson");
       self()._hitEnemy = true;
     }

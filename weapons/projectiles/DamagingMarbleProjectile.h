@@ -25,6 +25,8 @@ class DamagingMarbleProjectile : public ArcProjectile<DamagingMarbleProjectile> 
 
   void SetTarget(engine::Vec3 newTarget) { FlyArcTo(newTarget); }
   void DestroyNow(Enums::GameState state);
+  // A character hit keeps the marble for the rest of the level.
+  bool StaysInWhatItStrikes() const { return true; }
 
   void OnContactBegin(const engine::Collision& collision) override;
 };

@@ -13,7 +13,7 @@ void DamagingProjectile::SetTarget(engine::Vec3 newTarget, engine::Vec3 directio
 }
 
 void DamagingProjectile::DestroyNow(Enums::GameState) {
-  if (!_isThrown || (!useForSling && _hitEnemy)) return;
+  if (!_isThrown || (_hitEnemy && StaysInWhatItStrikes())) return;
   ProjectileSupport::StopAndRemove(this);
 }
 

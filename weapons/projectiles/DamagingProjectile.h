@@ -6,7 +6,8 @@
 //   1. the arc mover stops
 //   2. N hittable: hit while _canDamage (with checkForSingle also only while _hasHit is clear,
 //      which it then sets); a hit raises HitPointReceive(point, true), clears _hasHit 0.2 s
-//      later, cancels "Destruction", plays "HitPerson" and marks _hitEnemy.
+//      later, plays "HitPerson" and marks _hitEnemy; an arrow that pins itself (see 7) also
+//      cancels "Destruction".
 //      Otherwise, the first contact with the "Ground": HitPointReceive(point, false) and the
 //      arrow can no longer damage.
 //   3. N's action unless N is on "AimLayer" (no more damage)
@@ -20,7 +21,8 @@
 // Trigger: the arc stops, a HitProp is pushed, an action done (not on "AimLayer"), removed.
 //
 // "Destruction" (destructionTime after launch) shrinks it away over 0.25 s. Any GameActionEvent
-// removes a launched arrow unless it hit a character (with useForSling it goes even then).
+// removes a launched arrow unless it is pinned in a character it hit: one that does not pin
+// itself (stickToSurface clear, or useForSling) goes like any other spent arrow, hit or not.
 #include "core/GameState.h"
 #include "weapons/projectiles/ArcProjectile.h"
 
@@ -46,6 +48,8 @@ class DamagingProjectile : public ArcProjectile<DamagingProjectile> {
 
   void SetTarget(engine::Vec3 newTarget, engine::Vec3 directionToMove);
   void DestroyNow(Enums::GameState state);
+  // Whether it pins itself where it strikes and so stays in a character it hit.
+  bool StaysInWhatItStrikes() const { return stickToSurface && !useForSling; }
 
   void OnContactBegin(const engine::Collision& collision) override;
 };
