@@ -134,8 +134,8 @@ HELP = [
     ("Knife", "Tap to throw a knife!", None),
     ("WhipLash", "Hold on a character and drag to whip it around!", None),
     ("MagicWand", "Hold on a character and drag to lift it by magic!", None),
-    ("Slingshot", "Hold to pull the sling, let go to fire the marble!", None),
-    ("Freezer", "Hold on a character to freeze it!", "Frozen! Now knock it down!"),
+    ("Slingshot", "Hold on a target to aim, let go to fire the marble!", None),
+    ("Freezer", "Hold on a character to freeze it!", "Frozen! Now tap it to shatter it!"),
     ("AcidHand", "Hold on a character to pour acid on it!", "It melts! Keep going until it falls!"),
 ]
 
@@ -148,7 +148,10 @@ def help_texts():
         if alternate:
             fields["alternateText"] = alternate
             fields["isSpecialController"] = True
-        items.append(node(f"Help{punch}", (0, -490), (1000, 170), anchor=(0.5, 1),
+        # As wide as the screen less a margin (a narrow phone's canvas is under 1000 units
+        # wide), and tall enough for a hint that wraps to three lines there; the top edge is
+        # 405 units below the top of the screen.
+        items.append(node(f"Help{punch}", (0, -505), (-80, 200), anchor=(0, 1), anchor_max=(1, 1),
                           comps=[{"class": "HelpTextShower", "fields": fields}], children=[
                               full("Text", comps=[image("#00000099", raycast=False)], id=f"help{punch}",
                                    active=False, children=[full("Label", comps=[text(caption, 54, WHITE, id=text_id)])]),
