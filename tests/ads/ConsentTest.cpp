@@ -80,6 +80,7 @@ TEST_F(ConsentTest, OutcomesByAnswerAndRegion) {
     EXPECT_EQ(Count("Firebase", "LogEvent", c.event), 1);
     EXPECT_EQ(Count("Firebase", "LogEvent", "ConsentForm_error_granted"), 0);
     for (const auto& e : AdmobExtras()) EXPECT_EQ(e["npa"], c.personalised ? "0" : "1");
+    for (const auto& r : Rows("AdMob", "Request*")) EXPECT_EQ(Args(r)["keywords"], nlohmann::json({"smackaroo"}));
     if (c.region == "EEA") {
       std::string flag = c.personalised ? "1" : "0";
       EXPECT_EQ(AdjustOptions()["ad_personalization"], flag);

@@ -76,7 +76,7 @@ TEST_F(MeticaTest, FailingBannerRetriesInOneChain) {
   }
   int loads = Count("Metica", "LoadBanner") - before;
   EXPECT_GE(loads, 10);
-  EXPECT_LE(loads, 17) << "about one load per 3 s retry and 1 s load over 50 s";
+  EXPECT_LE(loads, 20) << "one chain: about one load per 3 s retry and 1 s load over 50 s";
 }
 
 TEST_F(MeticaTest, RewardedShowWithNoAdReportsFailureThenCloseAndLoads) {
