@@ -1,14 +1,19 @@
 #include "ads/AdmobManager.h"
 
+#include <algorithm>
+
 #include "ads/AdsCaller.h"
 #include "ads/AdsManager.h"
 #include "ads/AppOpenAdCaller.h"
+#include "ads/UmpManager.h"
 #include "analytics/AnalyticsManager.h"
 #include "core/PrefsData.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
+#include "engine/routines/Timers.h"
 #include "engine/store/Store.h"
+#include "sdk/Journal.h"
 
 using namespace GoogleMobileAds::Api;
 using Torvik::Smackaroo::Scripts::Helpers::PrefsData;
@@ -20,8 +25,10 @@ bool g_hooked = false;
 AdRequest AdmobManager::CreateAdRequest() {
   AdRequest r;
   r.Keywords.push_back(UserStr);
-  // Without consent to personalised ads the request must say so.
-  r.Extras["npa"] = engine::Store::GetInt("AdsPersonalized", 1) == 1 ? "0" : "1";
+  // Without the user's consent to personalised ads (a refusal, or no answer yet this run) the
+  // request must say so.
+  bool personalised = UmpManager::PersonalisedAdsAllowed && engine::Store::GetInt("AdsPersonalized", 1) == 1;
+  r.Extras["npa"] = personalised ? "0" : "1";
   return r;
 }
 
@@ -150,8 +157,13 @@ void AdmobManager::CreateInterstitial() {
       PrintStatus("Interstitial ad closed.");
       if (self) self->CreateInterstitial();
     };
+    ad->OnAdFullScreenContentOpened = [] {
+      if (AnalyticsManager::Instance) AnalyticsManager::Instance->SendShowingInterAdmobEvent();
+    };
     ad->OnAdFullScreenContentFailed = [](const AdError& err) {
       PrintStatus("Checking Interstitial ad failed to show with error: " + err.GetMessage());
+      if (AnalyticsManager::Instance) AnalyticsManager::Instance->SendFailedInterEvent();
+      AdsCaller::InterstitialShowFailed();
     };
     ad->OnAdPaid = [self, id = self->interstitialAdID](const AdValue& v) {
       if (self) self->SendPaidEvent(v, static_cast<int>(AppmetricaAnalytics::AdFormat::Interstitial), id);
@@ -165,44 +177,56 @@ bool AdmobManager::IsInterstitialReady() {
   return false;
 }
 
-void AdmobManager::ShowInterstitial() {
+bool AdmobManager::ShowInterstitial() {
   PrintStatus("Admob Show Interstitial Low");
   if (_interstitialAd && _interstitialAd->CanShowAd()) {
     AdsCaller::IsInterstitialAdPresent = true;
-    _interstitialAd->Show();
-    if (AnalyticsManager::Instance) AnalyticsManager::Instance->SendShowingInterAdmobEvent();
-  } else {
-    PrintStatus("Interstitial Failed");
-    if (AnalyticsManager::Instance) AnalyticsManager::Instance->SendFailedInterEvent();
+    _interstitialAd->Show();  // reported when it opens, or as a failed show
+    return true;
   }
+  PrintStatus("Interstitial Failed");
+  if (AnalyticsManager::Instance) AnalyticsManager::Instance->SendFailedInterEvent();
+  return false;
 }
 
 void AdmobManager::RequestRewarded() {
   PrintStatus("Admob RequestRewarded");
   engine::Ref<AdmobManager> self(this);
   RewardedAd::Load(rewardedAdID, CreateAdRequest(), [self](std::shared_ptr<RewardedAd> ad, const LoadAdError* e) {
-    if (e) {
-      PrintStatus("Rewarded ad failed to load with error: " + e->GetMessage());
-      return;
-    }
-    if (!ad) {
-      PrintStatus("Rewarded ad failed to load.");
+    if (e || !ad) {
+      PrintStatus(e ? "Rewarded ad failed to load with error: " + e->GetMessage() : "Rewarded ad failed to load.");
+      if (self) self->RetryRewarded();
       return;
     }
     PrintStatus("Rewarded ad loaded.");
     if (!self) return;
+    self->_rewardedRetryAttempt = 0;
     self->_rewardedAd = ad;
     ad->OnAdFullScreenContentClosed = [self] {
+      AdsCaller::IsRewardedAdShowing = false;
       if (self) self->RequestRewarded();
       PrintStatus("Rewarded ad closed.");
     };
     ad->OnAdFullScreenContentFailed = [](const AdError& err) {
+      AdsCaller::IsRewardedAdShowing = false;
       PrintStatus("Rewarded ad failed to show with error: " + err.GetMessage());
     };
     ad->OnAdPaid = [self, id = self->rewardedAdID](const AdValue& v) {
       if (self) self->SendPaidEvent(v, static_cast<int>(AppmetricaAnalytics::AdFormat::Rewarded), id);
     };
   });
+}
+
+void AdmobManager::RetryRewarded() {
+  // Nothing else asks AdMob for a rewarded ad again: retry after 2, 4, ... 64, 64, ... s.
+  ++_rewardedRetryAttempt;
+  float delay = static_cast<float>(1 << std::min(_rewardedRetryAttempt, 6));
+  Journal::Record("Ads", "RetryScheduled", "AdMob Rewarded",
+                  {{"attempt", _rewardedRetryAttempt}, {"delaySeconds", delay}});
+  engine::Ref<AdmobManager> self(this);
+  engine::Timers::After(this, delay, [self] {
+    if (self) self->RequestRewarded();
+  }, false);
 }
 
 void AdmobManager::ShowRewardedAd(std::function<void(bool)> onSuccess) {
@@ -214,6 +238,7 @@ void AdmobManager::ShowRewardedAd(std::function<void(bool)> onSuccess) {
   PrintStatus(std::string("Admob ShowRewardedAd:") + (can ? "True" : "False"));
   if (can) {
     AdsCaller::IsInterstitialAdPresent = true;
+    AdsCaller::IsRewardedAdShowing = true;
     if (AnalyticsManager::Instance) AnalyticsManager::Instance->SendShowingRewardedAdmobEvent();
     _rewardedAd->Show([onSuccess](const Reward&) {
       if (onSuccess) onSuccess(true);

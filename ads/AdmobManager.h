@@ -1,8 +1,8 @@
 #pragma once
 // The secondary ad network (Google AdMob): the fallback banner, interstitial and rewarded ad,
-// and an optional rectangle banner. Every request carries the keyword and, from the stored
-// consent ("AdsPersonalized"), the "npa" extra: "0" when personalised ads are allowed, "1" when
-// they are not.
+// and an optional rectangle banner. Every request carries the game's keyword and the "npa"
+// extra: "0" only when the user allowed personalised ads ("AdsPersonalized", answered this run),
+// "1" otherwise.
 #include <functional>
 #include <memory>
 #include <string>
@@ -22,7 +22,7 @@ class AdmobManager : public engine::Behaviour {
 
   static inline engine::Ref<AdmobManager> Instance;
   static inline bool IsAdmobInitialized = false;
-  static constexpr const char* UserStr = "unity-admob-sample";
+  static constexpr const char* UserStr = "smackaroo";
 
   // The request every AdMob load uses (app-open ads included).
   static GoogleMobileAds::Api::AdRequest CreateAdRequest();
@@ -36,7 +36,8 @@ class AdmobManager : public engine::Behaviour {
   void DestroyBanner();
   bool IsBannerReady() const { return _isBannerLoaded; }
   bool IsInterstitialReady();
-  void ShowInterstitial();
+  // False when none is loaded (reported as a failed show).
+  bool ShowInterstitial();
   void ShowRewardedAd(std::function<void(bool)> onSuccess);
   bool HasRewardedAd() const { return static_cast<bool>(_rewardedAd); }
   bool RewardedCanShowAd() const { return _rewardedAd && _rewardedAd->CanShowAd(); }
@@ -46,6 +47,8 @@ class AdmobManager : public engine::Behaviour {
   void RequestBanner();
   void CreateInterstitial();
   void RequestRewarded();
+  void RetryRewarded();
+  int _rewardedRetryAttempt = 0;
   static void PrintStatus(const std::string& msg);
   void SendPaidEvent(const GoogleMobileAds::Api::AdValue& value, int format, const std::string& unit);
   std::shared_ptr<GoogleMobileAds::Api::RewardedAd> _rewardedAd;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "ads/Ads.h"
 #include "ads/AdmobManager.h"
 #include "ads/AdsManager.h"
 #include "ads/AppOpenAdCaller.h"
@@ -13,6 +14,7 @@
 #include "engine/core/Time.h"
 #include "engine/routines/Invoke.h"
 #include "engine/routines/Timers.h"
+#include "engine/store/Store.h"
 #include "sdk/GoogleMobileAds.h"
 #include "sdk/Journal.h"
 
@@ -65,9 +67,17 @@ void AdsCaller::OnFirstFrame() {
 }
 
 void AdsCaller::AssignTimerValuesBasedOnCampaign() {
-  time = static_cast<float>(PlayerPrefsHandler::TimerAmount);
   adDelayNormal = static_cast<float>(PlayerPrefsHandler::TimerAmount);
   adDelayFirst = static_cast<float>(PlayerPrefsHandler::FirstInterTimer);
+  if (firstCountdown_ && startTimer && !_adReady) {
+    // The level flow armed the launch's first countdown before the remote values were known:
+    // it ends the (now known) first-interstitial delay after it was armed.
+    bool normal = engine::Store::GetInt(PrefsData::ShownFirstKey, 0) == 1;
+    float elapsed = armedWith_ - time;
+    time = (normal ? adDelayNormal : adDelayFirst) - elapsed;
+  } else if (!startTimer && !_adReady) {
+    time = adDelayNormal;
+  }
 }
 
 bool AdsCaller::SetAdShowing(bool removed) {
@@ -97,6 +107,9 @@ void AdsCaller::StartAdTimer(float seconds) {
   }
   time = seconds;
   startTimer = true;
+  firstCountdown_ = !armedOnce_;
+  armedOnce_ = true;
+  armedWith_ = seconds;
 }
 
 void AdsCaller::ShowTimerAd() {
@@ -118,11 +131,17 @@ void AdsCaller::CheckForLevelCompletion(GameState state) {
     ShowBanner();
   }
   if (!_adReady) return;
-  _adReady = false;
+  if (IsFullScreenAdUp()) {
+    Journal::Record("Ads", "InterstitialWaits", "full-screen ad up", {{"at", engine::Time::unscaledTime}});
+    return;
+  }
   bool available = IsInterstitialAvailable();
   engine::Log::Info(std::string("Checking IsInterstitialAvailable: ") + (available ? "True" : "False"));
   Journal::Record("Ads", "LevelDoneDue", "", {{"available", available}, {"at", engine::Time::unscaledTime}});
-  if (available && adsUI) adsUI->SetActive(true);
+  // Not ready anywhere: it stays due and is tried again at the next LevelDone.
+  if (!available) return;
+  _adReady = false;
+  if (adsUI) adsUI->SetActive(true);
 }
 
 void AdsCaller::OnSimpleInterstitialDismissedEvent() {
@@ -167,11 +186,32 @@ bool AdsCaller::IsInterAdReady() {
 
 void AdsCaller::ShowInterstitialAd() {
   if (SetAdShowing(PrefsData::AreAdsRemoved)) return;
+  if (IsFullScreenAdUp()) {
+    KeepDue("full-screen ad up");
+    return;
+  }
   bool maxReady = AdsManager::Instance && AdsManager::Instance->IsInterstitialReady();
+  bool shown = false;
+  if (maxReady) shown = AdsManager::Instance->ShowInterstitial();
+  else if (AdmobManager::Instance) shown = AdmobManager::Instance->ShowInterstitial();
+  if (!shown) {
+    KeepDue("no interstitial ready");
+    return;
+  }
   startTimer = false;
   StartAdTimer(adDelayNormal);
-  if (maxReady) AdsManager::Instance->ShowInterstitial();
-  else if (AdmobManager::Instance) AdmobManager::Instance->ShowInterstitial();
+}
+
+void AdsCaller::KeepDue(const char* why) {
+  startTimer = false;
+  _adReady = true;
+  Journal::Record("Ads", "InterstitialKeptDue", why, {{"at", engine::Time::unscaledTime}});
+}
+
+void AdsCaller::InterstitialShowFailed() {
+  IsInterstitialAdPresent = false;  // nothing covers the game: the next return is an ordinary one
+  if (Ads::Instance && Ads::Instance->adsCaller && !PrefsData::AreAdsRemoved)
+    Ads::Instance->adsCaller->KeepDue("show failed");
 }
 
 bool AdsCaller::IsRewardedAvailable() {
@@ -213,7 +253,8 @@ void AdsCaller::ShowBanner() {
     Journal::Record("Ads", "BannerWaitsForConsent", "");
     return;
   }
-  if (AdsManager::Instance) AdsManager::Instance->InitializeMax(true);
+  // Only an answer of the user allows personalised ads.
+  if (AdsManager::Instance) AdsManager::Instance->InitializeMax(UmpManager::PersonalisedAdsAllowed);
   if (AdmobManager::Instance) AdmobManager::Instance->LoadAds();
 }
 

@@ -4,6 +4,11 @@
 // third level done, the rewarded request with its no-ad fallback, and the app-open ad when the
 // app returns to the foreground. The mediation network (AdsManager) is always tried first,
 // AdMob (AdmobManager) is the fallback. Every step checks the remove-ads state first.
+//
+// A due interstitial stays due until one really shows: it waits while a rewarded or app-open ad
+// is on screen, while no network has one ready, and after a show that failed; only a show
+// restarts the countdown. The launch's first countdown ends FirstInterTimer seconds after it was
+// armed, also when the remote value arrives after the level flow armed it.
 #include <functional>
 #include <string>
 
@@ -37,6 +42,12 @@ class AdsCaller : public engine::Behaviour {
   static inline bool IsCalledByIAP = false;
   static inline bool IsAdBreakActive = false;
   static inline bool IsAppOpenShowing = false;
+  // A rewarded ad is on screen (set by the network managers from its show to its close).
+  static inline bool IsRewardedAdShowing = false;
+  // A full-screen ad no interstitial may be shown over.
+  static bool IsFullScreenAdUp() { return IsRewardedAdShowing || IsAppOpenShowing; }
+  // A network reports that the interstitial it was asked to show did not show: it stays due.
+  static void InterstitialShowFailed();
 
   void OnCreated() override;
   void OnEnabled() override;
@@ -69,6 +80,11 @@ class AdsCaller : public engine::Behaviour {
 
  private:
   void HandleForeground();
+  // The due interstitial did not show: keep it due (no countdown runs meanwhile).
+  void KeepDue(const char* why);
+  bool firstCountdown_ = false;  // the running countdown is the launch's first
+  bool armedOnce_ = false;
+  float armedWith_ = 0;  // the seconds the running countdown started from
   int interstitialHiddenId_ = -1;
   int appStateId_ = -1;
   bool listening_ = false;

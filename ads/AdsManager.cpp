@@ -1,7 +1,9 @@
 #include "ads/AdsManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "ads/AdmobManager.h"
 #include "ads/AdsCaller.h"
@@ -13,16 +15,19 @@
 #include "analytics/AnalyticsManager.h"
 #include "analytics/FirebaseCustomEvent.h"
 #include "core/PrefsData.h"
+#include "menus/RateUsCountryConfig.h"
 #include "engine/core/KeptInstance.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/routines/Timers.h"
+#include "sdk/AndroidRuntime.h"
 #include "sdk/Journal.h"
 #include "sdk/MaxSdk.h"
 
 using MeticaIntegration::ThreadDispatcher;
 using Torvik::Smackaroo::Scripts::Helpers::PrefsData;
+using Torvik::Smackaroo::Scripts::Helpers::RateUsCountryConfig;
 
 namespace {
 std::string At(const char* f) {
@@ -31,6 +36,9 @@ std::string At(const char* f) {
   return buf;
 }
 void ShowLogs(const std::string& s) { AnalyticsManager::ShowLogs(s); }
+// After the n-th failed load in a row: 2, 4, 8, ... 64, 64, ... seconds, so that ads come back
+// within about a minute of the network filling again.
+double RetryDelaySeconds(int n) { return std::pow(2.0, std::min(n, 6)); }
 // Runs `fn` on the main thread if the manager still exists then.
 template <class F>
 void OnMain(F fn) {
@@ -50,6 +58,11 @@ bool AdsManager::MeticaActive() { return PrimaryAdNetwork::IsResolved && Primary
 
 void AdsManager::OnCreated() {
   if (!engine::TakeKeptInstance(this, Instance)) return;
+  // The rate-us level asks MAX for the player's country (none until MAX is initialised).
+  RateUsCountryConfig::MaxCountrySource = []() -> std::optional<std::string> {
+    if (!MaxSdk::IsInitialized()) return std::nullopt;
+    return MaxSdk::GetSdkConfiguration().CountryCode;
+  };
   if (!g_hooked) {
     g_hooked = true;
     engine::World::Get().AddResetHook([] {
@@ -167,7 +180,9 @@ void AdsManager::OnMaxReady() {
   SetupBanner();
   SetupMRec();
   engine::Log::Info("[CountryCode] Max Country Code: " + MaxSdk::GetSdkConfiguration().CountryCode);
-  engine::Log::Info("[CountryCode] System Country Code: US");
+  engine::Log::Info("[CountryCode] System Country Code: " + AndroidRuntime::RegionCode());
+  // Remembered for the rate-us level of later launches, which is chosen before MAX is ready.
+  RateUsCountryConfig::GetCountryCode();
 }
 
 void AdsManager::RegisterRevenue() {
@@ -199,7 +214,7 @@ void AdsManager::SetupInterstitial() {
       ShowLogs(m->interstitialAdUnitId + "InterstitialAdUnitId");
       ShowLogs("Checking Interstitial failed to load with error code: " + std::to_string(e.Code));
       ++m->_interstitialRetryAttempt;
-      double delay = std::pow(2.0, m->_interstitialRetryAttempt);
+      double delay = RetryDelaySeconds(m->_interstitialRetryAttempt);
       Journal::Record("Ads", "RetryScheduled", "MAX Interstitial",
                       {{"attempt", m->_interstitialRetryAttempt}, {"delaySeconds", delay}});
       engine::Ref<AdsManager> self(m);
@@ -211,7 +226,14 @@ void AdsManager::SetupInterstitial() {
   I::OnAdDisplayFailedEvent.Add([](const std::string&, const MaxSdkBase::ErrorInfo& e, const MaxSdkBase::AdInfo&) {
     OnMain([e](AdsManager* m) {
       ShowLogs("Interstitial failed to display with error code: " + std::to_string(e.Code));
+      if (AnalyticsManager::Instance) AnalyticsManager::Instance->SendFailedInterEvent();
+      AdsCaller::InterstitialShowFailed();
       m->LoadInterstitial();
+    });
+  });
+  I::OnAdDisplayedEvent.Add([](const std::string&, const MaxSdkBase::AdInfo&) {
+    OnMain([](AdsManager*) {
+      if (AnalyticsManager::Instance) AnalyticsManager::Instance->SendShowingInterApplovinEvent();
     });
   });
   I::OnAdHiddenEvent.Add([](const std::string&, const MaxSdkBase::AdInfo&) {
@@ -238,16 +260,25 @@ bool AdsManager::IsInterstitialReady() {
   return MaxSdk::IsInterstitialReady(interstitialAdUnitId);
 }
 
-void AdsManager::ShowInterstitial() {
-  AdsCaller::IsInterstitialAdPresent = true;
+bool AdsManager::ShowInterstitial() {
   if (MeticaActive()) {
-    MeticaIntegration::MeticaAdsManager::ShowInterstitial(InterstitialPlacement, [](bool shown) {
+    using MeticaIntegration::MeticaAdsManager;
+    if (!MeticaAdsManager::HasInterstitial(true)) {
+      MeticaAdsManager::ShowInterstitial(InterstitialPlacement, nullptr);
+      if (AnalyticsManager::Instance) AnalyticsManager::Instance->SendFailedInterEvent();
+      return false;
+    }
+    AdsCaller::IsInterstitialAdPresent = true;
+    MeticaAdsManager::ShowInterstitial(InterstitialPlacement, [](bool shown) {
       if (shown) OnInterstitialHidden.Invoke();
     });
-  } else {
-    MaxSdk::ShowInterstitial(interstitialAdUnitId, InterstitialPlacement);
+    if (AnalyticsManager::Instance) AnalyticsManager::Instance->SendShowingInterApplovinEvent();
+    return true;
   }
-  if (AnalyticsManager::Instance) AnalyticsManager::Instance->SendShowingInterApplovinEvent();
+  // Reported when MAX says it is on screen (OnAdDisplayedEvent) or that it failed.
+  AdsCaller::IsInterstitialAdPresent = true;
+  MaxSdk::ShowInterstitial(interstitialAdUnitId, InterstitialPlacement);
+  return true;
 }
 
 void AdsManager::SetupRewarded() {
@@ -262,7 +293,7 @@ void AdsManager::SetupRewarded() {
     OnMain([e](AdsManager* m) {
       ShowLogs("Rewarded ad failed to load with error code: " + std::to_string(e.Code));
       ++m->_rewardedRetryAttempt;
-      double delay = std::pow(2.0, m->_rewardedRetryAttempt);
+      double delay = RetryDelaySeconds(m->_rewardedRetryAttempt);
       Journal::Record("Ads", "RetryScheduled", "MAX Rewarded",
                       {{"attempt", m->_rewardedRetryAttempt}, {"delaySeconds", delay}});
       engine::Ref<AdsManager> self(m);
@@ -274,6 +305,7 @@ void AdsManager::SetupRewarded() {
   R::OnAdDisplayFailedEvent.Add([](const std::string&, const MaxSdkBase::ErrorInfo& e, const MaxSdkBase::AdInfo&) {
     OnMain([e](AdsManager* m) {
       ShowLogs("Rewarded ad failed to display with error code: " + std::to_string(e.Code));
+      AdsCaller::IsRewardedAdShowing = false;
       m->LoadRewardedAd();
     });
   });
@@ -286,6 +318,7 @@ void AdsManager::SetupRewarded() {
   R::OnAdHiddenEvent.Add([](const std::string&, const MaxSdkBase::AdInfo&) {
     OnMain([](AdsManager* m) {
       ShowLogs("Rewarded ad dismissed");
+      AdsCaller::IsRewardedAdShowing = false;
       m->LoadRewardedAd();
     });
   });
@@ -307,6 +340,7 @@ bool AdsManager::IsRewardedAdAvailable() {
 void AdsManager::ShowRewardedAd(std::function<void(bool)> onSuccess) {
   _onSuccess = onSuccess;
   AdsCaller::IsInterstitialAdPresent = true;
+  AdsCaller::IsRewardedAdShowing = true;  // until the network says it closed or failed
   if (MeticaActive()) {
     AppOpenAdCaller::IsInterstitialAdPresent = true;
     MeticaIntegration::MeticaAdsManager::ShowRewarded(
@@ -314,7 +348,10 @@ void AdsManager::ShowRewardedAd(std::function<void(bool)> onSuccess) {
         [onSuccess](bool earned) {
           if (earned && onSuccess) onSuccess(true);
         },
-        [] { ShowLogs("Rewarded ad dismissed"); });
+        [] {
+          AdsCaller::IsRewardedAdShowing = false;
+          ShowLogs("Rewarded ad dismissed");
+        });
   } else {
     MaxSdk::ShowRewardedAd(rewardedAdUnitId, RewardedPlacement);
   }

@@ -1,8 +1,8 @@
 #pragma once
 // The mediation layer: starts the launch's primary network once consent is known, loads and
-// retries the ad formats (a failed load is retried after 2^n s), routes every show and query,
-// falls back to the AdMob banner when the primary banner fails, and forwards ad revenue to
-// analytics. MAX callbacks arrive on MAX's own thread: every reaction is handed to the main
+// retries the ad formats (a failed load is retried after 2^min(n, 6) s), routes every show and
+// query, falls back to the AdMob banner when the primary banner fails, and forwards ad revenue
+// to analytics. MAX callbacks arrive on MAX's own thread: every reaction is handed to the main
 // thread (ThreadDispatcher) before it touches the game.
 #include <functional>
 #include <string>
@@ -38,7 +38,9 @@ class AdsManager : public engine::Behaviour {
   // consent: the user allowed personalised ads. Only the first call counts.
   void InitializeMax(bool consent);
   void LoadInterstitial();
-  void ShowInterstitial();
+  // False when it cannot show now (reported as a failed show); a MAX display failure that
+  // comes later is reported then.
+  bool ShowInterstitial();
   bool IsInterstitialReady();
   void LoadRewardedAd();
   void ShowRewardedAd(std::function<void(bool)> onSuccess);

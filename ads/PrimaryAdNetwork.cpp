@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 
+#include "ads/metica/MeticaAdsManager.h"
 #include "analytics/AppmetricaAnalytics.h"
 #include "analytics/FirebaseManager.h"
 #include "engine/core/Log.h"
@@ -176,7 +177,11 @@ void PrimaryAdNetwork::Report(bool readable, const std::string& givenReason) {
   }
   std::string value;
   if (g.sessionAssigned) {
-    value = Label(UseMetica);
+    // A Metica group whose layer cannot start this session runs on MAX (AdsManager): report
+    // the network that really serves the launch.
+    bool metica = UseMetica && MeticaIntegration::MeticaAdsManager::CanInitialize();
+    if (UseMetica && !metica) engine::Log::Warning("[AdsNetwork] Metica cannot start this session; the launch runs on MAX");
+    value = Label(metica);
     AppmetricaAnalytics::ReportCustomEvent(AnalyticsType::Extras, {"Ads_Network", value});
   } else {
     std::string reason = givenReason;

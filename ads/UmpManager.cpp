@@ -23,7 +23,7 @@ void UmpManager::OnCreated() { engine::World::Get().KeepAcrossLoads(sceneObject(
 void UmpManager::OnFirstFrame() {
   if (!g_hooked) {
     g_hooked = true;
-    engine::World::Get().AddResetHook([] { ConsentKnown = false; });
+    engine::World::Get().AddResetHook([] { ConsentKnown = PersonalisedAdsAllowed = false; });
   }
   engine::Ref<UmpManager> self(this);
   engine::Timers::After(this, _initialDelay, [self] {
@@ -46,33 +46,36 @@ void UmpManager::StartUmp() {
 void UmpManager::OnConsentInfoUpdated(bool hasError, const std::string& error) {
   ConsentStatus status = ConsentInformation::ConsentStatus();
   engine::Log::Info(ConsentStatusName(status));
-  if (!hasError && status == ConsentStatus::Obtained) {
-    isAdPersonalized = engine::Store::GetInt("AdsPersonalized", 1) == 1;
+  if (hasError) {
+    StartWithoutAnswer("Consent information update failed: " + error);
+    return;
+  }
+  if (status == ConsentStatus::Obtained) {
+    // The answer given at an earlier launch; without a stored one nothing was allowed.
+    isAdPersonalized = engine::Store::GetInt("AdsPersonalized", 0) == 1;
     InitializeAds();
   }
-  if (!hasError && status == ConsentStatus::NotRequired) {
+  if (status == ConsentStatus::NotRequired) {
     engine::Log::Info("initializeAds For Non EEa Area");
     isAdPersonalized = true;
     engine::Store::SetInt("AdsPersonalized", 1);
     InitializeAds();
     SendFirebaseLog("ConsentForm_NotRequired_Granted");
   }
-  if (hasError || status != ConsentStatus::Required) {
-    if (hasError) {
-      engine::Log::Error("Consent information update failed: " + error);
-      ConsentKnown = true;  // no outcome will come: the ads may start on their own
-    }
+  if (status != ConsentStatus::Required) {
+    if (status != ConsentStatus::Obtained && status != ConsentStatus::NotRequired)
+      StartWithoutAnswer(std::string("Consent status ") + ConsentStatusName(status) + " gives no answer");
     return;
   }
   engine::Ref<UmpManager> self(this);
   ConsentForm::LoadAndShowConsentFormIfRequired([self](const FormError* formError) {
+    if (!self) return;
     if (formError) {
-      engine::Log::Error(formError->Message);
-      ConsentKnown = true;
+      self->StartWithoutAnswer(formError->Message);
       return;
     }
     engine::Log::Info("Show Form For EEa Area");
-    if (self) self->OnDismissForm();
+    self->OnDismissForm();
   });
 }
 
@@ -82,7 +85,9 @@ void UmpManager::OnDismissForm() {
   int gdprApplies = AndroidSharedPreferences::GetInt("IABTCF_gdprApplies", 0);
   purposeConsentsDefault.fill('0');
   if (purposes.empty()) {
-    ConsentKnown = true;
+    // Nothing of the answer was kept: ask again at the next launch.
+    ConsentInformation::Reset();
+    StartWithoutAnswer("The consent form left no purpose consents");
     return;
   }
   for (size_t i = 0; i < purposes.size() && i < purposeConsentsDefault.size(); ++i) {
@@ -96,27 +101,33 @@ void UmpManager::OnDismissForm() {
   };
   if (granted({1, 2, 3, 4, 7, 9, 10})) {
     isAdPersonalized = true;
-    engine::Store::SetInt("AdsPersonalized", 1);
     SendFirebaseLog("ConsentForm_Granted");
   } else if (granted({1, 2, 7, 9, 10})) {
     isAdPersonalized = false;
-    engine::Store::SetInt("AdsPersonalized", 0);
     SendFirebaseLog("ConsentForm_Denied");
   } else {
-    SendFirebaseLog("ConsentForm_error_granted");
-    engine::Store::SetInt("AdsPersonalized", 1);
-    isAdPersonalized = true;
+    // Even the basic-ads purposes were refused: a refusal all the same.
+    isAdPersonalized = false;
+    SendFirebaseLog("ConsentForm_Rejected");
   }
+  engine::Store::SetInt("AdsPersonalized", isAdPersonalized ? 1 : 0);
   datastore = purposeConsentsDefault[0] == '1';
   if (AnalyticsManager::Instance)
     AnalyticsManager::Instance->AdjustUpdateOption(std::to_string(gdprApplies), isAdPersonalized ? 1 : 0);
   if (ConsentInformation::CanRequestAds()) InitializeAds();
-  else ConsentKnown = true;
+  else StartWithoutAnswer("The consent service does not allow ad requests");
+}
+
+void UmpManager::StartWithoutAnswer(const std::string& why) {
+  engine::Log::Error(why + "; non-personalised ads until the user answers");
+  isAdPersonalized = false;
+  InitializeAds();
 }
 
 void UmpManager::InitializeAds() {
   engine::Log::Info("initializeAdst");
   ConsentKnown = true;
+  PersonalisedAdsAllowed = isAdPersonalized;
   if (AdsManager::Instance) AdsManager::Instance->InitializeMax(isAdPersonalized);
   GoogleMobileAds::Api::MobileAds::Initialize([] {
     AnalyticsManager::ShowLogs("Admob Initialize Successfully");

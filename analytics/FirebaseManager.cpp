@@ -113,13 +113,16 @@ constexpr int64_t kMaxSeconds = 24 * 3600;
 constexpr int64_t kMaxForce = 1000000;
 constexpr int64_t kMaxCount = std::numeric_limits<int32_t>::max();
 
-// Sends one report to AppMetrica, then GameAnalytics, then Firebase, once per installation.
-void SendTimerReport(const std::string (&values)[4], const std::string (&events)[4]) {
+// Sends one report to AppMetrica, then GameAnalytics, then Firebase, until the values are
+// reported once (`done`: the fetched values; a report of the defaults leaves them to be reported
+// once a later fetch succeeds).
+void SendTimerReport(const std::string (&values)[4], const std::string (&events)[4], bool done) {
   if (engine::Store::GetInt(P::TimerReportKey, 0) == 1) return;
   static const char* names[] = {"adTimer", "firstAdTimer", "matureLevels", "dropDownMenu"};
   for (int i = 0; i < 4; ++i) AppmetricaAnalytics::ReportCustomEvent(AnalyticsType::Extras, {names[i], values[i]});
   for (const std::string& e : events) GameAnalytics::NewDesignEvent(e);
   for (const std::string& e : events) FirebaseAnalytics::LogEvent(e);
+  if (!done) return;
   engine::Store::SetInt(P::TimerReportKey, 1);
   engine::Store::Save();
 }
@@ -279,7 +282,8 @@ void FirebaseManager::SendInitialTimerReport() {
   std::string drop = InvariantNumber::ToText(P::IsToIncludeDropDownMenu);
   SendTimerReport({timer + "_sec_timer", first + "_sec_timer", mature, drop},
                   {"adTimer" + timer + "_sec_timer", "firstAdTimer_" + first + "_sec_timer", "matureLevels_" + mature,
-                   "dropDownMenu_" + drop});
+                   "dropDownMenu_" + drop},
+                  true);
 }
 
 void FirebaseManager::SendDefaultTimerReport() {
@@ -290,7 +294,8 @@ void FirebaseManager::SendDefaultTimerReport() {
   SendTimerReport({"default_" + timer + "_sec_timer", "default_" + first + "_sec_timer", "default_" + mature,
                    "default_" + drop},
                   {"adTimer_default_" + timer + "_sec_timer", "firstAdTimer_default_" + first + "_sec_timer",
-                   "matureLevels_default_" + mature, "dropDownMenu_default_" + drop});
+                   "matureLevels_default_" + mature, "dropDownMenu_default_" + drop},
+                  false);
 }
 
 SMK_REGISTER(FirebaseManager, "FirebaseManager") {

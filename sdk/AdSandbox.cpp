@@ -10,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/routines/Timers.h"
+#include "sdk/AndroidRuntime.h"
 #include "sdk/Sandbox.h"
 
 namespace {
@@ -212,6 +213,8 @@ AdSandbox::Settings& AdSandbox::Mutable() {
   }
   return s.settings;
 }
+
+std::string AndroidRuntime::RegionCode() { return AdSandbox::Get().countryCode; }
 
 double AdSandbox::Now() { return engine::Time::unscaledTime; }
 

@@ -11,4 +11,6 @@ struct AndroidActivity {
 class AndroidRuntime {
  public:
   static std::shared_ptr<AndroidActivity> CurrentActivity();
+  // The device's region as a two-letter code; the sandbox's country ("ads.countryCode").
+  static std::string RegionCode();
 };

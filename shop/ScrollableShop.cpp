@@ -63,7 +63,7 @@ void ScrollableShop::TryingToSelectPunch(int index, PunchType) {
   PunchScrollItem* entry = ItemAt(index);
   if (!entry) return;
   if (!entry->IsUnlocked()) {
-    Vibration::VibrateSequence();
+    ShopReports::VibrateRefusal();
     ShakeRefusedCard(entry->transform());
     return;
   }

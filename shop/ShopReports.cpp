@@ -4,8 +4,12 @@
 
 #include "ads/Ads.h"
 #include "core/GameEvents.h"
+#include "core/PrefsData.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "sdk/Vibration.h"
 #include "shop/Variables.h"
 
 namespace Torvik::Smackaroo::Scripts::Systems {
@@ -13,8 +17,37 @@ namespace Torvik::Smackaroo::Scripts::Systems {
 std::string NameOf(Enums::PunchType type) { return engine::EnumName(type); }
 std::string NameOf(Enums::SkinType type) { return engine::EnumName(type); }
 
+namespace {
+// The frame and the thing of the last weapon report and of the last refusal vibration, so that
+// a second shop handling the same tap stays quiet.
+struct Once {
+  int64_t frame = -1;
+  int what = -1;
+  bool First(int kind) {
+    if (frame == engine::Time::frameCount && what == kind) return false;
+    frame = engine::Time::frameCount;
+    what = kind;
+    return true;
+  }
+};
+Once& Slot(int i) {
+  static Once slots[2];
+  static bool hooked = false;
+  if (!hooked) {
+    hooked = true;
+    engine::World::Get().AddResetHook([] { slots[0] = slots[1] = Once{}; });
+  }
+  return slots[i];
+}
+}  // namespace
+
 void ShopReports::SelectingPunch(Enums::PunchType type) {
+  if (!Slot(0).First(static_cast<int>(type))) return;
   if (ProgressionHandler* p = ProgressionHandler::Instance.get()) p->SelectingPunchEvent(NameOf(type));
+}
+void ShopReports::VibrateRefusal() {
+  if (!Slot(1).First(0)) return;
+  if (Helpers::PrefsData::IsVibrationOn != 1) Vibration::VibrateSequence();  // 1: switched off
 }
 void ShopReports::SelectingSkin(Enums::SkinType type) {
   if (ProgressionHandler* p = ProgressionHandler::Instance.get()) p->SelectingSkinEvent(NameOf(type));

@@ -11,9 +11,13 @@
 namespace Torvik::Smackaroo::Scripts::Systems {
 
 struct ShopReports {
+  // Where both weapon shops are enabled each one handles the same tap (or reward) and equips
+  // the weapon: the selection is reported once, the repeat in the same frame is not.
   static void SelectingPunch(Enums::PunchType type);
   static void SelectingSkin(Enums::SkinType type);
   static void RewardReceived(Enums::PunchType type);
+  // A tap on a locked card: one short vibration per tap, and only when vibration is switched on.
+  static void VibrateRefusal();
 
   // Sets Variables.RewardedItemType and asks the ad facade for a rewarded ad; the shared
   // completion callback either sends RewardReceiveEvent or logs "Ad not completed, no reward.".

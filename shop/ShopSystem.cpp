@@ -79,7 +79,7 @@ void ShopSystem::EquipAt(int index) {
 }
 
 void ShopSystem::Shake(PunchShopItem* card) {
-  Vibration::VibrateSequence();
+  ShopReports::VibrateRefusal();
   ShakeRefusedCard(card->transform());
 }
 

@@ -64,7 +64,7 @@ void SkinShopSystem::TryingToSelectSkin(int index, SkinType) {
     return;
   }
   if (!card->IsUnlocked()) {
-    Vibration::VibrateSequence();
+    ShopReports::VibrateRefusal();
     ShakeRefusedCard(card->transform());
     return;
   }

@@ -219,8 +219,12 @@ void MeticaBanner::Initialize(const std::string& id) {
       SetBannerAutoRefreshStatus(AutoRefresh::Disabled);
       HideBanner();
       MeticaAdsLog::LogError("Banner failed to load");
+      // A load the game started while a retry waited fails into the same retry: one chain.
+      if (retryPending) return;
+      retryPending = true;
       Journal::Record("Ads", "RetryScheduled", "Metica Banner", {{"delaySeconds", 3}});
-      MeticaAdsRunner::RunAfter([] {
+      MeticaAdsRunner::RunAfter([this] {
+        retryPending = false;
         if (MeticaAdsManager::BannerStatus == 1) MeticaAdsManager::ShowBanner();
       }, 3.0f);
     });

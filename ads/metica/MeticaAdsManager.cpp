@@ -52,6 +52,12 @@ bool MeticaAdsManager::Initialize() {
   return true;
 }
 
+bool MeticaAdsManager::CanInitialize() {
+  if (_network) return true;
+  const MeticaAdsConfig* config = engine::Resources::Load<MeticaAdsConfig>(MeticaAdsConfig::ResourceName);
+  return config && MeticaRemoteConfig::ShouldInitialize(*config) && config->Problem().empty();
+}
+
 void MeticaAdsManager::CreateAdUnits() {
   if (!_config || _interstitial) return;
   _interstitial = std::make_unique<MeticaInterstitial>();

@@ -19,6 +19,9 @@ class MeticaAdsManager {
  public:
   // False when this session will not start Metica (no config, remote switch off, bad config).
   static bool Initialize();
+  // Whether Initialize would start the layer this session (config found and usable, remote
+  // switch on); logs nothing.
+  static bool CanInitialize();
   static inline SdkEvent<> OnReady;
   static inline bool IsReady = false;
   static inline int BannerStatus = 0;

@@ -1,6 +1,6 @@
 #pragma once
 // The Metica banner view: created at its position code, auto-refreshed; a failed load is tried
-// again 3 s later while the game still wants the banner.
+// again 3 s later while the game still wants the banner (one retry waits at a time).
 #include <string>
 
 #include "ads/metica/MeticaAdsConfig.h"
@@ -20,6 +20,7 @@ class MeticaBanner {
   AdViewInfo bannerInfo;
   bool hasBanner = false, isLoading = false, _isBannerActive = false;
   AutoRefresh refreshStatus = AutoRefresh::NotSet;
+  bool retryPending = false;  // a 3 s retry is waiting
 
   static int PositionCode(MeticaIntegration::BannerPosition p);
   void Initialize(const std::string& id);

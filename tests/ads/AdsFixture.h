@@ -104,7 +104,7 @@ class AdsTest : public ::testing::Test {
     admob->appOpenAdCaller = appOpen;
 
     if (consent) engine::SceneObject::Create("UmpManager")->AddComponent<UmpManager>();
-    else UmpManager::ConsentKnown = true;
+    else UmpManager::ConsentKnown = UmpManager::PersonalisedAdsAllowed = true;
   }
 
   static void Frame() {

@@ -56,13 +56,16 @@ TEST_F(ConsentTest, RefusalGivesNonPersonalisedAdsEverywhereAndReachesAdjust) {
   EXPECT_EQ(AdjustOptions()["eea"], "1");
 }
 
+// Every answer but "accept" is a refusal: non-personalised everywhere, and the event says so.
 TEST_F(ConsentTest, OutcomesByAnswerAndRegion) {
   struct Case {
     std::string region, answer;
     int personalised;
+    std::string event;  // the Firebase event of the outcome
   };
-  for (const Case& c : {Case{"EEA", "accept", 1}, Case{"EEA", "refuse", 0}, Case{"EEA", "rejectAll", 1},
-                        Case{"other", "refuse", 1}}) {
+  for (const Case& c : {Case{"EEA", "accept", 1, "ConsentForm_Granted"}, Case{"EEA", "refuse", 0, "ConsentForm_Denied"},
+                        Case{"EEA", "rejectAll", 0, "ConsentForm_Rejected"},
+                        Case{"other", "refuse", 1, "ConsentForm_NotRequired_Granted"}}) {
     SCOPED_TRACE(c.region + " " + c.answer);
     TearDown();
     SetUp();
@@ -74,6 +77,15 @@ TEST_F(ConsentTest, OutcomesByAnswerAndRegion) {
     ASSERT_EQ(Count("MAX", "SetHasUserConsent"), 1);
     EXPECT_EQ(Args(Rows("MAX", "SetHasUserConsent")[0])["consent"], c.personalised == 1);
     EXPECT_EQ(Count("UMP", "FormAnswered"), c.region == "EEA" ? 1 : 0);
+    EXPECT_EQ(Count("Firebase", "LogEvent", c.event), 1);
+    EXPECT_EQ(Count("Firebase", "LogEvent", "ConsentForm_error_granted"), 0);
+    for (const auto& e : AdmobExtras()) EXPECT_EQ(e["npa"], c.personalised ? "0" : "1");
+    for (const auto& r : Rows("AdMob", "Request*")) EXPECT_EQ(Args(r)["keywords"], nlohmann::json({"smackaroo"}));
+    if (c.region == "EEA") {
+      std::string flag = c.personalised ? "1" : "0";
+      EXPECT_EQ(AdjustOptions()["ad_personalization"], flag);
+      EXPECT_EQ(AdjustOptions()["ad_user_data"], flag);
+    }
   }
 }
 
@@ -100,14 +112,41 @@ TEST_F(ConsentTest, ReturningUserIsNotAskedAgain) {
   std::filesystem::remove_all(dir);
 }
 
-TEST_F(ConsentTest, UpdateErrorStartsNothingUntilTheFacadeAsks) {
-  Ads_().consent.updateError = true;
-  Launch();
-  RunSeconds(1.5);
-  EXPECT_EQ(Count("MAX", "*"), 0);
-  ads->ShowBanner();  // the consent flow has ended without an outcome: the facade starts the ads
-  RunSeconds(1);
-  EXPECT_EQ(Count("MAX", "InitializeSdk"), 1);
+// A flow that ends without an answer is no consent: the ads start non-personalised, nothing is
+// stored as an answer, and the next launch offers the form again.
+TEST_F(ConsentTest, NoAnswerGivesNonPersonalisedAdsAndAsksAgainNextLaunch) {
+  for (std::string fault : {"updateError", "formError"}) {
+    SCOPED_TRACE(fault);
+    TearDown();
+    SetUp();
+    engine::Store::SetInt("FirstLaunch", 2);
+    Ads_().consent.updateError = fault == "updateError";
+    Ads_().consent.formError = fault == "formError";
+    Launch();
+    RunSeconds(5);
+    ASSERT_EQ(Count("MAX", "SetHasUserConsent"), 1);
+    EXPECT_EQ(Args(Rows("MAX", "SetHasUserConsent")[0])["consent"], false);
+    auto extras = AdmobExtras();
+    EXPECT_EQ(extras.size(), 4u) << "the ads do start";
+    for (const auto& e : extras) EXPECT_EQ(e["npa"], "1");
+    EXPECT_FALSE(engine::Store::HasKey("AdsPersonalized"));
+    EXPECT_EQ(Count("Adjust", "TrackThirdPartySharing"), 0);
+
+    engine::World::Get().Reset();
+    ResetFlags();
+    Ads_().consent.updateError = Ads_().consent.formError = false;
+    Launch();
+    RunSeconds(4);
+    EXPECT_EQ(Count("UMP", "FormAnswered"), 1) << "asked again";
+  }
+}
+
+TEST_F(ConsentTest, TheFacadeStartsNothingPersonalisedWithoutAnAnswer) {
+  Launch(false);
+  UmpManager::PersonalisedAdsAllowed = false;  // the flow ended without an answer
+  RunSeconds(3);
+  ASSERT_EQ(Count("MAX", "SetHasUserConsent"), 1);
+  EXPECT_EQ(Args(Rows("MAX", "SetHasUserConsent")[0])["consent"], false);
 }
 
 TEST_F(ConsentTest, RefusalReachesMetica) {

@@ -62,6 +62,23 @@ TEST_F(MeticaTest, InterstitialRetriesWithACappedDoublingDelay) {
   EXPECT_TRUE(MeticaSdk::Metica::IsViewVisible("mb")) << "the banner too";
 }
 
+// The game asks for the banner again while a failed one waits for its retry (the banner refresh
+// of every third level): the loads still follow one 3 s retry chain.
+TEST_F(MeticaTest, FailingBannerRetriesInOneChain) {
+  Config(R"(,"UseRemoteSwitch":false)");
+  Ads_().metica.failUntilSeconds = 1000;
+  MeticaLaunch();
+  RunSeconds(10);
+  int before = Count("Metica", "LoadBanner");
+  for (int i = 0; i < 10; ++i) {
+    ads->ShowBanner();
+    RunSeconds(5);
+  }
+  int loads = Count("Metica", "LoadBanner") - before;
+  EXPECT_GE(loads, 10);
+  EXPECT_LE(loads, 20) << "one chain: about one load per 3 s retry and 1 s load over 50 s";
+}
+
 TEST_F(MeticaTest, RewardedShowWithNoAdReportsFailureThenCloseAndLoads) {
   Config(R"(,"UseRemoteSwitch":false)");
   Ads_().metica.fillRate = 0;

@@ -1,12 +1,31 @@
 // The launch's primary network: a saved group, a remote group, the 5 s timeout, a forced
 // network and a debug test value; and the reports that go with each.
+#include <filesystem>
+#include <fstream>
+
 #include "engine/core/SceneObject.h"
+#include "engine/data/Resources.h"
 #include "tests/ads/AdsFixture.h"
 
 namespace {
 
 class NetworkChoiceTest : public AdsTest {
  protected:
+  // A usable Metica configuration among the resources (without one Metica cannot start).
+  void SetUp() override {
+    AdsTest::SetUp();
+    old_ = engine::Resources::Root();
+    root_ = TempDir("smk-ads-choice");
+    std::ofstream(root_ / "MeticaAdsConfig.asset.json") << R"({"class":"MeticaAdsConfig","fields":{
+      "AppId":"app","ApiKey":"key","MaxSdkKey":"max","AndroidInterstitial":"mi","AndroidRewarded":"mr",
+      "UseRemoteSwitch":false}})";
+    engine::Resources::SetRoot(root_);
+  }
+  void TearDown() override {
+    AdsTest::TearDown();
+    engine::Resources::SetRoot(old_);
+    std::filesystem::remove_all(root_);
+  }
   void Firebase(const nlohmann::json& values, double dependencySeconds = 0.1) {
     Sandbox::Mutable().remoteConfig.values = values;
     Sandbox::Mutable().firebase.dependencySeconds = dependencySeconds;
@@ -20,6 +39,7 @@ class NetworkChoiceTest : public AdsTest {
     auto* o = engine::World::Get().persistentScene()->Find("PrimaryAdNetworkTimeout");
     return o && !o->isDestroyPending();
   }
+  std::filesystem::path root_, old_;
   std::vector<std::string> AdsNetworkEvents() {
     std::vector<std::string> out;
     for (const auto& r : Rows("AppMetrica", "ReportEvent", "Extras")) {
@@ -112,6 +132,19 @@ TEST_F(NetworkChoiceTest, TestValueCountsAsAServerValue) {
   EXPECT_EQ(PrimaryAdNetwork::SavedChoice(), 1);
   EXPECT_TRUE(PrimaryAdNetwork::UseMetica);
   EXPECT_EQ(PrimaryAdNetwork::ReportedValue(), "METICA");
+}
+
+// A Metica group whose layer cannot start (here: no configuration) runs on MAX and says so.
+TEST_F(NetworkChoiceTest, MeticaGroupThatCannotStartReportsMax) {
+  std::filesystem::remove(root_ / "MeticaAdsConfig.asset.json");
+  PrimaryAdNetwork::SetSavedChoice(1);
+  PrimaryAdNetwork::Bootstrap();
+  Ads_().consent.region = "other";
+  Launch();
+  RunSeconds(4);
+  EXPECT_EQ(Count("MAX", "InitializeSdk"), 1) << "MAX serves the launch";
+  EXPECT_EQ(PrimaryAdNetwork::ReportedValue(), "MAX");
+  EXPECT_EQ(AdsNetworkEvents(), (std::vector<std::string>{R"({"Ads_Network":"MAX"})"}));
 }
 
 TEST_F(NetworkChoiceTest, MediationStartsOnlyOnceWithTheFirstConsent) {

@@ -26,6 +26,20 @@ class PacingTest : public AdsTest {
     return n;
   }
   void LevelDone() { GameEvents::GameActionEvent.Send(GameState::LevelDone); }
+  // What each analytics service recorded of interstitials: (shown, failed shows).
+  std::vector<std::pair<int, int>> InterReports() {
+    auto appMetrica = [&](const std::string& e) {
+      int n = 0;
+      for (const auto& r : Rows("AppMetrica", "ReportEvent", "AdsData"))
+        if (Args(r)["json"] == "\"" + e + "\"") ++n;
+      return n;
+    };
+    return {{Count("GameAnalytics", "NewAdEvent", "AppLovinInterstitial") + Count("GameAnalytics", "NewAdEvent", "AdmobInterstitial"),
+             Count("GameAnalytics", "NewAdEvent", "Interstitial")},
+            {Count("Firebase", "LogEvent", "Show_*Interstitial"), Count("Firebase", "LogEvent", "FailedShow_Interstitial")},
+            {appMetrica("Show_AppLovinInterstitial") + appMetrica("Show_AdmobInterstitial"), appMetrica("FailedShow_Interstitial")}};
+  }
+  int InterAttempts() { return Count("MAX", "ShowFailed") + InterImpressions(); }
 };
 
 TEST_F(PacingTest, DueInterstitialShowsOnlyAtLevelDoneAfterTheTwoSecondBreak) {
@@ -149,9 +163,7 @@ TEST_F(PacingTest, AdOpenLongerThanTheTimerDoesNotMakeTheNextOneDueAtOnce) {
   EXPECT_TRUE(caller->_adReady);
 }
 
-TEST_F(PacingTest, UnavailableInterstitialAtLevelDoneIsDropped) {
-  caller->StartAdTimer(1);
-  RunSeconds(1.5);
+TEST_F(PacingTest, UnavailableInterstitialAtLevelDoneStaysDue) {
   Ads_().max.fillRate = 0;
   Ads_().admob.fillRate = 0;
   ads->ShowInterstitial();  // uses up MAX's loaded one
@@ -163,8 +175,51 @@ TEST_F(PacingTest, UnavailableInterstitialAtLevelDoneIsDropped) {
   caller->_adReady = true;
   LevelDone();
   Frame();
-  EXPECT_FALSE(caller->_adReady) << "dropped";
+  EXPECT_TRUE(caller->_adReady) << "still due";
   EXPECT_FALSE(adsUI->activeSelf()) << "no ad break";
+  Ads_().admob.fillRate = 1;
+  admob->IsInterstitialReady();  // asks AdMob again
+  RunSeconds(2);
+  LevelDone();
+  RunSeconds(2.5);
+  EXPECT_EQ(Count("AdMob", "Impression"), 2) << "the due one shows once an ad is there";
+  EXPECT_FALSE(caller->_adReady);
+}
+
+// The automatic player asks for a rewarded ad in the LevelDone that starts an ad break: the
+// interstitial waits for the rewarded ad to close and is reported only when it shows.
+TEST_F(PacingTest, InterstitialWaitsWhileARewardedAdIsUp) {
+  caller->StartAdTimer(1);
+  RunSeconds(1.5);
+  ASSERT_TRUE(caller->_adReady);
+  LevelDone();
+  ads->ShowRewarded(nullptr);
+  RunSeconds(2.5);  // the ad break ends under the rewarded ad
+  EXPECT_TRUE(AdsCaller::IsRewardedAdShowing);
+  EXPECT_EQ(InterAttempts(), 0) << "no interstitial over the rewarded ad";
+  EXPECT_TRUE(caller->_adReady) << "still due";
+  LevelDone();
+  Frame();
+  EXPECT_FALSE(adsUI->activeSelf()) << "no ad break while the rewarded ad is up";
+  RunSeconds(4);  // the rewarded ad closes
+  EXPECT_FALSE(AdsCaller::IsRewardedAdShowing);
+  LevelDone();
+  RunSeconds(2.5);
+  EXPECT_EQ(InterImpressions(), 1);
+  EXPECT_EQ(InterReports(), (std::vector<std::pair<int, int>>{{1, 0}, {1, 0}, {1, 0}}));
+}
+
+TEST_F(PacingTest, FailedShowIsReportedAsFailedAndStaysDue) {
+  admob->ShowInterstitial();  // AdMob's own full-screen ad covers the screen
+  RunSeconds(0.5);
+  ads->ShowInterstitial();  // MAX is ready but cannot show over it
+  RunSeconds(0.5);
+  ASSERT_EQ(Count("MAX", "ShowFailed"), 1);
+  EXPECT_TRUE(caller->_adReady) << "the failed one stays due";
+  EXPECT_FALSE(caller->startTimer) << "no countdown while one is due";
+  EXPECT_FALSE(AdsCaller::IsInterstitialAdPresent) << "nothing covers the game";
+  EXPECT_EQ(InterReports(), (std::vector<std::pair<int, int>>{{1, 1}, {1, 1}, {1, 1}}))
+      << "AdMob's impression shown, MAX's failure reported as a failed show";
 }
 
 class RemovedAdsTest : public AdsTest {};
@@ -203,6 +258,54 @@ TEST_F(RemovedAdsTest, NoBannerInterstitialOrAppOpenWhileRewardedStillPlays) {
   EXPECT_TRUE(rewarded);
   ASSERT_EQ(Count("*", "Impression"), 1);
   EXPECT_EQ(Args(Rows("*", "Impression")[0])["format"], "Rewarded");
+}
+
+// The level flow arms the first countdown at game-scene start, before the remote values come.
+class FirstTimerTest : public AdsTest {};
+
+TEST_F(FirstTimerTest, RemoteFirstInterTimerHoldsForTheFirstCountdownOnly) {
+  Ads_().consent.region = "other";
+  Sandbox::Mutable().remoteConfig.values = {{"FirstInterTimer", 90}, {"InterstitialTimer", 40}};
+  Launch();
+  caller->StartAdTimer(30);  // the compiled-in FirstInterTimer, as the level flow arms it
+  RunSeconds(89);
+  EXPECT_FALSE(caller->_adReady) << "not at 30 s";
+  RunSeconds(1.5);
+  EXPECT_TRUE(caller->_adReady) << "due 90 s after it was armed";
+  GameEvents::GameActionEvent.Send(GameState::LevelDone);
+  RunSeconds(2.5);
+  ASSERT_EQ(Count("MAX", "Impression", "inter0000000001"), 1);
+  RunSeconds(39);
+  EXPECT_FALSE(caller->_adReady);
+  RunSeconds(1.5);
+  EXPECT_TRUE(caller->_adReady) << "the next one InterstitialTimer after the show";
+}
+
+// Fill comes back after a long no-fill time: every network's retry is capped at 64 s, AdMob asks
+// again for its rewarded ad, and the due interstitial waits for an ad instead of being dropped.
+TEST_F(FirstTimerTest, AdsComeBackWithinAMinuteOfFillReturning) {
+  Ads_().consent.region = "other";
+  Ads_().max.failUntilSeconds = Ads_().admob.failUntilSeconds = 300;
+  Launch();
+  caller->StartAdTimer(30);
+  double rewardedAt = -1, interAt = -1;
+  for (int s = 0; s < 400 && (rewardedAt < 0 || interAt < 0); s += 5) {
+    RunSeconds(5);
+    GameEvents::GameActionEvent.Send(GameState::LevelDone);
+    if (rewardedAt < 0 && caller->IsRewardedAvailable()) rewardedAt = engine::Time::unscaledTime;
+    for (const auto& r : Rows("*", "Impression"))
+      if (interAt < 0 && Args(r)["format"] == "Interstitial") interAt = r.time;
+  }
+  EXPECT_GE(rewardedAt, 300);
+  EXPECT_LT(rewardedAt, 370) << "a rewarded ad within 70 s of fill returning";
+  EXPECT_GE(interAt, 300);
+  EXPECT_LT(interAt, 370) << "the due interstitial within 70 s of fill returning";
+  for (const char* what : {"MAX Interstitial", "MAX Rewarded", "AdMob Rewarded"}) {
+    SCOPED_TRACE(what);
+    auto rows = Rows("Ads", "RetryScheduled", what);
+    EXPECT_GE(rows.size(), 5u) << "every network keeps asking";
+    for (const auto& r : rows) EXPECT_LE(Args(r)["delaySeconds"].get<double>(), 64);
+  }
 }
 
 }  // namespace

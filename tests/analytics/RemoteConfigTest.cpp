@@ -41,6 +41,19 @@ TEST_F(RemoteConfigTest, InterstitialTimerOf45IsCopiedAndReportedOncePerInstalla
   EXPECT_TRUE(Rows("GameAnalytics", "NewDesignEvent").empty());
 }
 
+// A faulted fetch reports the defaults it falls back to, but the fetched values are still
+// reported (once) by the first later launch whose fetch succeeds.
+TEST_F(RemoteConfigTest, TimerValuesAreReportedOnceAFetchSucceedsAfterAFaultedOne) {
+  Launch({{"InterstitialTimer", 45}}, "faulted");
+  EXPECT_EQ(Count("adTimer_default_30_sec_timer"), 1);
+  EXPECT_NE(engine::Store::GetInt("TimerReport", 0), 1);
+  Launch({{"InterstitialTimer", 45}});
+  EXPECT_EQ(Count("adTimer45_sec_timer"), 1);
+  EXPECT_EQ(engine::Store::GetInt("TimerReport", 0), 1);
+  Launch({{"InterstitialTimer", 45}});
+  EXPECT_EQ(Count("adTimer45_sec_timer"), 0) << "then never again";
+}
+
 TEST_F(RemoteConfigTest, MatureLevelsDecideTheStoredSettingOnTheFirstLaunchOnly) {
   Launch({{"MatureLevels", false}});
   EXPECT_FALSE(PlayerPrefsHandler::IsToIncludeMatureLevels);

@@ -166,7 +166,7 @@ TEST_F(AnalyticsTest, MeticaRevenueFromAnotherThreadUpdatesTotalsOnTheMainThread
   MeticaIntegration::AdRevenueInfo info;
   info.Format = MeticaIntegration::AdFormat::MRec;
   info.AdUnitId = "metica-mrec";
-  info.NetworkName = "Unity";
+  info.NetworkName = "AppLovin";
   info.Revenue = 0.04;
   std::thread native([&] { m->RevReport_Metica(info); });
   native.join();
