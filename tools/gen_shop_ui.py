@@ -219,7 +219,9 @@ def weapon_drop_down(weapons):
     for i, kind in enumerate(WEAPONS):
         eid = "wlist%d" % i
         asset = weapons[kind]
-        entries.append(obj("Entry_" + kind, rect((0, 0.5), (0, 0.5), (66 + 105 * i, 0), (96, 96)), [
+        # spread over the strip's width, so that narrower screens still show every entry
+        x = (i + 0.5) / len(WEAPONS)
+        entries.append(obj("Entry_" + kind, rect((x, 0.5), (x, 0.5), (0, 0), (90, 90)), [
             image(CARD, raycast=True),
             button([call("weaponList", "EquipAt", "Int", i)]),
             {"class": "PunchScrollItem", "id": eid, "fields": {

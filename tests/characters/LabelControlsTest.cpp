@@ -277,6 +277,8 @@ TEST_F(LabelControlsTest, TheWeaponDropDownIsOfferedFromItsLevelAndClosesOnASele
 
   d->OpenScrollShopPanel();
   EXPECT_FALSE(d->scrollShoBtn->sceneObject()->activeSelf());
+  GameEvents::GameActionEvent.Send(GameState::LevelComplete);
+  EXPECT_FALSE(d->scrollShoBtn->sceneObject()->activeSelf()) << "the open list keeps its button hidden";
   Seconds(0.3f);
   EXPECT_NEAR(d->scrollSelectionShop->GetAlpha(), 1, 1e-3f);
   GameEvents::SelectPunchEvent.Send(2, PunchType::Arrow);
