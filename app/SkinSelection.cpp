@@ -9,12 +9,14 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "shop/SkinShopSystem.h"
 
 namespace smackaroo {
 
 using Torvik::Smackaroo::Scripts::Enums::SkinType;
 using Torvik::Smackaroo::Scripts::Helpers::PlayerPrefsHandler;
 using Torvik::Smackaroo::Scripts::Managers::GameEvents;
+namespace Systems = Torvik::Smackaroo::Scripts::Systems;
 
 namespace {
 struct Change {
@@ -55,7 +57,11 @@ void SkinSelection::Enable() {
   if (g_enabled || g_changes.empty()) return;
   g_enabled = true;
   size_t next = 0;
-  while (next < g_changes.size() && g_changes[next].at < 0) PlayerPrefsHandler::CurrentSkinType = g_changes[next++].type;
+  // The skin shop starts with this skin instead of the stored one (also where there is no shop).
+  while (next < g_changes.size() && g_changes[next].at < 0) {
+    PlayerPrefsHandler::CurrentSkinType = g_changes[next].type;
+    Systems::SkinShopSystem::startSkin = g_changes[next++].type;
+  }
   auto pending = std::make_shared<size_t>(next);
   engine::World::Get().AddSystem(engine::Phase::Routines, [pending] {
     while (*pending < g_changes.size() && engine::Time::time >= g_changes[*pending].at) {

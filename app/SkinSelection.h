@@ -1,6 +1,6 @@
 #pragma once
-// Test hook (--skin NAME[@SECONDS]): stands in for the skin shop until it is built. Without a
-// time the skin is the equipped one from the start (not stored); with one, after that many
+// Test hook (--skin NAME[@SECONDS]). Without a time the skin is the equipped one from the start
+// (the skin shop starts with it instead of the stored one; not stored); with one, after that many
 // seconds of game time the skin is equipped as the shop does it: PlayerPrefsHandler's current
 // skin is set and SelectSkinEvent(index, type) is sent, so the wearer changes at once.
 #include <string>

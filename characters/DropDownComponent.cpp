@@ -37,7 +37,7 @@ void DropDownComponent::SetDropDownEnableState() {
   if (!PlayerPrefsHandler::IsToIncludeDropDownMenu) return;
   if (static_cast<int64_t>(PrefsData::GetLevelCount) < PlayerPrefsHandler::DropDownMenuShowLevel) return;
   _isToShowDropDownMenu = true;
-  ShowButton(scrollShoBtn.get(), true);
+  ShowButton(scrollShoBtn.get(), !_isListOpen);  // the open list has hidden it
 }
 
 void DropDownComponent::CheckForPunchUnlocking(Enums::GameState state) {
@@ -52,12 +52,14 @@ void DropDownComponent::OpenScrollShopPanel() {
   if (!_isToShowDropDownMenu) return;
   ExtensionMethods::SmoothShowCanvas(scrollSelectionShop.get());
   if (engine::TweenAnimation* t = shopTweenAnimation.get()) t->Play();
+  _isListOpen = true;
   ShowButton(scrollShoBtn.get(), false);
   GameEvents::OpenSelectionPanelEvent.Send(true);
 }
 
 void DropDownComponent::CloseScrollShopPanel() {
   ExtensionMethods::SmoothHideCanvas(scrollSelectionShop.get());
+  _isListOpen = false;
   ShowButton(scrollShoBtn.get(), true);
   GameEvents::OpenSelectionPanelEvent.Send(false);
 }

@@ -2,7 +2,8 @@
 // The in-level weapon list behind a button: offered from level DropDownMenuShowLevel on when
 // the remote switch IsToIncludeDropDownMenu is set (checked when created and at every
 // LevelComplete; once offered it stays offered). The button fades the weapon list in; choosing
-// a weapon (SelectPunchEvent) fades it out again and brings the button back.
+// a weapon (SelectPunchEvent) fades it out again and brings the button back. While the list is
+// open the button stays hidden, also through a LevelComplete.
 #include "core/GameState.h"
 #include "core/PunchType.h"
 #include "engine/core/SceneObject.h"
@@ -22,6 +23,7 @@ class DropDownComponent : public engine::Behaviour {
   engine::Ref<engine::TweenAnimation> shopTweenAnimation;
   engine::Ref<engine::Button> scrollShoBtn;
   bool _isToShowDropDownMenu = false;
+  bool _isListOpen = false;
 
   void OnCreated() override;
   void OnEnabled() override;

@@ -25,30 +25,36 @@ void LookTowards::LookTowardsTheTarget(engine::Transform* target) {
   if (!affectedBone && !useSeparateTransform) affectedBone = transform();
   engine::Transform* bone = affectedBone.get();
   if (!bone || !sceneObject()->activeInHierarchy()) return;
-  engine::StartRoutine(this, StartLook(engine::Ref<engine::Transform>(target), bone->rotation()));
+  // During a glance the bone is turned: the rest is still the rotation from before it.
+  if (!_isGlancing) _restRotation = bone->rotation();
+  _isGlancing = true;
+  engine::StartRoutine(this, StartLook(engine::Ref<engine::Transform>(target), _restRotation));
 }
 
 engine::Routine LookTowards::StartLook(engine::Ref<engine::Transform> objectToLook, engine::Quat restRotation) {
+  const int glance = ++_latestGlance;
+  auto superseded = [this, glance] { return glance != _latestGlance; };
   if (engine::AnimationPlayer* a = animator.get()) a->SetEnabled(false);
   co_await _pointOne;
 
   engine::Transform* bone = affectedBone.get();
-  if (!bone) co_return;
+  if (!bone || superseded()) co_return;
   if (engine::Transform* target = objectToLook.get())
     engine::Tweens::LookAt(bone, target->position(), kTurnSeconds, engine::AxisConstraint::None, engine::Vec3::Up());
   co_await _pointFive;
 
   bone = affectedBone.get();
-  if (!bone) co_return;
+  if (!bone || superseded()) co_return;
   engine::Quat from = bone->rotation();
   for (float elapsed = 0; elapsed < kReturnSeconds;) {
     elapsed += engine::Time::deltaTime;
     bone->SetRotation(engine::Quat::Slerp(from, restRotation, std::min(elapsed / kReturnSeconds, 1.0f)));
     co_await engine::NextFrame();
     bone = affectedBone.get();
-    if (!bone) co_return;
+    if (!bone || superseded()) co_return;
   }
   bone->SetRotation(restRotation);
+  _isGlancing = false;
   if (engine::AnimationPlayer* a = animator.get()) a->SetEnabled(true);
 }
 

@@ -6,6 +6,7 @@
 #include "core/GameEvents.h"
 #include "core/PrefsData.h"
 #include "engine/core/Clone.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 
 namespace Torvik::Smackaroo::Scripts::Components {
@@ -16,11 +17,15 @@ using Managers::GameEvents;
 
 void NameBubble::OnCreated() { UpdateText(); }
 
-void NameBubble::OnEnabled() { GameEvents::OnLabelUpdated.Listen(this, &NameBubble::UpdateText); }
+void NameBubble::OnEnabled() {
+  GameEvents::OnLabelUpdated.Listen(this, &NameBubble::UpdateText);
+  GameEvents::HitReceive.Listen(this, &NameBubble::CharacterDown);
+}
 
 void NameBubble::OnDisabled() {
   if (BubbleProfile* bubble = bubbleObject.get()) bubble->CancelCameraLookAt();
   GameEvents::OnLabelUpdated.Remove(this, &NameBubble::UpdateText);
+  GameEvents::HitReceive.Remove(this, &NameBubble::CharacterDown);
 }
 
 void NameBubble::ActivateNameLabel(engine::Component* runner) {
@@ -61,6 +66,16 @@ void NameBubble::UpdateText() {
   } else if (_isBubblePlayer) {
     bubble->sceneObject()->SetActive(false);
   }
+}
+
+void NameBubble::CharacterDown(engine::Transform*) {
+  AlienProfile* profile = playerProfile.get();
+  BubbleProfile* bubble = bubbleObject.get();
+  if (!profile || !bubble || !profile->IsKilled()) return;
+  // Also a bubble knocked off before: it lies on the ground, which it must not fall through.
+  for (engine::Collider* c : bubble->sceneObject()->GetComponentsInChildren<engine::Collider>(false))
+    if (!c->isTrigger && !c->enabled()) c->SetEnabled(true);
+  if (engine::RigidBody* rb = bubble->bubbleRigidbody.get(); rb && rb->isKinematic) rb->SetKinematic(false);
 }
 
 void NameBubble::MakeSpeechBubbleKinematic() {

@@ -2,8 +2,11 @@
 // The name bubble of one character. The name-label manager picks the carrier of each level and
 // calls ActivateNameLabel: a copy of the bubble template then floats at `bubbleSpawnPosition`
 // under this node, shows the player's label, faces the camera and, joined to the character's
-// bodies, goes free with them when the character goes down. Label changes (OnLabelUpdated)
-// show, hide or re-letter the carrier's bubble.
+// bodies, goes free with them when the character goes down. However the character goes down
+// (HitReceive while its profile says it is down), also shattered or dissolved where its bodies
+// stay put, the bubble goes free and falls, its colliders on (the acid switches off every
+// collider of the character). Label changes (OnLabelUpdated) show, hide or re-letter the
+// carrier's bubble.
 #include "engine/core/Math.h"
 #include "engine/core/SceneObject.h"
 #include "engine/routines/Routine.h"
@@ -31,6 +34,8 @@ class NameBubble : public engine::Behaviour {
   void ActivateNameLabel(engine::Component* runner);
   engine::Routine SpawnBubble();
   void MakeSpeechBubbleKinematic();
+  // HitReceive listener: lets the bubble fall once its own character is down.
+  void CharacterDown(engine::Transform* target);
 
   bool isCarrier() const { return _isBubblePlayer; }
 };

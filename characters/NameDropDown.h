@@ -19,6 +19,8 @@ class NameDropDown : public engine::Dropdown {
 
   // Index of the first option whose text is the stored name; 0 for no name or an unknown one.
   int GetPreviousSelectedId() const;
+  // Index of the option whose text is `name`; -1 when there is none.
+  int OptionOf(const std::string& name) const;
   void UpdateText(const std::string& description);
   // The title changed: show the stored name under the new title.
   void TitleUpdated();

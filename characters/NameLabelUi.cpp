@@ -1,4 +1,6 @@
 // The name label's controls: the name drop-down, the title toggles and the sash.
+#include <algorithm>
+
 #include "characters/NameDropDown.h"
 #include "characters/NameLabel.h"
 #include "characters/Sashes.h"
@@ -20,15 +22,27 @@ using Managers::GameEvents;
 
 void NameDropDown::OnFirstFrame() {
   SceneServices::PlaySound("BtnPress");
-  Select(GetPreviousSelectedId());
+  std::string stored = PrefsData::SelectedPunchingName;
+  if (NameLabel::IsNoName(stored) || OptionOf(stored) >= 0) {
+    Select(GetPreviousSelectedId());
+    return;
+  }
+  // A name that is not in the list (an older list's, or one typed elsewhere) stays the
+  // player's: shown, with no row marked, and not overwritten until the player picks one.
+  value = -1;
+  ShowText(NameLabel::Text(PrefsData::SelectedTitle, stored));
+}
+
+int NameDropDown::OptionOf(const std::string& name) const {
+  for (size_t i = 0; i < options.size(); ++i)
+    if (options[i].text == name) return static_cast<int>(i);
+  return -1;
 }
 
 int NameDropDown::GetPreviousSelectedId() const {
   std::string stored = PrefsData::SelectedPunchingName;
   if (NameLabel::IsNoName(stored)) return 0;
-  for (size_t i = 0; i < options.size(); ++i)
-    if (options[i].text == stored) return static_cast<int>(i);
-  return 0;
+  return std::max(OptionOf(stored), 0);
 }
 
 void NameDropDown::ShowOption(int id) {

@@ -7,6 +7,9 @@ namespace Torvik::Smackaroo::Scripts::ScriptableData {
 void PunchScriptable::FetchTheData() { adCounter = engine::Store::GetInt(AdCounterKey(), adCounter); }
 void PunchScriptable::SaveTheData() { engine::Store::SetInt(AdCounterKey(), adCounter); }
 void PunchScriptable::UnlockAndSave() { engine::Store::SetInt(uniqueId, 1); }
+bool PunchScriptable::IsUnlocked(int levelCount) const {
+  return engine::Store::GetInt(uniqueId, 0) == 1 || (!isPremium && levelCount > levelToUnlockAfter);
+}
 
 }  // namespace Torvik::Smackaroo::Scripts::ScriptableData
 

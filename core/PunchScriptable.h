@@ -28,6 +28,10 @@ class PunchScriptable : public engine::DataAsset {
   void SaveTheData();
   // Stores 1 under uniqueId.
   void UnlockAndSave();
+  // Whether the player owns the weapon at level count `levelCount`: its stored flag is 1 (an
+  // unlock by progress, the loot box or ads), or it unlocks by progress (not premium) and the
+  // level count is past its unlock level. A premium weapon unlocks only by ads.
+  bool IsUnlocked(int levelCount) const;
 
   std::string AdCounterKey() const { return "CurAds" + uniqueId; }
 };

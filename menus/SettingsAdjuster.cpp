@@ -31,8 +31,10 @@ void SettingsAdjuster::StoreFlag(SettingType type, int value) {
   }
 }
 
+int SettingsAdjuster::StoredWhenOn(SettingType type) { return type == SettingType::MatureLevels ? 1 : 0; }
+
 void SettingsAdjuster::OnFirstFrame() {
-  _isOn = StoredFlag(settingType) == 0;
+  _isOn = StoredFlag(settingType) == StoredWhenOn(settingType);
   MoveKnob();
   SetGraphics();
 }
@@ -52,9 +54,9 @@ void SettingsAdjuster::SetGraphics() {
 }
 
 void SettingsAdjuster::AdjustTheSettings() {
-  const bool wasOn = _isOn;
   _isOn = !_isOn;
-  StoreFlag(settingType, wasOn ? 1 : 0);
+  const int on = StoredWhenOn(settingType);
+  StoreFlag(settingType, _isOn ? on : 1 - on);
   auto* progression = ProgressionHandler::Instance.get();
   switch (settingType) {
     case SettingType::Sound:

@@ -1,6 +1,8 @@
 #pragma once
-// One switch of the settings panel. The stored flag is the inverse of what the switch shows:
-// stored 0 shows on, and turning the switch off stores 1.
+// One switch of the settings panel, showing its stored flag. The sound, vibration and music
+// flags are the inverse of what their switch shows (stored 0 shows on; turning the switch off
+// stores 1); the mature-levels flag says whether mature levels are played (1: played), so its
+// switch shows on for 1 and stores 1 when turned on. Any other stored value shows off.
 //
 //   Sound         "Sound"        logs "AdjustSound"
 //   Vibration     "Vibrations"   logs "AdjustVibrations"
@@ -43,8 +45,9 @@ class SettingsAdjuster : public engine::Behaviour {
   void AdjustTheSettings();
   void SetGraphics();
 
-  // The stored flag of a setting (1: switched off).
+  // The stored flag of a setting, and the value it holds while the switch shows on.
   static int StoredFlag(SettingType type);
+  static int StoredWhenOn(SettingType type);
   static void StoreFlag(SettingType type, int value);
 
  private:

@@ -37,8 +37,13 @@ void FeatureUnlockPanel::ShowPanel(Systems::PunchShopItem* card) {
       render->SetEnabled(static_cast<bool>(render->sprite));  // no picture drawn yet: the glow alone
     }
     if (rewardControllingBtn) rewardControllingBtn->PopulateTheButton(data->adCounter, data->adsToWatch);
-    if (playMoreLevelsBtn) playMoreLevelsBtn->PopulateTheButton(Helpers::PrefsData::GetLevelCount, data->levelToUnlockAfter);
+    if (RewardController* play = playMoreLevelsBtn.get()) {
+      play->sceneObject()->SetActive(!data->isPremium);
+      play->PopulateTheButton(Helpers::PrefsData::GetLevelCount, data->levelToUnlockAfter);
+    }
+    if (engine::Text* hint = hintText.get()) hint->SetText(data->isPremium ? kAdsOnlyHint : kProgressHint);
   }
+  if (engine::Text* title = titleText.get(); title && card) title->SetText("NEW WEAPON: " + card->GetWeaponName());
   engine::Ref<FeatureUnlockPanel> self(this);
   auto afterFrame = [self] {
     if (!self) return;
@@ -106,6 +111,8 @@ SMK_REGISTER(FeatureUnlockPanel, "Torvik.Smackaroo.Scripts.Ui.FeatureUnlockPanel
   SMK_FIELD(backBtn);
   SMK_FIELD(rewardControllingBtn);
   SMK_FIELD(playMoreLevelsBtn);
+  SMK_FIELD(titleText);
+  SMK_FIELD(hintText);
   SMK_METHOD(HidePanel);
   SMK_METHOD(WatchAdToUnlock);
   SMK_METHOD(ContinuePlaying);

@@ -1,12 +1,15 @@
 #pragma once
-// Presents one locked weapon with its two ways in: watch rewarded ads (label: ads watched /
-// ads needed) or play on (label: level count / unlock level). The frame slides in from the
-// side and the buttons follow; the back button works only once the panel is fully in.
+// Presents one locked weapon, named in the title ("NEW WEAPON: " + the card's name), with its
+// ways in: watch rewarded ads (label: ads watched / ads needed) or play on (label: level count /
+// unlock level). A premium weapon unlocks only by ads: the play-on button is hidden and the
+// hint says "ADS ONLY", as its card does. The frame slides in from the side and the buttons
+// follow; the back button works only once the panel is fully in.
 // On RewardReceiveEvent it must run after the weapon card has counted the ad.
 #include "core/PunchType.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UIParticles.h"
 #include "shop/PunchShopItem.h"
 #include "shop/RewardController.h"
@@ -31,6 +34,11 @@ class FeatureUnlockPanel : public engine::Behaviour {
   engine::Ref<engine::SceneObject> backBtn;
   engine::Ref<RewardController> rewardControllingBtn;
   engine::Ref<RewardController> playMoreLevelsBtn;
+  engine::Ref<engine::Text> titleText;
+  engine::Ref<engine::Text> hintText;
+
+  static constexpr const char* kProgressHint = "Watch ads to unlock it now,\nor play on to reach its level";
+  static constexpr const char* kAdsOnlyHint = "ADS ONLY\nWatch ads to unlock it";
 
   void OnEnabled() override;
   void OnDisabled() override;

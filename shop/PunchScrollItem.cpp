@@ -2,7 +2,6 @@
 
 #include "core/GameEvents.h"
 #include "core/PrefsData.h"
-#include "engine/store/Store.h"
 #include "engine/ui/RectTransform.h"
 
 namespace Torvik::Smackaroo::Scripts::Systems {
@@ -13,8 +12,7 @@ using UnlockByType = void (PunchScrollItem::*)(Enums::PunchType);
 void PunchScrollItem::OnCreated() {
   if (ScriptableData::PunchScriptable* data = punchData.get()) {
     data->FetchTheData();
-    _isUnlocked = engine::Store::GetInt(data->uniqueId, 0) == 1;
-    if (Helpers::PrefsData::GetLevelCount > data->levelToUnlockAfter) _isUnlocked = true;
+    _isUnlocked = data->IsUnlocked(Helpers::PrefsData::GetLevelCount);
     if (!data->isPremium && unlockingLvlText) unlockingLvlText->SetText("lvl " + std::to_string(data->levelToUnlockAfter));
   }
   if (setAsDefault) _isUnlocked = true;

@@ -3,7 +3,6 @@
 #include "core/GameEvents.h"
 #include "core/PrefsData.h"
 #include "engine/core/Log.h"
-#include "engine/store/Store.h"
 #include "engine/ui/RectTransform.h"
 
 namespace Torvik::Smackaroo::Scripts::Systems {
@@ -14,8 +13,7 @@ void PunchShopItem::OnCreated() {
   ScriptableData::PunchScriptable* data = punchData.get();
   if (data) {
     data->FetchTheData();
-    _isUnlocked = engine::Store::GetInt(data->uniqueId, 0) == 1;
-    if (Helpers::PrefsData::GetLevelCount > data->levelToUnlockAfter) _isUnlocked = true;
+    _isUnlocked = data->IsUnlocked(Helpers::PrefsData::GetLevelCount);
     if (!data->isPremium && unlockingLvlText)
       unlockingLvlText->SetText("LVL " + std::to_string(data->levelToUnlockAfter));
   } else {
@@ -81,6 +79,11 @@ void PunchShopItem::PunchSelected(int, PunchType type) {
 
 engine::RectTransform* PunchShopItem::MyRectTransform() const { return _myRect.get(); }
 
+std::string PunchShopItem::GetWeaponName() const {
+  if (const engine::Text* t = nameText.get(); t && !t->GetText().empty()) return t->GetText();
+  return engine::EnumName(punchType);
+}
+
 }  // namespace Torvik::Smackaroo::Scripts::Systems
 
 using Torvik::Smackaroo::Scripts::Systems::PunchShopItem;
@@ -92,4 +95,5 @@ SMK_REGISTER(PunchShopItem, "Torvik.Smackaroo.Scripts.Systems.PunchShopItem") {
   SMK_FIELD(tickImg);
   SMK_FIELD(setAsDefault);
   SMK_FIELD(unlockingLvlText);
+  SMK_FIELD(nameText);
 }

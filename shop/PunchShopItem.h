@@ -1,7 +1,8 @@
 #pragma once
-// One card of the weapon grid. Its lock state is worked out once, when it is created (stored
-// flag, level count past the unlock level, or the starting weapon); afterwards only the
-// unlock and reward events change it.
+// One card of the weapon grid. Its lock state is worked out once, when it is created (the
+// weapon's rule, PunchScriptable::IsUnlocked: stored flag, or the level count past the unlock
+// level for a weapon that is not premium; or the starting weapon); afterwards only the unlock
+// and reward events change it. A premium weapon's label ("ADS ONLY") is the scene's.
 #include "core/PunchScriptable.h"
 #include "core/PunchType.h"
 #include "engine/core/SceneObject.h"
@@ -25,6 +26,7 @@ class PunchShopItem : public engine::Behaviour {
   engine::Ref<engine::SceneObject> tickImg;
   bool setAsDefault = false;
   engine::Ref<engine::Text> unlockingLvlText;
+  engine::Ref<engine::Text> nameText;  // the weapon's name on the card
 
   void OnCreated() override;
   void OnEnabled() override;
@@ -45,6 +47,8 @@ class PunchShopItem : public engine::Behaviour {
   PunchType GetPunchType() const { return punchType; }
   engine::RectTransform* MyRectTransform() const;
   ScriptableData::PunchScriptable* GetPunchData() const { return punchData.get(); }
+  // The name the card shows (its type's name without a name label).
+  std::string GetWeaponName() const;
 
  private:
   void ShowLocked(bool locked);

@@ -40,6 +40,7 @@ SkinShopItem* SkinShopSystem::ItemAt(int index) const {
 }
 
 int SkinShopSystem::EquippedIndex() const {
+  if (_startIndex >= 0) return _startIndex;
   return ClampShopIndex(PrefsData::GetCurSkinIndex, static_cast<int>(skinsItems.size()), "stored skin index", this);
 }
 
@@ -50,6 +51,13 @@ int SkinShopSystem::FirstIndexOf(SkinType type) const {
 }
 
 void SkinShopSystem::OnFirstFrame() {
+  if (startSkin) {
+    _startIndex = FirstIndexOf(*startSkin);
+    if (_startIndex < 0) {  // no card shows it: worn all the same
+      Helpers::PlayerPrefsHandler::CurrentSkinType = *startSkin;
+      return;
+    }
+  }
   if (SkinShopItem* card = ItemAt(EquippedIndex())) card->SetSelected(true);
 }
 
@@ -71,6 +79,7 @@ void SkinShopSystem::TryingToSelectSkin(int index, SkinType) {
   card->StopBeatAnimation();
   if (SkinShopItem* old = ItemAt(EquippedIndex())) old->SetSelected(false);
   PrefsData::GetCurSkinIndex = index;
+  _startIndex = -1;
   card->SetSelected(true);
   Helpers::PlayerPrefsHandler::CurrentSkinType = card->GetSkinType();
   GameEvents::SelectSkinEvent.Send(index, card->GetSkinType());
@@ -85,6 +94,7 @@ void SkinShopSystem::ForceEquipTheItem(int index) {
     old->SetSelected(false);
   }
   PrefsData::GetCurSkinIndex = index;
+  _startIndex = -1;
   card->SetSelected(true);
   GameEvents::SelectSkinEvent.Send(index, card->GetSkinType());
   ShopReports::SelectingSkin(card->GetSkinType());

@@ -3,7 +3,10 @@
 // choice into PlayerPrefsHandler.CurrentSkinType and announces SelectSkinEvent; refuses a
 // locked one with a vibration and a shake; announces a newly unlocked skin once per install
 // with the badge on the shop button and a pulse of its card. A stored index outside the array
-// stands for the first (default) skin.
+// stands for the first (default) skin. `startSkin`, when set (the program's --skin option), is
+// the skin the shop starts with instead of the stored one, not stored: its card shows
+// "Selected" and CurrentSkinType is set to it, until the player equips another.
+#include <optional>
 #include <vector>
 
 #include "core/SkinType.h"
@@ -20,6 +23,7 @@ class SkinShopSystem : public engine::Behaviour {
 
   std::vector<engine::Ref<SkinShopItem>> skinsItems;
   engine::Ref<engine::SceneObject> alertBtn;
+  static inline std::optional<SkinType> startSkin;
 
   void OnEnabled() override;
   void OnDisabled() override;
@@ -36,11 +40,13 @@ class SkinShopSystem : public engine::Behaviour {
   void UnloadTheFeaturePanel();
 
   SkinShopItem* ItemAt(int index) const;
+  // The card showing "Selected": the start skin's until the player equips one, else the stored.
   int EquippedIndex() const;
 
  private:
   int FirstIndexOf(SkinType type) const;
   engine::WaitForSeconds _smallDelay{0.1f};
+  int _startIndex = -1;  // card of startSkin while it is the equipped one
 };
 
 }  // namespace Torvik::Smackaroo::Scripts::Systems

@@ -139,11 +139,11 @@ def weapon_card(i, kind, asset):
         {"class": "PunchShopItem", "id": cid, "fields": {
             "punchType": kind, "punchData": {"asset": "Data/Punch_" + kind},
             "lockIcon": {"ref": cid + "Lock"}, "levelBar": {"ref": cid + "Bar"}, "tickImg": {"ref": cid + "Tick"},
-            "setAsDefault": i == 0, "unlockingLvlText": {"ref": cid + "Lvl"}}},
+            "setAsDefault": i == 0, "unlockingLvlText": {"ref": cid + "Lvl"}, "nameText": {"ref": cid + "Name"}}},
     ], children=[
         obj("Glow", rect((0, 1), (1, 1), (0, -8), (-16, 8), (0.5, 1)), [image(asset["gradientColor"])]),
         picture("Picture", centred((0, 40), (250, 250)), asset["renderPath"], asset["gradientColor"]),
-        label("Name", WEAPON_NAMES[kind], 40, rect((0, 0), (1, 0), (0, 48), (0, 60))),
+        label("Name", WEAPON_NAMES[kind], 40, rect((0, 0), (1, 0), (0, 48), (0, 60)), cid=cid + "Name"),
         padlock(cid + "Lock"),
         obj("LevelBar", rect((0, 0), (1, 0), (0, 12), (-40, 14)), [image("#0A0E1A")], oid=cid + "Bar", children=[
             obj("Fill", rect((0, 0), (0, 1), (0, 0), (0, 0)), [image(ACCENT)]),
@@ -210,27 +210,51 @@ def tab_button(i, title, page_ref):
     ])
 
 
-def scroll_entries():
-    # the list form of the weapon shop: it announces the equipped weapon when the game starts
+def weapon_drop_down(weapons):
+    """The in-level weapon drop-down: a button beside the shop button (shown once the remote
+    switch and the level count offer it) that opens the list form of the weapon shop, a strip of
+    entries under the top buttons; choosing a weapon closes it. The list also announces the
+    equipped weapon when the game starts."""
     entries = []
     for i, kind in enumerate(WEAPONS):
         eid = "wlist%d" % i
-        entries.append(obj("Entry_" + kind, rect((0, 1), (0, 1), (60 + 100 * i, -50), (90, 90)), [
-            image(CARD),
+        asset = weapons[kind]
+        # spread over the strip's width, so that narrower screens still show every entry
+        x = (i + 0.5) / len(WEAPONS)
+        entries.append(obj("Entry_" + kind, rect((x, 0.5), (x, 0.5), (0, 0), (90, 90)), [
+            image(CARD, raycast=True),
+            button([call("weaponList", "EquipAt", "Int", i)]),
             {"class": "PunchScrollItem", "id": eid, "fields": {
                 "punchType": kind, "punchData": {"asset": "Data/Punch_" + kind},
                 "lockIcon": {"ref": eid + "Lock"}, "outlineObject": {"ref": eid + "Outline"},
                 "setAsDefault": i == 0, "unlockingLvlText": {"ref": eid + "Lvl"}}},
         ], children=[
-            obj("Outline", stretch(-4, -4, -4, -4), [image(ACCENT)], oid=eid + "Outline", active=False),
-            obj("Lock", centred((0, 0), (40, 40)), [image("#F2C94C")], oid=eid + "Lock"),
-            label("Lvl", "", 20, rect((0, 0), (1, 0), (0, 14), (0, 24)), cid=eid + "LvlText", oid=eid + "Lvl"),
+            obj("Outline", stretch(-5, -5, -5, -5), [image(ACCENT)], oid=eid + "Outline", active=False),
+            obj("Back", stretch(), [image(CARD)]),
+            picture("Picture", stretch(6, 6, 6, 6), asset["renderPath"], asset["gradientColor"]),
+            obj("Lock", stretch(), [image("#0A0E1A99")], oid=eid + "Lock", children=[
+                obj("Body", centred((0, 6), (34, 26)), [image("#F2C94C")]),
+            ]),
+            label("Lvl", "ADS ONLY" if asset["isPremium"] else "", 18, rect((0, 0), (1, 0), (0, 14), (0, 24)),
+                  cid=eid + "LvlText", oid=eid + "Lvl"),
         ]))
-    return obj("WeaponList", rect((0, 0), (1, 0), (0, 60), (0, 100)), [
-        group(0, False),
+    weapon_list = obj("WeaponList", rect((0, 1), (1, 1), (0, -610), (0, 130)), [
+        image(PANEL, raycast=True),
+        group(0, False, cid="weaponListGroup"),
+        {"class": "TweenAnimation", "id": "weaponListPop",
+         "fields": {"kind": "PunchScale", "endValue": [0.06, 0.06, 0], "duration": 0.3, "vibrato": 6,
+                    "autoplay": False}},
         {"class": "ScrollableShop", "id": "weaponList",
          "fields": {"punchesItems": [{"ref": "wlist%d" % i} for i in range(len(WEAPONS))]}},
     ], children=entries)
+    open_button = obj("DropDownButton", rect((0, 1), (0, 1), (240, -350), (230, 170), (0, 0.5)), [
+        image("#3A4670", raycast=True), button([call("weaponDropDown", "OpenScrollShopPanel")]),
+    ], oid="dropDownButton", active=False, children=[label("Label", "WEAPONS", 40, stretch())])
+    return obj("WeaponDropDown", stretch(), [
+        {"class": "DropDownComponent", "id": "weaponDropDown", "fields": {
+            "scrollSelectionShop": {"ref": "weaponListGroup"}, "shopTweenAnimation": {"ref": "weaponListPop"},
+            "scrollShoBtn": {"ref": "dropDownButton"}}},
+    ], children=[weapon_list, open_button])
 
 
 def reward_button(name, y, colour, method, cid, caption, count):
@@ -252,7 +276,8 @@ def feature_panel():
             "renderImage": {"ref": "featureRender"}, "glowImage": {"ref": "featureGlow"},
             "lineImage": {"ref": "featureLine"}, "bgStarsVfx": {"ref": "featureStars"},
             "backBtn": {"ref": "featureBack"}, "rewardControllingBtn": {"ref": "featureAds"},
-            "playMoreLevelsBtn": {"ref": "featurePlay"}}},
+            "playMoreLevelsBtn": {"ref": "featurePlay"}, "titleText": {"ref": "featureTitle"},
+            "hintText": {"ref": "featureHint"}}},
     ], children=[
         obj("Frame", placed((1200, 160), (860, 1000)), [image(DARK)], oid="featureFrame", children=[
             obj("Stars", stretch(), [{"class": "UIParticles", "id": "featureStars",
@@ -261,10 +286,10 @@ def feature_panel():
             obj("Glow", centred((0, 40), (540, 540)), [image("#FFFFFF", cid="featureGlow")]),
             obj("Render", centred((0, 40), (500, 500)),
                 [image(WHITE, {"preserveAspect": True}, cid="featureRender")]),
-            label("Title", "NEW WEAPON!", 72, rect((0, 1), (1, 1), (0, -80), (0, 110))),
+            label("Title", "NEW WEAPON!", 64, rect((0, 1), (1, 1), (0, -80), (-40, 110)), cid="featureTitle"),
             obj("Line", rect((0, 1), (1, 1), (0, -168), (-120, 10)), [image(WHITE, cid="featureLine")]),
             label("Hint", "Watch ads to unlock it now,\nor play on to reach its level", 38,
-                  rect((0, 0), (1, 0), (0, 110), (-60, 130))),
+                  rect((0, 0), (1, 0), (0, 110), (-60, 130)), cid="featureHint"),
         ]),
         reward_button("WatchAdButton", -520, "#2E7D32", "WatchAdToUnlock", "featureAds", "WATCH AD", "0/3"),
         reward_button("PlayMoreButton", -700, "#3A4670", "ContinuePlaying", "featurePlay", "PLAY LEVEL", "1/3"),
@@ -337,7 +362,6 @@ def build():
             obj("Hint", rect((0.38, 0), (1, 1)), [image("#000000AA")], children=[
                 label("Text", "Tap a card\nto equip it", 40, stretch())]),
         ]),
-        scroll_entries(),
     ])
 
     shop_button = obj("ShopButton", rect((0, 1), (0, 1), (40, -350), (170, 170), (0, 0.5)), [
@@ -348,7 +372,8 @@ def build():
             children=[label("Mark", "!", 48, stretch())]),
     ])
 
-    shop_canvas = canvas("ShopCanvas", 10, [shop_button, shop_panel, feature_panel(), mega_deal_panel()],
+    shop_canvas = canvas("ShopCanvas", 10, [shop_button, weapon_drop_down(weapons), shop_panel, feature_panel(),
+                                            mega_deal_panel()],
                          [{"class": "LootUI", "fields": {"alertBtn": {"ref": "shopBadge"}}}])
 
     progress_weapons = [k for k in WEAPONS[1:] if not weapons[k]["isPremium"]]

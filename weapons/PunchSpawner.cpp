@@ -2,9 +2,11 @@
 
 #include "core/GameEvents.h"
 #include "core/PrefsData.h"
+#include "core/PunchScriptable.h"
 #include "engine/core/Clone.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/data/Resources.h"
 #include "engine/store/Store.h"
 
 namespace Torvik::Smackaroo::Scripts::Components {
@@ -19,14 +21,30 @@ void PunchSpawner::OnDisabled() { GameEvents::GameActionEvent.Remove(this, &Punc
 void PunchSpawner::OnFirstFrame() {
   const int level = PrefsData::GetLevelCount;
   _isUsed = engine::Store::GetInt(UsedKey(level), 0) == 1;
-  const bool allGiven = PrefsData::GetCurPunchSpawningIndex >= static_cast<int>(punchSpawningData.size());
+  const bool allGiven = NextRewardIndex() >= static_cast<int>(punchSpawningData.size());
   if (_isUsed || allGiven) sceneObject()->SetActive(false);
+}
+
+bool PunchSpawner::IsOwned(const PunchData& entry) {
+  const Systems::PunchItem* prefab = entry.punchItemPrefab.get();
+  if (!prefab) return false;
+  const auto* data = engine::Resources::Load<ScriptableData::PunchScriptable>(
+      "Data/Punch_" + engine::EnumName(prefab->typeOfPunch));
+  return data && data->IsUnlocked(PrefsData::GetLevelCount);
+}
+
+int PunchSpawner::NextRewardIndex() const {
+  const int n = static_cast<int>(punchSpawningData.size());
+  int i = PrefsData::GetCurPunchSpawningIndex;
+  if (i < 0) return n;
+  while (i < n && IsOwned(punchSpawningData[static_cast<size_t>(i)])) ++i;
+  return i;
 }
 
 void PunchSpawner::SpawnPunchBasedOnLevel() {
   if (_isSpawned) return;
-  const int i = PrefsData::GetCurPunchSpawningIndex;
-  if (i < 0 || i >= static_cast<int>(punchSpawningData.size())) return;
+  const int i = NextRewardIndex();
+  if (i >= static_cast<int>(punchSpawningData.size())) return;
   const PunchData& entry = punchSpawningData[static_cast<size_t>(i)];
   const Systems::PunchItem* prefab = entry.punchItemPrefab.get();
   engine::Transform* at = lootBoxSystem ? lootBoxSystem->GetSpawningPos() : nullptr;
@@ -47,8 +65,8 @@ void PunchSpawner::SpawnPunchBasedOnLevel() {
 
 void PunchSpawner::HideBasedOnState(Enums::GameState state) {
   if (state != Enums::GameState::LevelDone || _isSpawned || _isUsed) return;
-  const int i = PrefsData::GetCurPunchSpawningIndex;
-  if (i < 0 || i >= static_cast<int>(punchSpawningData.size())) return;
+  const int i = NextRewardIndex();
+  if (i >= static_cast<int>(punchSpawningData.size())) return;
   const PunchData& entry = punchSpawningData[static_cast<size_t>(i)];
   if (const Systems::PunchItem* prefab = entry.punchItemPrefab.get())
     GameEvents::UnlockPunchEvent.Send(prefab->typeOfPunch);

@@ -10,6 +10,11 @@
 // the current index at the loot box's spawning point; the item reveals itself and unlocks its
 // weapon. A reward not collected by LevelDone is granted then, without the item. Either way the
 // index moves on and "UsedInLevel" + N is stored as 1.
+//
+// A weapon the player already owns (bought with ads, or unlocked by its level: the shop's rule,
+// PunchScriptable::IsUnlocked of its data asset "Data/Punch_" + its type) is never handed out:
+// the reward is the first entry from the stored index on that the player does not own, and
+// the index moves past it. With none left the spawner hides as when every reward was given.
 #include <string>
 #include <vector>
 
@@ -40,6 +45,10 @@ class PunchSpawner : public engine::Behaviour {
 
   // "UsedInLevel" followed by the level count in decimal.
   static std::string UsedKey(int levelCount) { return UsedInLevelKey + std::to_string(levelCount); }
+  // The entry to hand out: the first from the stored index whose weapon is not owned (the
+  // number of entries when there is none).
+  int NextRewardIndex() const;
+  static bool IsOwned(const PunchData& entry);
 
  private:
   // Moves the reward index on and marks this level count as used.

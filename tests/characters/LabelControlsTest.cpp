@@ -134,13 +134,27 @@ TEST_F(LabelControlsTest, TheNameListSelectsTheStoredNameAndStoresChoices) {
     DestroyImmediate(d->sceneObject());
   }
 
+  // The first frame shows the stored name and never changes it: a name from an older name
+  // list (not among the options) is kept and shown, with no row marked.
   PrefsData::SelectedTitle = std::string("Your");
+  struct Start {
+    const char* stored;
+    int value;
+    const char* caption;
+  };
+  for (const Start& c : {Start{"Ann", 1, "Your Ann"}, Start{"Zed", -1, "Your Zed"}, Start{"None", 0, "Choose a name"}}) {
+    PrefsData::SelectedPunchingName = std::string(c.stored);
+    NameDropDown* d = NameList({"None", "Ann", "Bob"});
+    Step();
+    EXPECT_EQ(d->value, c.value) << c.stored;
+    EXPECT_EQ(Caption(d), c.caption) << c.stored;
+    EXPECT_EQ(std::string(PrefsData::SelectedPunchingName), c.stored) << "the start-up choice keeps the stored name";
+    DestroyImmediate(d->sceneObject());
+  }
+
   PrefsData::SelectedPunchingName = std::string("Ann");
   NameDropDown* d = NameList({"None", "Ann", "Bob"});
   Step();
-  EXPECT_EQ(d->value, 1);
-  EXPECT_EQ(Caption(d), "Your Ann");
-  EXPECT_EQ(std::string(PrefsData::SelectedPunchingName), "Ann") << "the start-up choice keeps the stored name";
   EXPECT_TRUE(Playing("BtnPress"));
 
   int before = labelUpdates.n;
@@ -263,6 +277,8 @@ TEST_F(LabelControlsTest, TheWeaponDropDownIsOfferedFromItsLevelAndClosesOnASele
 
   d->OpenScrollShopPanel();
   EXPECT_FALSE(d->scrollShoBtn->sceneObject()->activeSelf());
+  GameEvents::GameActionEvent.Send(GameState::LevelComplete);
+  EXPECT_FALSE(d->scrollShoBtn->sceneObject()->activeSelf()) << "the open list keeps its button hidden";
   Seconds(0.3f);
   EXPECT_NEAR(d->scrollSelectionShop->GetAlpha(), 1, 1e-3f);
   GameEvents::SelectPunchEvent.Send(2, PunchType::Arrow);

@@ -199,21 +199,44 @@ TEST_F(LabelTest, FreezerAndAcidOnTheBubbleReachItsCharacter) {
   EXPECT_EQ(record.Count(acid->lookTarget.get()), 1);
 }
 
+// Whichever way the labelled character goes down (knocked over, shattered after the freezer,
+// dissolved by the acid), the bubble goes free, falls to the ground and stops facing the camera.
 TEST_F(LabelTest, TheBubbleFallsWithItsCharacter) {
   Ground();
   Label("Your", "Bob");
-  Level(1);
-  AlienProfile* carrier = characters[0];
-  BubbleProfile* bubble = BubbleOf(carrier);
-  Part(carrier, "Spine")->Hit({0, 0, 1});
-  EXPECT_FALSE(bubble->bubbleRigidbody->isKinematic);
-  Seconds(2);
-  EXPECT_LT(bubble->transform()->position().y, 1.0f);
-  EXPECT_FALSE(IsInvoking(bubble, "LookAtCamera"));
-  // the character's own freeze marks the bubble's receiver too
+  struct Case {
+    const char* how;
+    void (*takeDown)(AlienProfile*);
+  };
+  const Case cases[] = {
+      {"knocked over", [](AlienProfile* a) { Part(a, "Spine")->Hit({0, 0, 1}); }},
+      {"shattered", [](AlienProfile* a) {
+         a->FreezeInPlace(true);
+         a->BreakItCompletely();
+       }},
+      {"dissolved", [](AlienProfile* a) { a->FreezeInPlace(false); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    Level(1);
+    AlienProfile* carrier = characters[0];
+    BubbleProfile* bubble = BubbleOf(carrier);
+    c.takeDown(carrier);
+    Seconds(AlienProfile::kAcidDelay + 2);
+    ASSERT_TRUE(carrier->IsKilled());
+    EXPECT_FALSE(bubble->bubbleRigidbody->isKinematic);
+    EXPECT_LT(bubble->transform()->position().y, 1.0f) << "fallen";
+    EXPECT_GT(bubble->transform()->position().y, -0.2f) << "onto the ground, not through it";
+    EXPECT_FALSE(IsInvoking(bubble, "LookAtCamera"));
+    DestroyImmediate(carrier->transform()->parent()->sceneObject());
+  }
+  // the character's own freeze marks the bubble's receiver too, and a frozen character's
+  // bubble stays where it is until the character goes down
   Level(1);
   characters[0]->FreezeInPlace(true);
+  Seconds(1);
   EXPECT_TRUE(BubbleOf(characters[0])->damager->IsFreezing);
+  EXPECT_TRUE(BubbleOf(characters[0])->bubbleRigidbody->isKinematic);
 }
 
 // A bubble whose NameBubble has no character is shown but not initialised; freezing, acid and

@@ -67,21 +67,35 @@ TEST_F(LookTest, ABystanderGlancesAtEachTakeDownAndTurnsBack) {
   EXPECT_LT(AngleTo(head, ahead), 1.0f);
 }
 
-TEST_F(LookTest, OverlappingGlancesEachRestoreWhatTheyCaptured) {
-  SceneObject* bystander = SceneObject::Create("Bystander");
-  auto* look = bystander->AddComponent<LookTowards>();
+// A take-down during a glance: the later glance takes over (the head holds its look at the
+// second one) and, when it ends, the head is back at the rotation it had before the first one
+// and the animation runs again.
+TEST_F(LookTest, OverlappingGlancesEndWithTheHeadAtRest) {
   SceneObject* a = SceneObject::Create("A");
   a->transform()->SetPosition({5, 0, 0});
   SceneObject* b = SceneObject::Create("B");
   b->transform()->SetPosition({-5, 0, 0});
-  Step();
-  GameEvents::HitReceive.Send(a->transform());
-  Seconds(0.3f);
-  GameEvents::HitReceive.Send(b->transform());  // starts from the turned head
-  Seconds(1.2f);
-  // The first glance is not stopped: it returns to rest at 0.7 s, then the second one, which
-  // started from the turned head, ends by restoring that turned head.
-  EXPECT_LT(AngleTo(look->transform(), {1, 0, 0}), 3.0f) << "the later glance restores the rotation it captured";
+  for (float gap : {0.15f, 0.3f, 0.5f, 0.65f}) {
+    SceneObject* bystander = SceneObject::Create("Bystander");
+    auto* anim = bystander->AddComponent<AnimationPlayer>();
+    auto* look = bystander->AddComponent<LookTowards>();
+    look->animator = anim;
+    Transform* head = look->transform();
+    Step();
+    GameEvents::HitReceive.Send(a->transform());
+    Seconds(gap);
+    GameEvents::HitReceive.Send(b->transform());
+    Seconds(0.45f);
+    EXPECT_LT(AngleTo(head, {-1, 0, 0}), 3.0f) << gap << ": the later glance holds its look";
+    EXPECT_FALSE(anim->enabled()) << gap;
+    Seconds(0.5f);
+    EXPECT_LT(AngleTo(head, {0, 0, 1}), 1.0f) << gap << ": back at rest";
+    EXPECT_TRUE(anim->enabled()) << gap;
+    GameEvents::HitReceive.Send(a->transform());  // a later glance starts from rest again
+    Seconds(0.9f);
+    EXPECT_LT(AngleTo(head, {0, 0, 1}), 1.0f) << gap;
+    DestroyImmediate(bystander);
+  }
 }
 
 struct HeadRig {

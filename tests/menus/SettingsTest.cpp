@@ -37,11 +37,13 @@ class SettingsTest : public MenusTest {
   void CountMusic() { ++musicEvents; }
 };
 
-TEST_F(SettingsTest, AFreshInstallShowsSoundAndVibrationOnMusicAndMatureLevelsOff) {
+// The mature-levels switch shows whether mature levels are played: on, as they are on a fresh
+// install (stored 1).
+TEST_F(SettingsTest, AFreshInstallShowsSoundVibrationAndMatureLevelsOnMusicOff) {
   struct Case {
     Type type;
     bool on;
-  } cases[] = {{Type::Sound, true}, {Type::Vibration, true}, {Type::Music, false}, {Type::MatureLevels, false}};
+  } cases[] = {{Type::Sound, true}, {Type::Vibration, true}, {Type::Music, false}, {Type::MatureLevels, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(engine::EnumName(c.type));
     SettingsAdjuster* s = MakeSwitch(c.type);
@@ -52,26 +54,34 @@ TEST_F(SettingsTest, AFreshInstallShowsSoundAndVibrationOnMusicAndMatureLevelsOf
   }
 }
 
-TEST_F(SettingsTest, EachSwitchStoresTheInverseOfWhatItShowsAndReportsItsName) {
+// Sound, vibration and music store the inverse of what they show (1: off); the mature-levels
+// flag means what it says (1: mature levels are played), so that switch stores what it shows.
+TEST_F(SettingsTest, EachSwitchStoresWhatItShowsInItsFlagsMeaningAndReportsItsName) {
   MakeAnalytics();
   struct Case {
     Type type;
     const char* key;
+    int stored;
+    bool shown;
+    int storedAfterTap;
     const char* reported;
-  } cases[] = {{Type::Sound, "Sound", "AdjustSound"},
-               {Type::Vibration, "Vibrations", "AdjustVibrations"},
-               {Type::MatureLevels, "MatureLevels", nullptr}};
+  } cases[] = {{Type::Sound, "Sound", 0, true, 1, "AdjustSound"},
+               {Type::Vibration, "Vibrations", 1, false, 0, "AdjustVibrations"},
+               {Type::MatureLevels, "MatureLevels", 1, true, 0, nullptr},
+               {Type::MatureLevels, "MatureLevels", 0, false, 1, nullptr}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.key);
+    SCOPED_TRACE(std::string(c.key) + " stored " + std::to_string(c.stored));
+    engine::Store::SetInt(c.key, c.stored);
     SettingsAdjuster* s = MakeSwitch(c.type);
-    const bool wasOn = s->_isOn;
+    EXPECT_EQ(s->_isOn, c.shown);
     s->AdjustTheSettings();
-    EXPECT_EQ(engine::Store::GetInt(c.key, -1), wasOn ? 1 : 0);
-    EXPECT_EQ(s->_isOn, !wasOn);
+    EXPECT_EQ(engine::Store::GetInt(c.key, -1), c.storedAfterTap);
+    EXPECT_EQ(s->_isOn, !c.shown);
     if (c.reported) {
       EXPECT_EQ(Reported(c.reported), 1);
     }
   }
+  EXPECT_EQ(static_cast<int>(PrefsData::IsMatureLevels), 1) << "switched on: mature levels are played";
   EXPECT_EQ(Journaled("GameAnalytics", "NewDesignEvent"), 2) << "mature levels report nothing";
 }
 

@@ -273,6 +273,39 @@ TEST_F(ShopTest, FeaturePanelCountsAdsAfterTheCardAndClosesOnTheLastOne) {
   EXPECT_EQ(PrefsData::GetCurPunchIndex, 2);
 }
 
+// The panel names the weapon it offers and says what unlocks it: ads or its level, and for a
+// premium weapon ads only, as its card says ("ADS ONLY"): no play-on count.
+TEST_F(ShopTest, FeaturePanelNamesItsWeaponAndOffersAPremiumOneForAdsOnly) {
+  BuildWeaponShop(FiveWeapons());
+  engine::SceneObject* p = engine::SceneObject::Create("FeaturePanel", Root()->transform());
+  auto* panel = p->AddComponent<FeatureUnlockPanel>();
+  panel->titleText = engine::SceneObject::Create("Title", p->transform())->AddComponent<engine::Text>();
+  panel->hintText = engine::SceneObject::Create("Hint", p->transform())->AddComponent<engine::Text>();
+  engine::SceneObject* b = engine::SceneObject::Create("PlayMore", p->transform());
+  panel->playMoreLevelsBtn = b->AddComponent<Ui::RewardController>();
+  panel->playMoreLevelsBtn->watchedAdsText = engine::SceneObject::Create("Label", b->transform())->AddComponent<engine::Text>();
+  cards[4]->nameText = engine::SceneObject::Create("Name", cards[4]->transform())->AddComponent<engine::Text>();
+  cards[4]->nameText->SetText("FREEZER");
+  PrefsData::GetLevelCount = 30;  // past the freezer's level 24: still locked
+  Start();
+  struct Case {
+    PunchShopItem* card;
+    const char* title;
+    bool playOn;
+    const char* hint;
+  };
+  for (const Case& c : {Case{cards[4], "NEW WEAPON: FREEZER", false, FeatureUnlockPanel::kAdsOnlyHint},
+                        Case{cards[2], "NEW WEAPON: Arrow", true, FeatureUnlockPanel::kProgressHint},
+                        Case{cards[4], "NEW WEAPON: FREEZER", false, FeatureUnlockPanel::kAdsOnlyHint}}) {
+    SCOPED_TRACE(c.title);
+    panel->ShowPanel(c.card);
+    EXPECT_EQ(panel->titleText->GetText(), c.title);
+    EXPECT_EQ(b->activeSelf(), c.playOn);
+    EXPECT_EQ(panel->hintText->GetText(), c.hint);
+  }
+  EXPECT_FALSE(cards[4]->IsUnlocked());
+}
+
 // -------------------------------------------------------------------- loot box and teaser
 
 TEST_F(ShopTest, LootBoxIsInactiveFromTheFirstFrameWhenSwitchedOff) {

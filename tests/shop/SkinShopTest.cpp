@@ -40,6 +40,30 @@ TEST_F(ShopTest, SelectingSkinsLeavesExactlyOneSelected) {
   EXPECT_EQ(SelectedSkinCards(), 1);
 }
 
+// A start skin (the program's --skin) is what the shop starts with: its card reads "Selected"
+// and it is the skin characters wear, while the stored choice stays as it was; the player's
+// next choice replaces it as usual.
+TEST_F(ShopTest, AStartSkinIsEquippedAtStartWithoutBeingStored) {
+  PrefsData::GetLevelCount = 20;
+  struct Reset {
+    ~Reset() { SkinShopSystem::startSkin.reset(); }
+  } reset;
+  SkinShopSystem::startSkin = SkinType::Pirate;
+  BuildSkinShop(FourSkins());
+  Start();
+  EXPECT_EQ(PlayerPrefsHandler::CurrentSkinType, SkinType::Pirate);
+  EXPECT_EQ(skinCards[2]->unlockingLvlText->GetText(), "Selected");
+  EXPECT_EQ(SelectedSkinCards(), 1);
+  EXPECT_EQ(PrefsData::GetCurSkinIndex, 0) << "not stored";
+  EXPECT_TRUE(probe->skinsSelected.empty());
+
+  skinShop->EquipAt(1);
+  EXPECT_EQ(SelectedSkinCards(), 1);
+  EXPECT_EQ(skinCards[1]->unlockingLvlText->GetText(), "Selected");
+  EXPECT_EQ(PrefsData::GetCurSkinIndex, 1);
+  EXPECT_EQ(PlayerPrefsHandler::CurrentSkinType, SkinType::Viking);
+}
+
 TEST_F(ShopTest, LockedSkinTapOnlyVibratesAndShakes) {
   BuildSkinShop(FourSkins());
   Start();

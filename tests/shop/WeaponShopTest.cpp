@@ -35,19 +35,27 @@ TEST_F(ShopTest, FreshInstallShowsOnlyTheDefaultCardUnlocked) {
   EXPECT_EQ(PrefsData::IsPlayingWithPremiumControls, 0);
 }
 
+// A weapon that unlocks by progress is unlocked once its level is passed; a premium ("ADS ONLY")
+// one only by its stored flag, whatever the level count.
 TEST_F(ShopTest, UnlockLevelIsPassedOnlyAfterItsLevelCompletes) {
   struct Case {
     int levelCount;
+    bool premium;
+    bool flagStored;
     bool unlocked;
   };
-  for (Case c : {Case{1, false}, Case{5, false}, Case{6, true}, Case{7, true}}) {
-    SCOPED_TRACE(c.levelCount);
+  for (Case c : {Case{1, false, false, false}, Case{5, false, false, false}, Case{6, false, false, true},
+                 Case{7, false, false, true}, Case{7, true, false, false}, Case{300, true, false, false},
+                 Case{2, true, true, true}}) {
+    SCOPED_TRACE(std::to_string(c.levelCount) + (c.premium ? " premium" : "") + (c.flagStored ? " stored" : ""));
     Restart();
     PrefsData::GetLevelCount = c.levelCount;
-    BuildWeaponShop({{PunchType::Simple, 0}, {PunchType::Knife, 5}});
+    if (c.flagStored) engine::Store::SetInt("Punch_Knife", 1);
+    BuildWeaponShop({{PunchType::Simple, 0}, {PunchType::Knife, 5, c.premium}});
     Start();
     EXPECT_EQ(cards[1]->IsUnlocked(), c.unlocked);
-    EXPECT_FALSE(engine::Store::HasKey("Punch_Knife")) << "the level rule stores nothing";
+    EXPECT_EQ(cards[1]->lockIcon->activeSelf(), !c.unlocked);
+    EXPECT_EQ(engine::Store::HasKey("Punch_Knife"), c.flagStored) << "the level rule stores nothing";
   }
 }
 

@@ -179,6 +179,44 @@ TEST_F(PunchSpawnerTest, AnUnopenedRewardIsGrantedAtLevelDoneOncePerLevelCount) 
   EXPECT_EQ(PrefsData::GetCurPunchSpawningIndex, 2);
 }
 
+// A weapon the player already owns (its flag stored, say bought with ads; or its level passed)
+// is never handed out: the loot box gives the next one the player does not own, by opening or
+// at LevelDone, and hides when every remaining reward is owned.
+TEST_F(PunchSpawnerTest, AnOwnedWeaponIsNeverHandedOut) {
+  struct Case {
+    const char* what;
+    std::vector<const char*> owned;  // stored unlock flags
+    int levelCount;
+    bool open;                       // open the box, else wait for LevelDone
+    std::vector<PunchType> unlocks;  // what the box hands out
+    int index;                       // CurPunchSpawningIndex afterwards
+    bool shown;
+  };
+  for (const Case& c : {Case{"the first bought with ads", {"Punch_SpiderMan"}, 2, true, {PunchType::Arrow}, 2, true},
+                        Case{"at LevelDone", {"Punch_SpiderMan"}, 2, false, {PunchType::Arrow}, 2, true},
+                        Case{"two bought", {"Punch_SpiderMan", "Punch_Arrow"}, 2, true, {PunchType::Canon}, 3, true},
+                        Case{"a later one bought", {"Punch_Arrow"}, 2, true, {PunchType::SpiderMan}, 1, true},
+                        Case{"the first one's level passed", {}, 4, false, {PunchType::Arrow}, 2, true},
+                        Case{"all owned", {"Punch_SpiderMan", "Punch_Arrow", "Punch_Canon"}, 2, false, {}, 0, false}}) {
+    SCOPED_TRACE(c.what);
+    Restart();
+    holder_ = nullptr;
+    pictures_.clear();
+    rewards_.clear();
+    for (const char* key : c.owned) Store::SetInt(key, 1);
+    PunchSpawner* spawner = StartLevel(c.levelCount);
+    EXPECT_EQ(spawner->sceneObject()->activeSelf(), c.shown);
+    if (c.open) {
+      spawner->SpawnPunchBasedOnLevel();
+      Seconds(1.2f);
+    } else {
+      GameEvents::GameActionEvent.Send(GameState::LevelDone);
+    }
+    EXPECT_EQ(probe->punchUnlocks, c.unlocks);
+    EXPECT_EQ(PrefsData::GetCurPunchSpawningIndex, c.index);
+  }
+}
+
 TEST_F(PunchSpawnerTest, ALootBoxWithoutItsSpawningPointLeavesTheRewardForLevelDone) {
   PunchSpawner* spawner = StartLevel(2);
   box->spawningPos = nullptr;

@@ -40,7 +40,16 @@ SceneObject* LootBox(LevelBuilder& l, Vec3 at, float yaw) {
   SceneObject* spot = SceneObject::Create("SpawningPos", box->transform());
   spot->transform()->SetLocalPosition({0, 0.95f, 0});
 
-  Component* loot = Add(box, "LootBoxSystem", {{"spawningPos", RefTo(spot->transform())}});
+  // When the level starts the loot box puts its reusable pieces back (Recycle) and wobbles.
+  Component* wobble = Add(box, "TweenAnimation", {{"kind", "PunchRotation"},
+                                                  {"target", RefTo(crate->transform())},
+                                                  {"endValue", json::array({0, 0, 12})},
+                                                  {"duration", 0.6},
+                                                  {"vibrato", 8},
+                                                  {"autoplay", false}});
+  Component* loot = Add(box, "LootBoxSystem", {{"spawningPos", RefTo(spot->transform())}, {"wobbleAnim", RefTo(wobble)}});
+  Add(box, "EnableDelayedEvent",
+      {{"delay", 0}, {"actionEvent", {{"calls", json::array({{{"target", RefTo(loot)}, {"methodName", "Recycle"}}})}}}});
   json rewards = json::array();
   for (const char* weapon : kRewards)
     rewards.push_back({{"sprite", TextureRef(l, std::string("Renders/Punch_") + weapon)},
