@@ -127,7 +127,7 @@ void PrintSummary(int64_t frames) {
   nlohmann::json summary = {
       {"levelCount", PrefsData::GetLevelCount.Get()},
       {"levelIndex", PrefsData::GetLevelIndex.Get()},
-      {"killed", engine::Store::GetInt(PrefsData::KilledKey, 0)},
+      {"killed", engine::Store::GetCount(PrefsData::KilledKey)},
       {"levelsCompleted", g_levelsCompleted},
       {"frames", frames},
       {"scene", engine::SceneLoader::ActiveSceneName()},
@@ -156,12 +156,15 @@ int RunGame(const Options& options) {
   }
 
   const std::string dataDir = options.dataDir.empty() ? engine::Store::DefaultDirectory() : options.dataDir;
-  if (!options.level.empty() && options.dataDir.empty()) {
+  // Whether this run keeps its progress; a run that should and cannot ends with kExitNotSaved.
+  const bool keepsProgress = options.level.empty() || !options.dataDir.empty();
+  if (!keepsProgress) {
     // Trying a level must not touch the player's progress: the store stays a scratch one in memory.
     engine::Log::Info(
         "Level-designer mode: progress goes to a scratch store that is not kept (--data-dir DIR keeps it)");
   } else {
-    if (!engine::Store::Open(dataDir)) engine::Log::Warning("Progress will not be saved: the store could not be opened");
+    if (!engine::Store::Open(dataDir))
+      engine::Log::Error("Progress will not be saved: the store in " + dataDir + " could not be opened");
     OpenServices(dataDir);
   }
 
@@ -232,13 +235,19 @@ int RunGame(const Options& options) {
 
   AutoPlayer::Finish();
   engine::Input::StopRecording();
-  engine::Store::Save();
+  // The store may have fallen back to memory during the run (its file damaged and no fresh one
+  // possible); either way the progress is not on disk.
+  const bool saved = !keepsProgress || (engine::Store::IsPersistent() && engine::Store::Save());
   PrintSummary(frames);
   CloseServices();
   engine::Store::Close();
   if (engine::Application::startupFailed()) {
     std::fprintf(stderr, "smackaroo: the game could not start: %s\n", engine::Application::startupFailure().c_str());
     return 1;
+  }
+  if (!saved) {
+    engine::Log::Error("The progress of this run was not saved in " + dataDir);
+    return kExitNotSaved;
   }
   // A screenshot that was asked for and not written fails the run (scripts rely on the file).
   if (!options.screenshot.empty() && !platform->screenshotTaken()) {
