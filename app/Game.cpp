@@ -123,6 +123,20 @@ bool StartLevelDesignerMode(const std::string& levelName) {
   return true;
 }
 
+std::string DataDir(const Options& o) { return o.dataDir.empty() ? engine::Store::DefaultDirectory() : o.dataDir; }
+
+// Whether the run keeps its progress: level-designer mode without --data-dir keeps none.
+bool KeepsProgress(const Options& o) { return o.level.empty() || !o.dataDir.empty(); }
+
+// Writes the store out at the end of a run; false when a run that keeps its progress could not
+// (the store never opened, fell back to memory during the run, or the last write failed).
+bool SaveProgress(const Options& o) {
+  const bool written = engine::Store::Save();
+  if (!KeepsProgress(o) || (engine::Store::IsPersistent() && written)) return true;
+  engine::Log::Error("The progress of this run was not saved in " + DataDir(o));
+  return false;
+}
+
 void PrintSummary(int64_t frames) {
   nlohmann::json summary = {
       {"levelCount", PrefsData::GetLevelCount.Get()},
@@ -155,10 +169,8 @@ int RunGame(const Options& options) {
     return 1;
   }
 
-  const std::string dataDir = options.dataDir.empty() ? engine::Store::DefaultDirectory() : options.dataDir;
-  // Whether this run keeps its progress; a run that should and cannot ends with kExitNotSaved.
-  const bool keepsProgress = options.level.empty() || !options.dataDir.empty();
-  if (!keepsProgress) {
+  const std::string dataDir = DataDir(options);
+  if (!KeepsProgress(options)) {
     // Trying a level must not touch the player's progress: the store stays a scratch one in memory.
     engine::Log::Info(
         "Level-designer mode: progress goes to a scratch store that is not kept (--data-dir DIR keeps it)");
@@ -235,9 +247,7 @@ int RunGame(const Options& options) {
 
   AutoPlayer::Finish();
   engine::Input::StopRecording();
-  // The store may have fallen back to memory during the run (its file damaged and no fresh one
-  // possible); either way the progress is not on disk.
-  const bool saved = !keepsProgress || (engine::Store::IsPersistent() && engine::Store::Save());
+  const bool saved = SaveProgress(options);
   PrintSummary(frames);
   CloseServices();
   engine::Store::Close();
@@ -245,10 +255,7 @@ int RunGame(const Options& options) {
     std::fprintf(stderr, "smackaroo: the game could not start: %s\n", engine::Application::startupFailure().c_str());
     return 1;
   }
-  if (!saved) {
-    engine::Log::Error("The progress of this run was not saved in " + dataDir);
-    return kExitNotSaved;
-  }
+  if (!saved) return kExitNotSaved;
   // A screenshot that was asked for and not written fails the run (scripts rely on the file).
   if (!options.screenshot.empty() && !platform->screenshotTaken()) {
     if (platform->screenshotError().empty())

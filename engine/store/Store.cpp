@@ -615,7 +615,7 @@ std::string_view Trimmed(std::string_view t) {
 }
 
 // A finite decimal number ("2.5", "-3", "1e3"); not hexadecimal, not "nan" or "inf".
-bool ParseNumber(std::string_view text, double& out) {
+bool ReadNumber(std::string_view text, double& out) {
   std::string_view t = Trimmed(text);
   double v = 0;
   auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), v, std::chars_format::general);
@@ -655,7 +655,7 @@ Reading ReadInt(const Entry& e, int& out) {
         out = NearestInt(static_cast<double>(whole));
         return out == whole ? Reading::Exact : Reading::Nearest;
       }
-      if (!ParseNumber(t, number)) return Reading::Unreadable;
+      if (!ReadNumber(t, number)) return Reading::Unreadable;
       break;
     }
     default:
@@ -675,7 +675,7 @@ Reading ReadFloat(const Entry& e, float& out) {
       out = static_cast<float>(e.i);
       return Reading::Exact;
     case Kind::String:
-      if (!ParseNumber(e.s, number)) return Reading::Unreadable;
+      if (!ReadNumber(e.s, number)) return Reading::Unreadable;
       out = static_cast<float>(std::clamp<double>(number, -std::numeric_limits<float>::max(), std::numeric_limits<float>::max()));
       return std::fabs(number) <= std::numeric_limits<float>::max() ? Reading::Exact : Reading::Nearest;
     default:
