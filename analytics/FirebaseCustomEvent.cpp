@@ -23,7 +23,7 @@ void SendRevenueEvent(const char* name, double total) {
 // Counts one impression towards an impression-count event.
 void CountImpression(double revenue, const char* countKey, const char* totalKey, int threshold, const char* event,
                      const char* logPrefix) {
-  int count = engine::Store::GetInt(countKey, 0) + 1;
+  int count = engine::Store::GetCount(countKey) + 1;
   double before = LevelRevenueEvent::GetDouble(totalKey);
   double total = before + revenue;
   if (count < threshold) {

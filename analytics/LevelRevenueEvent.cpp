@@ -1,5 +1,7 @@
 #include "analytics/LevelRevenueEvent.h"
 
+#include <cmath>
+
 #include "analytics/FirebaseManager.h"
 #include "analytics/InvariantNumber.h"
 #include "core/PlayerPrefsHandler.h"
@@ -12,9 +14,19 @@ using Firebase::Analytics::Parameter;
 using Torvik::Smackaroo::Scripts::Helpers::PlayerPrefsHandler;
 
 double LevelRevenueEvent::GetDouble(const std::string& key) {
+  if (!engine::Store::HasKey(key)) return 0;
+  const std::string text = engine::Store::GetString(key, "0");
   double v = 0;
-  if (!InvariantNumber::TryParse(engine::Store::GetString(key, "0"), v)) return 0;
-  return v;
+  std::string why;
+  if (!InvariantNumber::TryParse(text, v) || !std::isfinite(v))
+    why = "which is not an amount";
+  else if (v < 0)
+    why = "below the least amount 0";
+  else
+    return v;
+  engine::Log::Warning("[LevelRevenue] \"" + key + "\" holds \"" + text + "\", " + why + "; 0 is stored instead");
+  SetDouble(key, 0);
+  return 0;
 }
 
 void LevelRevenueEvent::SetDouble(const std::string& key, double value) {
@@ -28,7 +40,7 @@ void LevelRevenueEvent::AddRevenue(double revenue) {
 void LevelRevenueEvent::OnLevelPlayed() {
   SendPending();
   if (PlayerPrefsHandler::LevelRevLevelCount <= 0) return;
-  int levels = engine::Store::GetInt(LevelsPlayedKey, 0) + 1;
+  int levels = engine::Store::GetCount(LevelsPlayedKey) + 1;
   if (levels < PlayerPrefsHandler::LevelRevLevelCount) {
     engine::Store::SetInt(LevelsPlayedKey, levels);
     return;

@@ -11,7 +11,8 @@ class LevelRevenueEvent {
   static void OnLevelPlayed();
   static void SendPending();
   static void Send(double revenue);
-  // Text that is missing or not a number reads as 0.
+  // A stored amount: missing reads as 0; text that is not a finite number ("nan", "abc") or is
+  // below 0 is reported with its key and replaced by 0.
   static double GetDouble(const std::string& key);
   static void SetDouble(const std::string& key, double value);
 

@@ -123,11 +123,25 @@ bool StartLevelDesignerMode(const std::string& levelName) {
   return true;
 }
 
+std::string DataDir(const Options& o) { return o.dataDir.empty() ? engine::Store::DefaultDirectory() : o.dataDir; }
+
+// Whether the run keeps its progress: level-designer mode without --data-dir keeps none.
+bool KeepsProgress(const Options& o) { return o.level.empty() || !o.dataDir.empty(); }
+
+// Writes the store out at the end of a run; false when a run that keeps its progress could not
+// (the store never opened, fell back to memory during the run, or the last write failed).
+bool SaveProgress(const Options& o) {
+  const bool written = engine::Store::Save();
+  if (!KeepsProgress(o) || (engine::Store::IsPersistent() && written)) return true;
+  engine::Log::Error("The progress of this run was not saved in " + DataDir(o));
+  return false;
+}
+
 void PrintSummary(int64_t frames) {
   nlohmann::json summary = {
       {"levelCount", PrefsData::GetLevelCount.Get()},
       {"levelIndex", PrefsData::GetLevelIndex.Get()},
-      {"killed", engine::Store::GetInt(PrefsData::KilledKey, 0)},
+      {"killed", engine::Store::GetCount(PrefsData::KilledKey)},
       {"levelsCompleted", g_levelsCompleted},
       {"frames", frames},
       {"scene", engine::SceneLoader::ActiveSceneName()},
@@ -155,13 +169,14 @@ int RunGame(const Options& options) {
     return 1;
   }
 
-  const std::string dataDir = options.dataDir.empty() ? engine::Store::DefaultDirectory() : options.dataDir;
-  if (!options.level.empty() && options.dataDir.empty()) {
+  const std::string dataDir = DataDir(options);
+  if (!KeepsProgress(options)) {
     // Trying a level must not touch the player's progress: the store stays a scratch one in memory.
     engine::Log::Info(
         "Level-designer mode: progress goes to a scratch store that is not kept (--data-dir DIR keeps it)");
   } else {
-    if (!engine::Store::Open(dataDir)) engine::Log::Warning("Progress will not be saved: the store could not be opened");
+    if (!engine::Store::Open(dataDir))
+      engine::Log::Error("Progress will not be saved: the store in " + dataDir + " could not be opened");
     OpenServices(dataDir);
   }
 
@@ -232,7 +247,7 @@ int RunGame(const Options& options) {
 
   AutoPlayer::Finish();
   engine::Input::StopRecording();
-  engine::Store::Save();
+  const bool saved = SaveProgress(options);
   PrintSummary(frames);
   CloseServices();
   engine::Store::Close();
@@ -240,6 +255,7 @@ int RunGame(const Options& options) {
     std::fprintf(stderr, "smackaroo: the game could not start: %s\n", engine::Application::startupFailure().c_str());
     return 1;
   }
+  if (!saved) return kExitNotSaved;
   // A screenshot that was asked for and not written fails the run (scripts rely on the file).
   if (!options.screenshot.empty() && !platform->screenshotTaken()) {
     if (platform->screenshotError().empty())

@@ -7,6 +7,12 @@
 
 namespace smackaroo {
 
+// Exit status of a run that should have kept its progress and could not (the store could not
+// be opened or written); the log says why.
+constexpr int kExitNotSaved = 3;
+
+// Returns the exit status: 0, 1 when the game could not start or a screenshot asked for was not
+// written, kExitNotSaved.
 int RunGame(const Options& options);
 
 }  // namespace smackaroo

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <limits>
+#include <string_view>
 
 #include "app/SkinSelection.h"
 #include "core/PunchType.h"
@@ -15,15 +17,56 @@
 
 namespace smackaroo {
 
+namespace {
+
+// Numbers on the command line are decimal: "0x10" is not 16 and "010" is not 8, as the parser's
+// own reading would have them.
+std::string_view WithoutPlus(std::string_view t) {
+  if (t.size() > 1 && t.front() == '+' && t[1] != '-' && t[1] != '+') t.remove_prefix(1);
+  return t;
+}
+
+// A whole number from `least` to `most`, or the error naming the option and its range.
+bool ReadWhole(const char* option, const std::string& text, int64_t least, int64_t most, int64_t& out,
+               std::string& error) {
+  std::string_view t = WithoutPlus(text);
+  int64_t n = 0;
+  auto [ptr, ec] = std::from_chars(t.data(), t.data() + t.size(), n);
+  if (t.empty() || ptr != t.data() + t.size() || ec != std::errc() || n < least || n > most) {
+    error = std::string(option) + " must be a whole number from " + std::to_string(least) + " to " + std::to_string(most) +
+            " (not \"" + text + "\")";
+    return false;
+  }
+  out = n;
+  return true;
+}
+
+// A decimal number ("90", "2.5", "1e3"); false for anything else, "nan" and "inf" included.
+bool ReadDecimal(const std::string& text, double& out) {
+  std::string_view t = WithoutPlus(text);
+  double v = 0;
+  auto [ptr, ec] = std::from_chars(t.data(), t.data() + t.size(), v, std::chars_format::general);
+  if (t.empty() || ptr != t.data() + t.size()) return false;
+  if (ec == std::errc::result_out_of_range) v = std::strtod(std::string(t).c_str(), nullptr);  // the nearest
+  else if (ec != std::errc() || !std::isfinite(v)) return false;
+  out = v;
+  return true;
+}
+
+}  // namespace
+
 ParseResult ParseOptions(int argc, char** argv, Options& o, int& exitCode) {
   CLI::App app{"Smackaroo: knock the ragdolls down, level after level."};
   app.set_help_flag("-h,--help", "Show this help and exit");
   app.get_formatter()->column_width(34);
+  app.footer(
+      "Exit status: 0 when the run ended normally; 1 when the game could not start or a screenshot asked for was not "
+      "written; 2 for a usage error; 3 when the run's progress could not be saved (the log says why).");
   app.add_flag("--headless", o.headless, "Run without a window: fixed 1/60 s frames, silent audio");
-  app.add_option("--data-dir", o.dataDir,
+  auto* dataDir = app.add_option("--data-dir", o.dataDir,
                  "Folder of the saved progress (default: the user's data folder; with --level a scratch store)")
       ->type_name("DIR");
-  app.add_option("--assets", o.assetsDir, "Assets folder to load scenes and resources from")->type_name("DIR");
+  auto* assetsDir = app.add_option("--assets", o.assetsDir, "Assets folder to load scenes and resources from")->type_name("DIR");
   // Numbers are read here rather than by the parser, which clamps values out of range silently.
   std::string framesText, secondsText;
   auto* frames = app.add_option("--frames", framesText, "Stop after N frames")->type_name("N");
@@ -69,16 +112,17 @@ ParseResult ParseOptions(int argc, char** argv, Options& o, int& exitCode) {
   app.add_flag("--hit-trace", o.hitTrace,
                "Test hook: print each release, the first body part the glove touches, the kill and the "
                "part's first movement (JSON lines), and the screen points of all body parts at frame 45");
-  app.add_option("--stall-at-release", o.stallAtReleaseMs,
-                 "Test hook: make the frame after each release MS milliseconds longer, as a device stall")
-      ->type_name("MS")
-      ->check(CLI::Range(0.0, 1000.0));
+  std::string stallText;
+  auto* stall = app.add_option("--stall-at-release", stallText,
+                               "Test hook: make the frame after each release MS milliseconds longer, as a device stall "
+                               "(0 to 1000)")
+                    ->type_name("MS");
   app.add_flag("--autoplay", o.autoplay, "Let the automatic player aim at standing characters");
-  auto* appSwitch = app.add_option("--app-switch-every", o.appSwitchEvery,
+  std::string appSwitchText;
+  auto* appSwitch = app.add_option("--app-switch-every", appSwitchText,
                                    "With --autoplay: send the app to the background and back after every N levels "
-                                   "done (app-open ads show on the return)")
-                        ->type_name("N")
-                        ->check(CLI::Range(1, 1000000));
+                                   "done (app-open ads show on the return; 1 to 1000000)")
+                        ->type_name("N");
   std::string autoplayWeapons;
   auto* rotation = app.add_option("--autoplay-weapons", autoplayWeapons,
                                   "With --autoplay: change to the next of these weapons (comma-separated PunchType "
@@ -87,16 +131,19 @@ ParseResult ParseOptions(int argc, char** argv, Options& o, int& exitCode) {
   auto* record = app.add_option("--record", o.record, "Record the input to FILE")->type_name("FILE");
   auto* replay = app.add_option("--replay", o.replay, "Replay the input recorded in FILE")->type_name("FILE");
   app.add_option("--screenshot", o.screenshot, "Write a PNG of the screen to FILE")->type_name("FILE");
-  app.add_option("--screenshot-frame", o.screenshotFrame, "Frame at which --screenshot is taken (default: the last, else the first)")
-      ->type_name("N");
+  std::string screenshotFrameText;
+  auto* screenshotFrame = app.add_option("--screenshot-frame", screenshotFrameText,
+                                         "Frame at which --screenshot is taken (default: the last, else the first)")
+                              ->type_name("N");
 
   app.add_flag("--stats", o.stats,
                "Show the renderer's frame statistics (draw calls, state changes, triangles): a box in the window; "
                "headless, a JSON line every second of game time");
-  app.add_option("--memory-every", o.memoryEvery,
-                 "Soak report: print a JSON line with the resident memory every N completed levels")
-      ->type_name("N")
-      ->check(CLI::PositiveNumber);
+  std::string memoryEveryText;
+  auto* memoryEvery = app.add_option("--memory-every", memoryEveryText,
+                                     "Soak report: print a JSON line with the resident memory every N completed levels "
+                                     "(1 to 1000000)")
+                          ->type_name("N");
 
   app.add_flag("--journal", o.journal,
                "Print the event journal of the stand-in services (of --data-dir) and exit");
@@ -122,6 +169,30 @@ ParseResult ParseOptions(int argc, char** argv, Options& o, int& exitCode) {
     return usageError(e.what());
   }
   // Checked here rather than by the parser so that --help keeps one line per option.
+  // An empty folder name would silently mean the default folder: for --data-dir the player's own progress.
+  if (dataDir->count() && o.dataDir.empty())
+    return usageError("--data-dir needs a folder (an empty name would be the player's own data folder)");
+  if (assetsDir->count() && o.assetsDir.empty())
+    return usageError("--assets needs a folder (an empty name would be the built-in assets)");
+  std::string numberError;
+  int64_t number = 0;
+  if (appSwitch->count()) {
+    if (!ReadWhole("--app-switch-every", appSwitchText, 1, 1000000, number, numberError)) return usageError(numberError);
+    o.appSwitchEvery = static_cast<int>(number);
+  }
+  if (memoryEvery->count()) {
+    if (!ReadWhole("--memory-every", memoryEveryText, 1, 1000000, number, numberError)) return usageError(numberError);
+    o.memoryEvery = static_cast<int>(number);
+  }
+  if (screenshotFrame->count()) {
+    if (!ReadWhole("--screenshot-frame", screenshotFrameText, 0, std::numeric_limits<int64_t>::max(), number, numberError))
+      return usageError(numberError);
+    o.screenshotFrame = number;
+  }
+  if (stall->count()) {
+    if (!ReadDecimal(stallText, o.stallAtReleaseMs) || o.stallAtReleaseMs < 0 || o.stallAtReleaseMs > 1000)
+      return usageError("--stall-at-release must be a number of milliseconds from 0 to 1000 (not \"" + stallText + "\")");
+  }
   if (weapon->count()) {
     int64_t value = -1;
     if (!engine::EnumInfoOf<Torvik::Smackaroo::Scripts::Enums::PunchType>().ValueOf(weaponName, value))
@@ -157,10 +228,9 @@ ParseResult ParseOptions(int argc, char** argv, Options& o, int& exitCode) {
     o.frames = n;
   }
   if (seconds->count()) {
-    char* end = nullptr;
-    errno = 0;
-    const double v = std::strtod(secondsText.c_str(), &end);
-    if (secondsText.empty() || *end != '\0' || std::isnan(v)) return usageError("--seconds must be a number");
+    double v = 0;
+    if (!ReadDecimal(secondsText, v))
+      return usageError("--seconds must be a decimal number of seconds, such as 90 or 2.5 (not \"" + secondsText + "\")");
     if (v < 0) return usageError("--seconds must not be negative");
     o.seconds = v;
   }
@@ -168,7 +238,6 @@ ParseResult ParseOptions(int argc, char** argv, Options& o, int& exitCode) {
   if (seconds->count() && o.seconds > 365.0 * 24 * 3600) return usageError("--seconds is too large (at most a year)");
   if (frames->count() && seconds->count()) return usageError("give --frames or --seconds, not both");
   if (record->count() && replay->count()) return usageError("give --record or --replay, not both");
-  if (o.screenshotFrame < -1) return usageError("--screenshot-frame must not be negative");
   for (char& c : o.logLevel) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   engine::LogLevel parsedLevel;
   if (!engine::Log::ParseLevel(o.logLevel, parsedLevel)) return usageError("--log-level: use debug, info, warning, error or off");

@@ -10,7 +10,7 @@ using Helpers::PrefsData;
 using Managers::GameEvents;
 
 void KillCounter3D::OnCreated() {
-  _puppetsKilled = engine::Store::GetInt(PrefsData::KilledKey, 0);
+  _puppetsKilled = engine::Store::GetCount(PrefsData::KilledKey);
   if (text) text->SetText(std::to_string(_puppetsKilled));
 }
 

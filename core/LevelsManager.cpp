@@ -159,7 +159,7 @@ void LevelsManager::SpawnTheLevel(GameState state) {
 
 void LevelsManager::SetPunchPivot(int, Enums::PunchType) { AdjustThePunchPivot(); }
 
-void LevelsManager::RespawnALevel() { RespawnLevelSkipping(0); }
+void LevelsManager::RespawnALevel() { RespawnLevelSkipping(0, false); }
 
 void LevelsManager::GoForNextLevel() {
   _curLevelIndex = WrapLevelIndex(_curLevelIndex + 1);
@@ -173,7 +173,7 @@ void LevelsManager::ReplayPreviousLevel() {
   RespawnALevel();
 }
 
-void LevelsManager::RespawnLevelSkipping(int skipped) {
+void LevelsManager::RespawnLevelSkipping(int skipped, bool anyUnbuildable) {
   if (LevelComponent* old = curLevel.get()) {
     engine::SceneObject* oldObject = old->sceneObject();
     CharacterPool::ReleaseLevel(oldObject);
@@ -184,36 +184,45 @@ void LevelsManager::RespawnLevelSkipping(int skipped) {
     curLevel = nullptr;
   }
 
-  if (!IsToSpawnLevel()) {
-    // Skipping a mature level. Bounded to one pass over the sequence: when every level of it
-    // is a mature level there is nothing to play while mature levels are off.
+  // Levels are skipped (mature ones while they are switched off, ones that cannot be built),
+  // at most one pass over the sequence: when no level of it can be shown there is nothing to play.
+  auto skipToNext = [&](bool unbuildable) {
+    anyUnbuildable = anyUnbuildable || unbuildable;
     if (skipped + 1 >= LevelSequenceCount()) {
-      engine::Log::Error(
-          "LevelsManager: every level of the sequence is a mature level and mature levels are switched off; "
-          "no level can be shown (switch mature levels on in the settings)",
-          this);
+      if (anyUnbuildable)
+        engine::Log::Error("LevelsManager: no level of the sequence can be shown", this);
+      else
+        engine::Log::Error(
+            "LevelsManager: every level of the sequence is a mature level and mature levels are switched off; "
+            "no level can be shown (switch mature levels on in the settings)",
+            this);
       return;
     }
     _curLevelIndex = WrapLevelIndex(_curLevelIndex + 1);
     PrefsData::GetLevelIndex = _curLevelIndex;
-    RespawnLevelSkipping(skipped + 1);
+    RespawnLevelSkipping(skipped + 1, anyUnbuildable);
+  };
+
+  if (!IsToSpawnLevel()) {
+    skipToNext(false);
     return;
   }
 
-  const std::string name = CurrentLevelName();
-  if (name.empty()) {
+  if (!levelsData || levelsData->data.levelSequenceData.empty()) {
     engine::Log::Error("LevelsManager: no level at index " + std::to_string(_curLevelIndex) +
                            " (the level list is missing or empty)",
                        this);
     return;
   }
-  engine::SceneObject* levelTemplate = engine::Resources::LoadTemplate(LevelsPath + name);
-  const LevelComponent* templateLevel = levelTemplate ? levelTemplate->GetComponent<LevelComponent>() : nullptr;
-  if (levelTemplate && !templateLevel)
-    engine::Log::Error("LevelsManager: template \"" + LevelsPath + name + "\" has no LevelComponent at its root", this);
-  curLevel = SpawnLevelPrefab(templateLevel);
-  if (!curLevel) {
-    engine::Log::Error("LevelsManager: level \"" + name + "\" could not be built", this);
+  const std::string name = CurrentLevelName();
+  std::string why;
+  if (!BuildCurrentLevel(name, why)) {
+    // One line per level that cannot be built; the player goes on with the next one.
+    engine::Log::Error("LevelsManager: level " + std::to_string(_curLevelIndex) + " of the sequence " +
+                           (name.empty() ? std::string("names no level") : "(\"" + name + "\") cannot be built: " + why) +
+                           "; it is skipped",
+                       this);
+    skipToNext(true);
     return;
   }
 
@@ -223,6 +232,23 @@ void LevelsManager::RespawnLevelSkipping(int skipped) {
   if (overlayCamera) overlayCamera->sceneObject()->SetActive(false);
   FitCamerasToLevel();
   if (overlayCamera) overlayCamera->sceneObject()->SetActive(true);
+}
+
+bool LevelsManager::BuildCurrentLevel(const std::string& name, std::string& why) {
+  if (name.empty()) return false;
+  engine::SceneObject* levelTemplate = engine::Resources::LoadTemplate(LevelsPath + name, why);
+  if (!levelTemplate) return false;
+  const LevelComponent* templateLevel = levelTemplate->GetComponent<LevelComponent>();
+  if (!templateLevel) {
+    why = "the template \"" + LevelsPath + name + "\" has no LevelComponent at its root";
+    return false;
+  }
+  curLevel = SpawnLevelPrefab(templateLevel);
+  if (!curLevel) {
+    why = "its copy could not be made";
+    return false;
+  }
+  return true;
 }
 
 LevelsManager::LevelComponent* LevelsManager::SpawnLevelPrefab(const LevelComponent* levelTemplate) {

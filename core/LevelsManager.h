@@ -13,7 +13,9 @@
 // before this handler raises the level count).
 //
 // The level count and index are stored after every state change, so a restart or a relaunch
-// resumes at the same level.
+// resumes at the same level. A level that cannot be built (its template missing or damaged, a
+// list entry naming no level) is reported in one error line and skipped like a mature level
+// while those are off: the next level is built and its index stored, uncounted.
 #include <string>
 
 #include "core/DataSO.h"
@@ -69,7 +71,9 @@ class LevelsManager : public engine::Behaviour {
   std::string CurrentLevelName() const;
 
  private:
-  void RespawnLevelSkipping(int skipped);
+  void RespawnLevelSkipping(int skipped, bool anyUnbuildable);
+  // Builds the level `name` as curLevel; false, with `why`, when it cannot be built.
+  bool BuildCurrentLevel(const std::string& name, std::string& why);
   void SetLevelText();
   void FitCamerasToLevel();
   bool registered_ = false;

@@ -6,7 +6,7 @@ namespace Torvik::Smackaroo::Scripts::Helpers {
 
 using engine::Store;
 
-int IntPref::Get() const { return Store::GetInt(key_, default_); }
+int IntPref::Get() const { return Store::GetInt(key_, default_, least_, most_); }
 void IntPref::Set(int value) const { Store::SetInt(key_, value); }
 int ReadOnlyIntPref::Get() const { return Store::GetInt(key_, default_); }
 std::string StringPref::Get() const { return Store::GetString(key_, default_); }

@@ -16,10 +16,13 @@
 
 namespace Torvik::Smackaroo::Scripts::Helpers {
 
-// An int property backed by one store key.
+// An int property backed by one store key, valid from `least` to `most`. A stored value outside
+// that range, or one that does not read as a whole number, is reported with its key and
+// replaced by the nearest valid value (the default when it does not read at all).
 class IntPref {
  public:
-  constexpr IntPref(const char* key, int defaultValue) : key_(key), default_(defaultValue) {}
+  constexpr IntPref(const char* key, int defaultValue, int least = kMinInt, int most = kMaxInt)
+      : key_(key), default_(defaultValue), least_(least), most_(most) {}
   IntPref(const IntPref&) = delete;
   int Get() const;
   void Set(int value) const;
@@ -30,13 +33,19 @@ class IntPref {
   }
   const char* key() const { return key_; }
   int defaultValue() const { return default_; }
+  int least() const { return least_; }
+  int most() const { return most_; }
+
+  static constexpr int kMinInt = -2147483647 - 1;
+  static constexpr int kMaxInt = 2147483647;
 
  private:
   const char* key_;
   int default_;
+  int least_, most_;
 };
 
-// A read-only int property.
+// A read-only int property, read as it is stored ("RemoveAd" 2 is not 1 and so not removed).
 class ReadOnlyIntPref {
  public:
   constexpr ReadOnlyIntPref(const char* key, int defaultValue) : key_(key), default_(defaultValue) {}
@@ -82,24 +91,29 @@ class PrefsData {
  public:
   PrefsData() = delete;
 
-  static constexpr IntPref GetLevelCount{"levelCount", 1};   // 1-based level being played
+  // Ranges: the level count starts at 1; counts and the unlock positions start at 0; the
+  // switches are 0 or 1. The level index is any int (it is wrapped into the sequence), the
+  // shop indices are checked against their lists by the shops, and "MatureLevels" is read by
+  // its owners as they define it.
+  static constexpr IntPref GetLevelCount{"levelCount", 1, 1, IntPref::kMaxInt};  // 1-based level being played
   static constexpr IntPref GetLevelIndex{"curLevelIndex", 0};  // position in the level sequence
   static constexpr IntPref IsMatureLevels{"MatureLevels", 1};  // 1: mature levels are played
-  static constexpr IntPref IsSoundOn{"Sound", 0};              // 1: sound effects muted
-  static constexpr IntPref IsMusicOn{"Music", 1};              // 1: music at volume 0 (default)
-  static constexpr IntPref IsVibrationOn{"Vibrations", 0};     // 1: vibration switched off
+  static constexpr IntPref IsSoundOn{"Sound", 0, 0, 1};              // 1: sound effects muted
+  static constexpr IntPref IsMusicOn{"Music", 1, 0, 1};              // 1: music at volume 0 (default)
+  static constexpr IntPref IsVibrationOn{"Vibrations", 0, 0, 1};     // 1: vibration switched off
   static constexpr IntPref GetCurPunchIndex{"CurPunchIndex", 0};
   static constexpr IntPref GetCurSkinIndex{"CurSkinIndex", 0};
-  static constexpr IntPref GetCurPunchSpawningIndex{"CurPunchSpawningIndex", 0};
-  static constexpr IntPref GetCurSkinSpawningIndex{"CurSkinSpawningIndex", 0};
-  static constexpr IntPref IsPlayingWithPremiumControls{"PremiumControls", 0};
-  static constexpr IntPref IsAlreadyDataFetched{"AlreadyDataFetched", 0};
-  static constexpr IntPref IsFirstLaunch{"FirstLaunch", 0};
-  static constexpr IntPref LaunchCounter{"FirstLaunch", 0};  // the same key as IsFirstLaunch
-  static constexpr IntPref HasRatedBefore{"HasRated", 0};
-  static constexpr IntPref HasAskedForAge{"AskedForAge", 0};
-  static constexpr IntPref IsAlreadyClickedOnSetting{"ClickedOnSetting", 0};
-  static constexpr IntPref IsOrganicUser{"IsOrganic", 0};
+  static constexpr IntPref GetCurPunchSpawningIndex{"CurPunchSpawningIndex", 0, 0, IntPref::kMaxInt};
+  static constexpr IntPref GetCurSkinSpawningIndex{"CurSkinSpawningIndex", 0, 0, IntPref::kMaxInt};
+  static constexpr IntPref IsPlayingWithPremiumControls{"PremiumControls", 0, 0, 1};
+  static constexpr IntPref IsAlreadyDataFetched{"AlreadyDataFetched", 0, 0, 1};
+  // A switch for one, a count of launches for the other: both valid from 0 up.
+  static constexpr IntPref IsFirstLaunch{"FirstLaunch", 0, 0, IntPref::kMaxInt};
+  static constexpr IntPref LaunchCounter{"FirstLaunch", 0, 0, IntPref::kMaxInt};  // the same key as IsFirstLaunch
+  static constexpr IntPref HasRatedBefore{"HasRated", 0, 0, 1};
+  static constexpr IntPref HasAskedForAge{"AskedForAge", 0, 0, 1};
+  static constexpr IntPref IsAlreadyClickedOnSetting{"ClickedOnSetting", 0, 0, 1};
+  static constexpr IntPref IsOrganicUser{"IsOrganic", 0, 0, 1};
   static constexpr ReadOnlyIntPref HasGotMegaDeal{"MegaDeal", 0};
   static constexpr ReadOnlyIntPref RemoveAd{"RemoveAd", 0};
   static constexpr AdsRemovedPref AreAdsRemoved{};

@@ -273,6 +273,10 @@ SceneObject* Resources::LoadTemplate(const std::string& name) {
   return o;
 }
 
+SceneObject* Resources::LoadTemplate(const std::string& name, std::string& why) {
+  return detail::LoadTemplateQuiet(name, &why);
+}
+
 bool Resources::Exists(const std::string& name) {
   if (BadName(name)) return false;
   std::error_code ec;

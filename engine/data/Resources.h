@@ -50,6 +50,9 @@ class Resources {
   // "NewLevels/Level_01" -> NewLevels/Level_01.template.json. The template's root object lives
   // in the asset scene (never active); make copies with engine::Instantiate.
   static SceneObject* LoadTemplate(const std::string& name);
+  // The same without the log line: on failure `why` says what is wrong, for a caller that
+  // reports it in its own words.
+  static SceneObject* LoadTemplate(const std::string& name, std::string& why);
 
   // Whether a resource file for `name` exists (any extension that has a loader).
   static bool Exists(const std::string& name);

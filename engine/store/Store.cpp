@@ -2,7 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
+#include <charconv>
+#include <cmath>
 #include <cassert>
 #include <chrono>
 #include <condition_variable>
@@ -47,6 +50,9 @@ const char* KindText(Kind k) {
 struct Entry {
   Kind kind = Kind::Deleted;  // Deleted: a removal not yet committed
   bool dirty = false;
+  // A warning about this value (unreadable as the type asked for) has been logged. Each write
+  // makes a fresh entry, so a new value is reported afresh.
+  mutable bool reported = false;
   int i = 0;
   float f = 0;
   std::string s;
@@ -444,60 +450,57 @@ class StoreImpl {
     return SQLITE_OK;
   }
 
+  // Every row is kept as the value it holds (whole number, number or text), whatever its type
+  // column says: a hand edit that put the text '224' into an int row still reads as 224. Only
+  // what cannot be kept at all is left out, with a warning naming the key.
   int Load(Map& out) {
     sqlite3_stmt* st = nullptr;
-    int rc = sqlite3_prepare_v2(db_, "SELECT key, type, value FROM kv", -1, &st, nullptr);
+    int rc = sqlite3_prepare_v2(db_, "SELECT key, value FROM kv", -1, &st, nullptr);
     if (rc != SQLITE_OK) return Fail(rc);
-    int skipped = 0;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
       const char* k = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
       std::string key(k ? k : "", sqlite3_column_bytes(st, 0));
-      const char* t = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
-      std::string_view type = t ? t : "";
       Entry e;
-      const int valueType = sqlite3_column_type(st, 2);
-      // A row whose value cannot be read as its type is left out (so the caller's default is
-      // used) and reported, rather than read as something else and written back silently.
-      auto unreadable = [&](const std::string& why) {
+      auto leftOut = [&](const std::string& why) {
         Log::Warning("Store: \"" + key + "\" holds " + why + "; its default is used instead");
       };
-      if (type == "int") {
-        const sqlite3_int64 v = sqlite3_column_int64(st, 2);
-        if (valueType != SQLITE_INTEGER) {
-          unreadable("a value that is not a whole number");
-          continue;
+      switch (sqlite3_column_type(st, 1)) {
+        case SQLITE_INTEGER: {
+          const sqlite3_int64 v = sqlite3_column_int64(st, 1);
+          e.kind = Kind::Int;
+          e.i = static_cast<int>(std::clamp<sqlite3_int64>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+          if (e.i != v) {
+            Log::Warning("Store: \"" + key + "\" holds " + std::to_string(v) + ", beyond the whole-number range; " +
+                         std::to_string(e.i) + " is used instead");
+            e.reported = true;
+          }
+          break;
         }
-        if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) {
-          unreadable("a whole number out of range (" + std::to_string(v) + ")");
-          continue;
+        case SQLITE_FLOAT:
+          e.kind = Kind::Float;
+          e.f = static_cast<float>(sqlite3_column_double(st, 1));
+          break;
+        case SQLITE_TEXT:
+        case SQLITE_BLOB: {
+          const void* v = sqlite3_column_type(st, 1) == SQLITE_TEXT ? static_cast<const void*>(sqlite3_column_text(st, 1))
+                                                                    : sqlite3_column_blob(st, 1);
+          const int bytes = sqlite3_column_bytes(st, 1);
+          if (bytes > Store::kMaxStringBytes) {
+            leftOut("a text of " + std::to_string(bytes) + " bytes (at most " + std::to_string(Store::kMaxStringBytes) + ")");
+            continue;
+          }
+          e.kind = Kind::String;
+          e.s.assign(v ? static_cast<const char*>(v) : "", static_cast<size_t>(bytes));
+          break;
         }
-        e.kind = Kind::Int;
-        e.i = static_cast<int>(v);
-      } else if (type == "float") {
-        if (valueType != SQLITE_FLOAT && valueType != SQLITE_INTEGER) {
-          unreadable("a value that is not a number");
+        default:
+          leftOut("no value");
           continue;
-        }
-        e.kind = Kind::Float;
-        e.f = static_cast<float>(sqlite3_column_double(st, 2));
-      } else if (type == "string") {
-        const int bytes = sqlite3_column_bytes(st, 2);
-        if (bytes > Store::kMaxStringBytes) {
-          unreadable("a text of " + std::to_string(bytes) + " bytes (at most " + std::to_string(Store::kMaxStringBytes) + ")");
-          continue;
-        }
-        e.kind = Kind::String;
-        const char* v = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
-        e.s.assign(v ? v : "", bytes);
-      } else {
-        ++skipped;
-        continue;
       }
       out[std::move(key)] = std::move(e);
     }
     sqlite3_finalize(st);
     if (rc != SQLITE_DONE) return Fail(rc);
-    if (skipped) Log::Warning("Store: ignored " + std::to_string(skipped) + " rows of unknown type");
     return SQLITE_OK;
   }
 
@@ -594,9 +597,154 @@ void ExitHandler() { Impl().ExitFlush(); }
 
 }  // namespace
 
+namespace {
+
+// How a stored value reads as the type asked for.
+enum class Reading {
+  Exact,       // it is that value
+  Nearest,     // it is not of that type; the nearest value of the type is used
+  Unreadable,  // it does not read as that type at all
+};
+
+std::string_view Trimmed(std::string_view t) {
+  const size_t b = t.find_first_not_of(" \t\r\n");
+  if (b == std::string_view::npos) return {};
+  t = t.substr(b, t.find_last_not_of(" \t\r\n") - b + 1);
+  if (t.size() > 1 && t.front() == '+' && t[1] != '-' && t[1] != '+') t.remove_prefix(1);
+  return t;
+}
+
+// A finite decimal number ("2.5", "-3", "1e3"); not hexadecimal, not "nan" or "inf".
+bool ReadNumber(std::string_view text, double& out) {
+  std::string_view t = Trimmed(text);
+  double v = 0;
+  auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), v, std::chars_format::general);
+  if (t.empty() || p != t.data() + t.size()) return false;
+  if (ec == std::errc::result_out_of_range) {
+    // Well formed but beyond a double ("1e400", "1e-400"): strtod gives the nearest.
+    v = std::strtod(std::string(t).c_str(), nullptr);
+    if (std::isinf(v)) v = std::copysign(std::numeric_limits<double>::max(), v);
+  } else if (ec != std::errc() || !std::isfinite(v)) {
+    return false;
+  }
+  out = v;
+  return true;
+}
+
+int NearestInt(double v) {
+  if (v <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+  if (v >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+  return static_cast<int>(std::lround(v));
+}
+
+Reading ReadInt(const Entry& e, int& out) {
+  double number = 0;
+  switch (e.kind) {
+    case Kind::Int:
+      out = e.i;
+      return Reading::Exact;
+    case Kind::Float:
+      if (!std::isfinite(e.f)) return Reading::Unreadable;
+      number = e.f;
+      break;
+    case Kind::String: {
+      std::string_view t = Trimmed(e.s);
+      long long whole = 0;
+      auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), whole);
+      if (!t.empty() && ec == std::errc() && p == t.data() + t.size()) {
+        out = NearestInt(static_cast<double>(whole));
+        return out == whole ? Reading::Exact : Reading::Nearest;
+      }
+      if (!ReadNumber(t, number)) return Reading::Unreadable;
+      break;
+    }
+    default:
+      return Reading::Unreadable;
+  }
+  out = NearestInt(number);
+  return out == number ? Reading::Exact : Reading::Nearest;
+}
+
+Reading ReadFloat(const Entry& e, float& out) {
+  double number = 0;
+  switch (e.kind) {
+    case Kind::Float:
+      out = e.f;
+      return Reading::Exact;
+    case Kind::Int:
+      out = static_cast<float>(e.i);
+      return Reading::Exact;
+    case Kind::String:
+      if (!ReadNumber(e.s, number)) return Reading::Unreadable;
+      out = static_cast<float>(std::clamp<double>(number, -std::numeric_limits<float>::max(), std::numeric_limits<float>::max()));
+      return std::fabs(number) <= std::numeric_limits<float>::max() ? Reading::Exact : Reading::Nearest;
+    default:
+      return Reading::Unreadable;
+  }
+}
+
+std::string FloatText(float f) {
+  char buf[32];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, f);
+  return ec == std::errc() ? std::string(buf, end) : std::string();
+}
+
+std::string ValueText(const Entry& e) {
+  switch (e.kind) {
+    case Kind::Int: return std::to_string(e.i);
+    case Kind::Float: return FloatText(e.f);
+    case Kind::String: return "\"" + (e.s.size() > 40 ? e.s.substr(0, 40) + "..." : e.s) + "\"";
+    default: return "nothing";
+  }
+}
+
+// One warning per stored value: "Store: "key" holds <value>, <why>; <instead>".
+void Report(std::string_view key, const Entry& e, const std::string& why, const std::string& instead) {
+  if (e.reported) return;
+  e.reported = true;
+  Log::Warning("Store: \"" + std::string(key) + "\" holds " + ValueText(e) + ", " + why + "; " + instead);
+}
+
+void ReportReading(std::string_view key, const Entry& e, Reading r, const char* type, const std::string& used) {
+  if (r == Reading::Exact) return;
+  Report(key, e, r == Reading::Unreadable ? std::string("which is not ") + type : std::string("not ") + type,
+         used + " is used instead");
+}
+
+}  // namespace
+
 int Store::GetInt(std::string_view key, int def) {
   const Entry* e = Impl().Find(key);
-  return e && e->kind == Kind::Int ? e->i : def;
+  if (!e) return def;
+  int v = def;
+  const Reading r = ReadInt(*e, v);
+  if (r == Reading::Unreadable) v = def;
+  ReportReading(key, *e, r, "a whole number", std::to_string(v));
+  return v;
+}
+int Store::GetInt(std::string_view key, int def, int least, int most) {
+  const Entry* e = Impl().Find(key);
+  if (!e) return def;
+  int v = def;
+  const Reading r = ReadInt(*e, v);
+  std::string why;
+  if (r == Reading::Unreadable) {
+    v = def;
+    why = "which is not a whole number";
+  } else if (v < least) {
+    v = least;
+    why = "below its least valid value " + std::to_string(least);
+  } else if (v > most) {
+    v = most;
+    why = "above its greatest valid value " + std::to_string(most);
+  } else if (r == Reading::Nearest) {
+    why = "not a whole number";
+  } else {
+    return v;
+  }
+  Report(key, *e, why, std::to_string(v) + " is stored instead");
+  SetInt(key, v);
+  return v;
 }
 void Store::SetInt(std::string_view key, int value) {
   Entry e;
@@ -606,7 +754,12 @@ void Store::SetInt(std::string_view key, int value) {
 }
 float Store::GetFloat(std::string_view key, float def) {
   const Entry* e = Impl().Find(key);
-  return e && e->kind == Kind::Float ? e->f : def;
+  if (!e) return def;
+  float v = def;
+  const Reading r = ReadFloat(*e, v);
+  if (r == Reading::Unreadable) v = def;
+  ReportReading(key, *e, r, "a number", FloatText(v));
+  return v;
 }
 void Store::SetFloat(std::string_view key, float value) {
   Entry e;
@@ -616,7 +769,13 @@ void Store::SetFloat(std::string_view key, float value) {
 }
 std::string Store::GetString(std::string_view key, std::string_view def) {
   const Entry* e = Impl().Find(key);
-  return e && e->kind == Kind::String ? e->s : std::string(def);
+  if (!e) return std::string(def);
+  switch (e->kind) {
+    case Kind::String: return e->s;
+    case Kind::Int: return std::to_string(e->i);
+    case Kind::Float: return FloatText(e->f);
+    default: return std::string(def);
+  }
 }
 void Store::SetString(std::string_view key, std::string_view value) {
   if (value.size() > static_cast<size_t>(kMaxStringBytes)) {

@@ -20,10 +20,14 @@
 // or the folder given on its command line.
 //
 // A damaged file is never deleted: it is renamed to store.db.corrupt-<timestamp> (its log
-// along with it), an error is logged and a fresh file is used. Reading a key as another type
-// than it was written with gives the default; so does a stored value that cannot be read as its
-// type (a text in an int row, a number beyond the int range), reported once as the file loads.
-// Keys may hold any characters.
+// along with it), an error is logged and a fresh file is used. Keys may hold any characters.
+//
+// Values are kept as what they hold, whatever type wrote them: reading a key as another type
+// gives the value when it reads as that type (a text " 224 " or "2.24e2" is the whole number
+// 224 and the number 224; a whole number 7 is the text "7"). A value that reads only roughly
+// (2.5 as a whole number: 3; a number beyond the int range: the nearest int) or not at all (the
+// text "abc" or "0x10" as a number: the default) is reported once with its key in a warning.
+// Rows changed by hand in the file are read the same way, by the value they hold.
 //
 // Main thread only (the helper thread never touches the mirror).
 #include <string>
@@ -35,6 +39,14 @@ class Store {
  public:
   // Keys -----------------------------------------------------------------------------
   static int GetInt(std::string_view key, int defaultValue = 0);
+  // The same, for a value that is valid only from `least` to `most` (`defaultValue` among
+  // them): a stored value outside that range, or one that does not read as a whole number, is
+  // reported once with its key and replaced in the store by the nearest valid value (the
+  // default when it does not read at all). A missing key gives the default and writes nothing.
+  static int GetInt(std::string_view key, int defaultValue, int least, int most);
+  // A count: a whole number from 0 up (GetInt with that range, default 0).
+  static int GetCount(std::string_view key) { return GetInt(key, 0, 0, kMaxInt); }
+  static constexpr int kMaxInt = 2147483647;
   static void SetInt(std::string_view key, int value);
   static float GetFloat(std::string_view key, float defaultValue = 0.0f);
   static void SetFloat(std::string_view key, float value);

@@ -5,6 +5,7 @@
 #include "analytics/FirebaseCustomEvent.h"
 #include "analytics/LevelRevenueEvent.h"
 #include "core/PlayerPrefsHandler.h"
+#include "engine/core/Log.h"
 #include "tests/analytics/AnalyticsFixture.h"
 
 using Torvik::Smackaroo::Scripts::Helpers::PlayerPrefsHandler;
@@ -118,6 +119,22 @@ TEST_F(AnalyticsTest, ImpressionCountsSendTheirBatchRevenueEveryNthImpression) {
   EXPECT_EQ(engine::Store::GetInt("AllImpressionCount", -1), 14);
   FirebaseCustomEvent::CheckAllImpressionForRevenue(0.001);
   EXPECT_EQ(Rows("Firebase", "LogEvent", "count_ad_impression_all").size(), 1u);
+}
+
+// Stored counts and totals that cannot be what the game wrote: reported with their key and
+// replaced by the nearest valid value, so the next event counts from there.
+TEST_F(AnalyticsTest, BadStoredCountsAndTotalsAreReportedAndReplaced) {
+  engine::Store::SetInt("ImpressionCount", -3);
+  engine::Store::SetString("LevelRev_Revenue", "nan");
+  engine::Store::SetString("revenue_add_OnImpression", "-0.5");
+  engine::LogCapture log;
+  FirebaseCustomEvent::CheckInterRewardedImpressionForRevenue(0.01);
+  EXPECT_EQ(engine::Store::GetInt("ImpressionCount", -1), 1);
+  EXPECT_EQ(engine::Store::GetString("revenue_add_OnImpression"), "0.01");
+  LevelRevenueEvent::AddRevenue(0.02);
+  EXPECT_EQ(engine::Store::GetString("LevelRev_Revenue"), "0.02");
+  for (const char* key : {"\"ImpressionCount\"", "\"LevelRev_Revenue\"", "\"revenue_add_OnImpression\""})
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, key), 1) << key;
 }
 
 // Level revenue that falls due before Firebase is ready is held, then sent when Firebase

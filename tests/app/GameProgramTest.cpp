@@ -130,6 +130,75 @@ TEST_F(GameProgramTest, CommandLine) {
     EXPECT_EQ(r.exitCode, 2) << bad;
     EXPECT_NE(r.err.find("Usage"), std::string::npos) << bad << ": " << r.err;
   }
+
+  // Refused with a message that says what is wanted: no empty folder standing for the default
+  // one, numbers in decimal only, ranges in plain numbers.
+  struct Refusal {
+    const char* args;
+    const char* message;
+  };
+  for (const Refusal& c : {Refusal{"--data-dir ''", "--data-dir needs a folder"},
+                           Refusal{"--assets ''", "--assets needs a folder"},
+                           Refusal{"--seconds 0x10", "--seconds must be a decimal number"},
+                           Refusal{"--seconds inf", "--seconds must be a decimal number"},
+                           Refusal{"--memory-every 0", "--memory-every must be a whole number from 1 to 1000000"},
+                           Refusal{"--memory-every 0x10", "--memory-every must be a whole number from 1 to 1000000"},
+                           Refusal{"--autoplay --app-switch-every 0", "from 1 to 1000000"},
+                           Refusal{"--screenshot-frame 0x10", "--screenshot-frame must be a whole number from 0"},
+                           Refusal{"--stall-at-release 1001", "from 0 to 1000"}}) {
+    // Should one be taken, it runs briefly against a scratch home, never the player's data.
+    const bool hasLimit = std::string(c.args).find("--seconds") != std::string::npos;
+    RunResult r = RunProgram(std::string("--headless --log-level error ") + (hasLimit ? "" : "--frames 2 ") + c.args, scratch,
+                             "XDG_DATA_HOME=" + (scratch / "home").string() + " ");
+    EXPECT_EQ(r.exitCode, 2) << c.args;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args << ": " << r.err;
+  }
+  // Decimal as written: 010 is ten, not eight.
+  RunResult ten = RunProgram("--headless --data-dir " + data.string() + " --seconds 010 --log-level error", scratch);
+  EXPECT_EQ(ten.exitCode, 0) << ten.err;
+  EXPECT_EQ(Summary(ten)["frames"], 600);
+}
+
+// Stored progress of another type or out of range is kept where it can be read and otherwise
+// replaced, with a warning naming the key; the run goes on from there.
+TEST_F(GameProgramTest, StoredProgressThatIsNotAsWrittenIsKeptOrReplaced) {
+  ASSERT_TRUE(engine::Store::Open(data.string()));
+  engine::Store::SetString("levelCount", "224");  // a text where the game writes a whole number
+  engine::Store::SetInt("curLevelIndex", 3);
+  engine::Store::SetInt("Killed", -100);
+  engine::Store::SetInt("Music", 7);
+  engine::Store::Close();
+
+  RunResult r = RunProgram("--headless --data-dir " + data.string() + " --frames 30 --log-level warning", scratch);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  nlohmann::json s = Summary(r);
+  ASSERT_TRUE(s.is_object()) << r.out;
+  EXPECT_EQ(s["levelCount"], 224);
+  EXPECT_EQ(s["levelIndex"], 3);
+  EXPECT_EQ(s["killed"], 0);
+  EXPECT_EQ(r.err.find("\"levelCount\""), std::string::npos) << r.err;
+  for (const char* key : {"\"Killed\" holds -100", "\"Music\" holds 7"}) EXPECT_NE(r.err.find(key), std::string::npos) << key;
+
+  ASSERT_TRUE(engine::Store::Open(data.string()));
+  EXPECT_EQ(engine::Store::GetInt("levelCount", 0), 224);
+  EXPECT_EQ(engine::Store::GetInt("Killed", -1), 0);
+  EXPECT_EQ(engine::Store::GetInt("Music", -1), 1);
+  engine::Store::Close();
+}
+
+// A run that cannot keep its progress ends with its own exit status, not 0; a level tried
+// without --data-dir keeps none by design and ends with 0.
+TEST_F(GameProgramTest, ARunThatCannotSaveItsProgressSaysSoInItsExitStatus) {
+  std::ofstream(scratch / "a-file") << "x";
+  const std::string unusable = (scratch / "a-file" / "data").string();
+  RunResult r = RunProgram("--headless --data-dir " + unusable + " --frames 30 --log-level error", scratch);
+  EXPECT_EQ(r.exitCode, 3) << r.err;
+  EXPECT_NE(r.err.find("not saved"), std::string::npos) << r.err;
+  EXPECT_TRUE(Summary(r).is_object()) << "the run itself still reports where it got to";
+
+  RunResult scratchRun = RunProgram("--headless --level Level_04 --frames 30 --log-level error", scratch,
+                                    "XDG_DATA_HOME=" + unusable + " ");
+  EXPECT_EQ(scratchRun.exitCode, 0) << scratchRun.err;
 }
 
 TEST_F(GameProgramTest, AScreenshotThatCouldNotBeWrittenFailsTheRun) {

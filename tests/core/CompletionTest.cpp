@@ -212,3 +212,17 @@ TEST_F(CompletionTest, KillCounterAddsEachKillToTheStoredTotal) {
   GameEvents::GameActionEvent.Send(GameState::LevelDone);  // shows and stores its own count again
   EXPECT_EQ(engine::Store::GetInt("Killed", 0), 42);
 }
+
+TEST_F(CompletionTest, AStoredKillTotalBelowZeroStartsAgainFromZero) {
+  engine::Store::SetInt("Killed", -100);
+  engine::LogCapture log;
+  engine::SceneObject* hud = engine::SceneObject::Create("Hud");
+  hud->SetActive(false);
+  auto* counter = hud->AddComponent<Components::CounterComponent>();
+  counter->counterText = engine::SceneObject::Create("Label", hud->transform())->AddComponent<engine::Text>();
+  hud->SetActive(true);
+  EXPECT_EQ(counter->counterText->GetText(), "0");
+  EXPECT_EQ(log.Count(engine::LogLevel::Warning, "\"Killed\""), 1);
+  GameEvents::HitReceive.Send(nullptr);
+  EXPECT_EQ(engine::Store::GetInt("Killed", 0), 1);
+}

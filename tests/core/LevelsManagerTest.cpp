@@ -141,13 +141,53 @@ TEST_F(LevelFlowTest, ALevelBuiltByASendDoesNotHearIt) {
   EXPECT_EQ(second->heard, (std::vector<GameState>{GameState::LevelDone}));
 }
 
-TEST_F(LevelFlowTest, MissingTemplateIsReportedAndNothingIsBuilt) {
+// A level that cannot be built is reported in one error line and skipped: the next level is
+// built and its index stored, the level count is not raised, and a restart at the stored index
+// goes on from there too.
+TEST_F(LevelFlowTest, ALevelThatCannotBeBuiltIsReportedOnceAndSkipped) {
+  struct Case {
+    const char* what;
+    const char* entry;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"missing template", "Nowhere", "(\"Nowhere\") cannot be built"},
+      {"damaged template", "Damaged", "(\"Damaged\") cannot be built"},
+      {"template without a level", "NoLevel", "has no LevelComponent"},
+      {"entry naming no level", "", "names no level"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (bool atStart : {true, false}) {
+      SCOPED_TRACE(atStart ? "stored index on it at start" : "reached by completing the level before it");
+      SetUp();
+      PrefsData::GetLevelCount = 4;
+      PrefsData::GetLevelIndex = atStart ? 1 : 0;
+      engine::LogCapture log;
+      StartGame({"A", c.entry, "B"});
+      if (!atStart) GameEvents::GameActionEvent.Send(GameState::LevelComplete);
+      EXPECT_EQ(LevelName(), "B");
+      EXPECT_EQ(PrefsData::GetLevelIndex, 2);
+      EXPECT_EQ(PrefsData::GetLevelCount, atStart ? 4 : 5) << "the skipped level is not counted";
+      int errors = 0;
+      for (const engine::LogEntry& e : log.Entries()) errors += e.level == engine::LogLevel::Error;
+      EXPECT_EQ(errors, 1);
+      EXPECT_EQ(log.Count(engine::LogLevel::Error, c.reason), 1);
+
+      // Play goes on: the sequence wraps round to A.
+      GameEvents::GameActionEvent.Send(GameState::LevelComplete);
+      EXPECT_EQ(LevelName(), "A");
+    }
+  }
+}
+
+TEST_F(LevelFlowTest, ASequenceOfLevelsThatCannotBeBuiltStopsAfterOnePass) {
+  PrefsData::IsMatureLevels = 0;
   engine::LogCapture log;
-  StartGame({"Nowhere", "A"});
+  StartGame({"Nowhere", "M1", "", "Damaged"}, {"M1"});
   EXPECT_EQ(manager->curLevel.get(), nullptr);
-  EXPECT_TRUE(log.Contains("level \"Nowhere\" could not be built"));
-  GameEvents::GameActionEvent.Send(GameState::LevelComplete);  // the sequence goes on
-  EXPECT_EQ(LevelName(), "A");
+  EXPECT_EQ(log.Count(engine::LogLevel::Error, "it is skipped"), 3);
+  EXPECT_EQ(log.Count(engine::LogLevel::Error, "no level of the sequence can be shown"), 1);
 }
 
 namespace level_flow_test {

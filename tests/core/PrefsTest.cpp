@@ -1,10 +1,13 @@
 // Saved preferences on the store, tunable defaults and the weapon data asset.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/DataSO.h"
 #include "core/PlayerPrefsHandler.h"
 #include "core/PrefsData.h"
 #include "core/PunchScriptable.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/store/Store.h"
 
@@ -60,6 +63,47 @@ TEST_F(PrefsTest, PropertiesReadTheStoreOnEveryAccess) {
   PrefsData::IsFirstLaunch = 5;
   EXPECT_EQ(PrefsData::LaunchCounter, 5);
   EXPECT_EQ(Store::GetInt("FirstLaunch", 0), 5);
+}
+
+// Stored values that are not what the game writes (another type, out of range): a readable one
+// is kept, the others are reported with their key and replaced by the nearest valid value.
+TEST_F(PrefsTest, StoredValuesOutsideTheirRangeAreReportedAndReplaced) {
+  struct Case {
+    const Helpers::IntPref& pref;
+    std::function<void(const char*)> store;
+    int read;
+    bool reported;
+  };
+  auto integer = [](int v) { return [v](const char* key) { Store::SetInt(key, v); }; };
+  auto text = [](const char* v) { return [v](const char* key) { Store::SetString(key, v); }; };
+  const Case cases[] = {
+      {PrefsData::GetLevelCount, text("224"), 224, false},
+      {PrefsData::GetLevelCount, integer(-5), 1, true},
+      {PrefsData::GetLevelCount, integer(0), 1, true},
+      {PrefsData::GetLevelCount, text("level nine"), 1, true},
+      {PrefsData::GetLevelCount, integer(300), 300, false},
+      {PrefsData::IsMusicOn, integer(7), 1, true},
+      {PrefsData::IsMusicOn, integer(-2), 0, true},
+      {PrefsData::IsSoundOn, text("1"), 1, false},
+      {PrefsData::GetCurPunchSpawningIndex, integer(-3), 0, true},
+      {PrefsData::LaunchCounter, integer(6), 6, false},
+      {PrefsData::GetLevelIndex, integer(-1), -1, false},  // wrapped from the end by the level flow
+  };
+  for (const Case& c : cases) {
+    Store::DeleteAll();
+    c.store(c.pref.key());
+    SCOPED_TRACE(std::string(c.pref.key()) + " holding \"" + Store::GetString(c.pref.key()) + "\"");
+    engine::LogCapture log;
+    EXPECT_EQ(c.pref.Get(), c.read);
+    EXPECT_EQ(c.pref.Get(), c.read);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "\"" + std::string(c.pref.key()) + "\""), c.reported ? 1 : 0);
+    if (c.reported) EXPECT_EQ(Store::GetInt(c.pref.key(), -99), c.read) << "the store holds the valid value";
+  }
+
+  // The ad switches are read as they are: 2 means not removed, so nothing is replaced.
+  Store::SetInt("RemoveAd", 2);
+  EXPECT_EQ(PrefsData::RemoveAd, 2);
+  EXPECT_FALSE(PrefsData::AreAdsRemoved);
 }
 
 TEST_F(PrefsTest, AdsRemovedByEitherKeyHoldingOne) {

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -176,40 +177,64 @@ TEST_F(StoreTest, DamageWhileOpenLosesNothing) {
     ASSERT_EQ(Store::GetString("key" + std::to_string(i)), i == 7 ? "changed" : std::string(40, 'x')) << i;
 }
 
-TEST_F(StoreTest, ReadingAsAnotherTypeGivesTheDefault) {
+// A value read as another type than it was written with is kept when it reads as that type
+// (a text "224" is 224 as a whole number); a value that does not is reported once, naming its
+// key, and the caller's default is used.
+TEST_F(StoreTest, ReadingAsAnotherTypeKeepsWhatReadsAsThatType) {
   ASSERT_TRUE(Store::Open(dir_));
   Store::SetInt("i", 42);
   Store::SetFloat("f", 2.5f);
+  Store::SetFloat("whole", 3.0f);
   Store::SetString("s", "7");
+  Store::SetString("padded", " 224 ");
+  Store::SetString("exp", "1e3");
+  Store::SetString("hex", "0x10");
+  Store::SetString("nan", "nan");
+  Store::SetString("words", "now a string");
   Store::SetInt("retyped", 1);
-  Store::SetString("retyped", "now a string");
+  Store::SetString("retyped", "-12");
+  struct Case {
+    const char* key;
+    int asInt;
+    float asFloat;
+    const char* asString;
+    bool reported;  // a warning names the key when read as a whole number
+  };
+  const Case cases[] = {
+      {"i", 42, 42.0f, "42", false},          {"f", 3, 2.5f, "2.5", true},
+      {"whole", 3, 3.0f, "3", false},         {"s", 7, 7.0f, "7", false},
+      {"padded", 224, 224.0f, " 224 ", false}, {"exp", 1000, 1000.0f, "1e3", false},
+      {"hex", -1, -1.0f, "0x10", true},        {"nan", -1, -1.0f, "nan", true},
+      {"words", -1, -1.0f, "now a string", true}, {"retyped", -12, -12.0f, "-12", false},
+  };
   for (bool reopened : {false, true}) {
     SCOPED_TRACE(reopened ? "after reopening" : "in memory");
-    EXPECT_EQ(Store::GetInt("i", -1), 42);
-    EXPECT_EQ(Store::GetFloat("i", -1.5f), -1.5f);
-    EXPECT_EQ(Store::GetString("i", "def"), "def");
-    EXPECT_EQ(Store::GetFloat("f", 0), 2.5f);
-    EXPECT_EQ(Store::GetInt("f", -1), -1);
-    EXPECT_EQ(Store::GetString("f", "def"), "def");
-    EXPECT_EQ(Store::GetString("s", "def"), "7");
-    EXPECT_EQ(Store::GetInt("s", -1), -1);
-    EXPECT_EQ(Store::GetFloat("s", -1), -1);
-    EXPECT_EQ(Store::GetInt("retyped", -1), -1);
-    EXPECT_EQ(Store::GetString("retyped"), "now a string");
-    for (const char* k : {"i", "f", "s", "retyped"}) EXPECT_TRUE(Store::HasKey(k)) << k;
+    for (const Case& c : cases) {
+      LogCapture log;
+      EXPECT_EQ(Store::GetInt(c.key, -1), c.asInt) << c.key;
+      EXPECT_EQ(Store::GetInt(c.key, -1), c.asInt) << c.key;
+      EXPECT_EQ(Store::GetFloat(c.key, -1.0f), c.asFloat) << c.key;
+      EXPECT_EQ(Store::GetString(c.key, "def"), c.asString) << c.key;
+      const std::string quoted = "\"" + std::string(c.key) + "\"";
+      EXPECT_EQ(log.Count(LogLevel::Warning, quoted), c.reported ? 1 : 0) << c.key << ": reported once, on the first read";
+      EXPECT_TRUE(Store::HasKey(c.key)) << c.key << ": a read never drops a value";
+    }
     EXPECT_FALSE(Store::HasKey("never written"));
     EXPECT_EQ(Store::GetInt("never written", 9), 9);
     Reopen();
   }
 }
 
-// Rows changed behind the game's back (a hand edit, another tool) that cannot be read as their
-// type give the default with one warning naming the key, instead of a silently different value.
-TEST_F(StoreTest, UnreadableStoredValuesAreReportedAndGiveTheDefault) {
+// Rows changed behind the game's back (a hand edit, another tool): a value that reads as its
+// type is kept, whatever the row's type column says; one beyond the whole-number range is
+// reported with its key and read as the nearest whole number; one that cannot be read at all
+// is reported and gives the default.
+TEST_F(StoreTest, HandEditedRowsKeepWhatCanBeRead) {
   ASSERT_TRUE(Store::Open(dir_));
-  for (const char* k : {"text", "big", "wraps", "fine", "floatText", "longText"}) Store::SetInt(k, 1);
+  for (const char* k : {"text", "big", "wraps", "low", "fine", "numberText", "floatText", "longText"}) Store::SetInt(k, 1);
   Store::SetFloat("floatText", 1.0f);
   Store::SetString("longText", "x");
+  Store::SetString("typedString", "x");
   Store::Close();
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(file().c_str(), &db), SQLITE_OK);
@@ -217,6 +242,9 @@ TEST_F(StoreTest, UnreadableStoredValuesAreReportedAndGiveTheDefault) {
   const std::string sql = "UPDATE kv SET value = 'abc' WHERE key = 'text';"
                           "UPDATE kv SET value = " + big + " WHERE key = 'big';"
                           "UPDATE kv SET value = " + wraps + " WHERE key = 'wraps';"
+                          "UPDATE kv SET value = -" + big + " WHERE key = 'low';"
+                          "UPDATE kv SET value = '224' WHERE key = 'numberText';"
+                          "UPDATE kv SET value = '224' WHERE key = 'typedString';"
                           "UPDATE kv SET value = 'x1' WHERE key = 'floatText';"
                           "UPDATE kv SET value = zeroblob(" + std::to_string(Store::kMaxStringBytes + 1) +
                           ") WHERE key = 'longText';";
@@ -226,18 +254,61 @@ TEST_F(StoreTest, UnreadableStoredValuesAreReportedAndGiveTheDefault) {
   LogCapture log;
   ASSERT_TRUE(Store::Open(dir_));
   EXPECT_EQ(Store::GetInt("text", 7), 7);
-  EXPECT_EQ(Store::GetInt("big", 7), 7);
-  EXPECT_EQ(Store::GetInt("wraps", 7), 7);
+  EXPECT_EQ(Store::GetInt("big", 7), 2147483647);
+  EXPECT_EQ(Store::GetInt("wraps", 7), 2147483647);
+  EXPECT_EQ(Store::GetInt("low", 7), -2147483647 - 1);
   EXPECT_EQ(Store::GetInt("fine", 7), 1);
+  EXPECT_EQ(Store::GetInt("numberText", 7), 224);
+  EXPECT_EQ(Store::GetInt("typedString", 7), 224);
   EXPECT_EQ(Store::GetFloat("floatText", 7), 7);
   EXPECT_EQ(Store::GetString("longText", "d"), "d");
-  for (const char* k : {"\"text\"", "\"big\"", "\"wraps\"", "\"floatText\"", "\"longText\""})
+  for (const char* k : {"\"text\"", "\"big\"", "\"wraps\"", "\"low\"", "\"floatText\"", "\"longText\""})
     EXPECT_EQ(log.Count(LogLevel::Warning, k), 1) << k;
-  EXPECT_EQ(log.Count(LogLevel::Warning, "\"fine\""), 0);
+  for (const char* k : {"\"fine\"", "\"numberText\"", "\"typedString\""}) EXPECT_EQ(log.Count(LogLevel::Warning, k), 0) << k;
 
   Store::SetString("huge", std::string(Store::kMaxStringBytes + 1, 'x'));
   EXPECT_FALSE(Store::HasKey("huge"));
   EXPECT_EQ(log.Count(LogLevel::Error, "\"huge\""), 1);
+}
+
+// A read with a valid range: a value outside it, or one that cannot be read, is reported with
+// its key and replaced in the store by the nearest valid value (the default when there is no
+// nearest); a valid or missing value is left as it is.
+TEST_F(StoreTest, ARangedReadReplacesAValueOutsideItsRange) {
+  struct Case {
+    const char* what;
+    std::function<void()> store;  // empty: nothing stored
+    int def, least, most;
+    int read;
+    bool reported;
+  };
+  const Case cases[] = {
+      {"below", [] { Store::SetInt("k", -5); }, 1, 1, 1000, 1, true},
+      {"zero for a count from 1", [] { Store::SetInt("k", 0); }, 1, 1, 1000, 1, true},
+      {"above", [] { Store::SetInt("k", 7); }, 0, 0, 1, 1, true},
+      {"inside", [] { Store::SetInt("k", 1); }, 0, 0, 1, 1, false},
+      {"text inside", [] { Store::SetString("k", "224"); }, 1, 1, 1000, 224, false},
+      {"text above", [] { Store::SetString("k", "5000"); }, 1, 1, 1000, 1000, true},
+      {"unreadable", [] { Store::SetString("k", "abc"); }, 3, 1, 1000, 3, true},
+      {"missing", {}, 3, 1, 1000, 3, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Store::DeleteAll();
+    if (c.store) c.store();
+    const bool had = Store::HasKey("k");
+    const std::string before = Store::GetString("k", "");
+    LogCapture log;
+    EXPECT_EQ(Store::GetInt("k", c.def, c.least, c.most), c.read);
+    EXPECT_EQ(Store::GetInt("k", c.def, c.least, c.most), c.read);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "\"k\""), c.reported ? 1 : 0);
+    EXPECT_EQ(Store::HasKey("k"), had) << "a missing key is not written";
+    if (c.reported) {
+      EXPECT_EQ(Store::GetInt("k", -99), c.read) << "replaced in the store";
+    } else {
+      EXPECT_EQ(Store::GetString("k", ""), before) << "left as it was";
+    }
+  }
 }
 
 // Keys and values that would break string-built SQL are stored as they are.
