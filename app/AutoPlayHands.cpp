@@ -44,6 +44,16 @@ bool IsUnder(const engine::SceneObject* o, const engine::SceneObject* root) {
   return false;
 }
 
+// Whether a collider is one of `root`'s own: a body part of the character (not, say, the
+// shattered pieces of another that were parented under it), or any collider of a figure.
+bool Owns(const engine::SceneObject* root, const engine::Collider* c) {
+  if (!c || !IsUnder(c->sceneObject(), root)) return false;
+  const auto* profile = root->GetComponent<AlienProfile>();
+  if (!profile) return true;
+  const auto* part = c->sceneObject()->GetComponent<ReceiverRagdoll>();
+  return part && part->alienProfile.get() == profile;
+}
+
 // Points on a collider a finger may aim at, in world space: its middle, and with `spread` a
 // few more across it (a figure half hidden behind something still shows an edge).
 std::vector<engine::Vec3> PointsOn(const engine::Collider* c, bool spread) {
@@ -80,7 +90,7 @@ bool ScreenSpot(engine::Camera* cam, engine::SceneObject* root, engine::Vec2& ou
   const bool figure = root->GetComponent<AlienProfile>() == nullptr;
   std::vector<engine::Vec2> seen;
   for (engine::Collider* c : root->GetComponentsInChildren<engine::Collider>()) {
-    if (!c->enabled() || c->isTrigger || c->sceneObject()->layer() == kAimLayer) continue;
+    if (!c->enabled() || c->isTrigger || c->sceneObject()->layer() == kAimLayer || !Owns(root, c)) continue;
     for (const engine::Vec3& w : PointsOn(c, figure)) {
       engine::Vec3 s = cam->WorldToScreenPoint(w);
       if (s.z <= cam->nearClipPlane) continue;
@@ -89,7 +99,7 @@ bool ScreenSpot(engine::Camera* cam, engine::SceneObject* root, engine::Vec2& ou
       engine::Vec2 p{s.x, s.y};
       engine::RaycastHit hit;
       if (!engine::Physics::Raycast(cam->ScreenPointToRay(p), ControllerBase::RayLength, kBeamLayers, hit)) continue;
-      if (!hit.collider || !IsUnder(hit.collider->sceneObject(), root)) continue;
+      if (!Owns(root, hit.collider.get())) continue;
       if (engine::SceneObject* ui = engine::EventSystem::Get().Raycast(p))
         if (!ui->GetComponent<Components::InputHandling>()) continue;
       seen.push_back(p);

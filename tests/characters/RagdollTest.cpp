@@ -368,8 +368,11 @@ TEST_F(RagdollTest, StandingCharactersTurnTheirHeadsTowardsOneThatWentDown) {
   EXPECT_FALSE(stoic->isLooking());
   EXPECT_FALSE(watcher->animator->enabled());
   EXPECT_TRUE(stoic->animator->enabled());
-  Seconds(0.3f);
-  Vec3 toVictim = (victim->lookTarget->position() - head->position()).Normalized();
+  // the head turns, from 0.1 s on, towards where the falling victim is then
+  Seconds(0.1f);
+  const Vec3 lookedAt = victim->lookTarget->position();
+  Seconds(0.2f);
+  Vec3 toVictim = (lookedAt - head->position()).Normalized();
   EXPECT_GT(Vec3::Dot(head->forward(), toVictim), 0.9f) << "the head faces the one that went down";
   Seconds(0.6f);
   EXPECT_FALSE(watcher->isLooking());

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "damage/Capabilities.h"
+#include "damage/PartRelay.h"
 #include "engine/core/ProjectSettings.h"
 
 #include "engine/core/Clone.h"
@@ -426,6 +427,16 @@ const char* Takes(Reach r) {
 
 bool Has(const Component* c, Reach r) {
   using namespace Torvik::Smackaroo::Scripts::Interfaces;
+  // a piece that passes what reaches it on to a body part takes what that part takes
+  if (auto* relay = dynamic_cast<const Torvik::Smackaroo::Scripts::Components::PartRelay*>(c)) {
+    const SceneObject* part = relay->part.get();
+    if (!part) return false;
+    for (size_t i = 0; i < part->componentCount(); ++i)
+      if (part->componentAt(i) != c && !dynamic_cast<const Torvik::Smackaroo::Scripts::Components::PartRelay*>(part->componentAt(i)) &&
+          Has(part->componentAt(i), r))
+        return true;
+    return false;
+  }
   switch (r) {
     case Reach::Strike: return dynamic_cast<const IHitAble*>(c) != nullptr;
     case Reach::Seize: return dynamic_cast<const IAttachable*>(c) != nullptr;
