@@ -660,7 +660,9 @@ def name_bubble():
         "name": "NameBubble", "id": "bubble", "layer": "Props",
         "components": [
             {"class": "RigidBody", "id": "bubble_rb", "fields": {"mass": 0.4, "isKinematic": True, "angularDrag": 0.4}},
-            {"class": "BoxCollider", "fields": {"size": [1.1, 0.42, 0.14]}},
+            # inside the balloon's oval (the largest box it holds): no corner stands out past what
+            # shows, where it would take presses meant for the characters behind
+            {"class": "BoxCollider", "fields": {"size": [0.82, 0.31, 0.12]}},
             {"class": "DamageReceiverForNameLabel", "id": "bubble_damage", "fields": {"pushForce": 2}},
             {"class": "BubbleProfile", "fields": {"bubbleText": ref("front_text"), "backBubbleText": ref("back_text"),
                                                   "bubbleRigidbody": ref("bubble_rb"), "damager": ref("bubble_damage")}},

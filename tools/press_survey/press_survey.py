@@ -2,7 +2,7 @@
 """Presses the punch on every point of every level where a standing character shows, and says
 which presses did not take that character down.
 
-    tools/press_survey/press_survey.py [--game build/app/smackaroo] [--jobs 4] [--json FILE] [LEVEL...]
+    tools/press_survey/press_survey.py [--game build/app/smackaroo] [--jobs 4] [--json FILE] [--name N] [LEVEL...]
 
 Each level (default: the whole sequence, Resources/LevelSequenceData0.json) runs headless as
 `smackaroo --level L --weapon Simple --press-survey`: the game finds the points 16 px apart
@@ -18,6 +18,7 @@ import argparse
 import concurrent.futures
 import json
 import os
+import sqlite3
 import subprocess
 import sys
 import tempfile
@@ -25,8 +26,14 @@ import tempfile
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
 
 
-def survey(game, level):
+def survey(game, level, name=None):
     with tempfile.TemporaryDirectory() as data:
+        if name:  # the stored target name: a character carries it in a bubble
+            db = sqlite3.connect(os.path.join(data, "store.db"))
+            db.execute("CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value)")
+            db.execute("INSERT INTO kv VALUES ('PunchingName', 'string', ?)", (name,))
+            db.commit()
+            db.close()
         cmd = [game, "--headless", "--level", level, "--weapon", "Simple", "--press-survey", "--data-dir", data,
                "--seed", "1", "--log-level", "error"]
         out = subprocess.run(cmd, capture_output=True, text=True).stdout
@@ -41,6 +48,7 @@ def main():
     ap.add_argument("--game", default=os.path.join(ROOT, "build", "app", "smackaroo"))
     ap.add_argument("--jobs", type=int, default=4)
     ap.add_argument("--json", help="also write every press to this file (JSON lines)")
+    ap.add_argument("--name", help="store this target name first, so a character carries the name bubble")
     ap.add_argument("levels", nargs="*")
     args = ap.parse_args()
     levels = args.levels
@@ -48,7 +56,7 @@ def main():
         with open(os.path.join(ROOT, "assets", "Resources", "LevelSequenceData0.json")) as f:
             levels = list(dict.fromkeys(json.load(f)["levelSequenceData"]))
     with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
-        results = list(pool.map(lambda l: survey(args.game, l), levels))
+        results = list(pool.map(lambda l: survey(args.game, l, args.name), levels))
     total = counted = waiting = missing = 0
     failed = []
     dump = open(args.json, "w") if args.json else None
