@@ -2,13 +2,10 @@
 // The automatic player's way with the freezer and the acid hand (part of --autoplay).
 //
 // With a hand equipped it presses on a standing character and, keeping the finger down, sweeps
-// the beam over every standing character and prop it can see, left to right, resting a moment
-// on each, then lifts. The acid hand then waits for the dissolves. With the freezer, once a
-// frozen character shows, it chooses the punching arm (as a person would in the weapon choice),
-// punches each frozen character to shatter it and chooses the freezer again; a frozen character
-// that three punches did not reach gets the freezer's beam again instead (a second freeze
-// shatters too). Figures that a hand cannot take down (placeholders) are punched the same way,
-// aimed at whatever part of them shows.
+// the beam over every standing character, placeholder figure and prop it can see, left to
+// right, resting a moment on each, then lifts. The acid hand then waits for the dissolves; the
+// freezer's next sweep shatters what the last one froze (a frozen character the beam comes back
+// to breaks). The hand in play is the hand that finishes the level: it never changes weapon.
 //
 // The main automatic player calls Frame() first on every frame; while it returns true the
 // frame is the hands' and the main player does nothing else.
@@ -37,10 +34,8 @@ class AutoPlayHands {
  public:
   // Plays one frame; false when no hand is in play (the main player goes on).
   static bool Frame(const HandsFrame& f);
-  // Forgets what it was doing (a new level). With keepWeaponChoice a shattering round cut short
-  // by the level's end still chooses the hand again on the next level; a reset world passes
-  // false.
-  static void Reset(bool keepWeaponChoice = true);
+  // Forgets what it was doing (a new level, a reset world), lifting a finger still down.
+  static void Reset();
 };
 
 }  // namespace smackaroo

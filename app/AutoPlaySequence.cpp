@@ -39,6 +39,8 @@ struct Sequence {
   int finished = 0;
   std::vector<std::string> notFinished;
   std::map<std::string, int> kills;  // by weapon
+  int equipped = -1;   // the weapon this level is played with (PunchType), -1 before the first
+  int otherKills = 0;  // take-downs while another weapon than the level's was in hand
   int changes = 0;
   int lastEquipped = -1;  // what this player last equipped (the hand may be empty mid-change)
 };
@@ -59,9 +61,12 @@ Systems::Controllers::ControllerBase* Active() {
 }
 
 struct KillListener {
+  // A take-down counts for the weapon in hand when it happens.
   void OnKill(engine::Transform*) {
+    Sequence& s = S();
     auto* c = Active();
-    ++S().kills[c ? NameOf(c->GetControllerType()) : "none"];
+    ++s.kills[c ? NameOf(c->GetControllerType()) : "none"];
+    if (s.equipped >= 0 && (!c || static_cast<int>(c->GetControllerType()) != s.equipped)) ++s.otherKills;
   }
 };
 KillListener& Listener() {
@@ -109,6 +114,8 @@ void AutoPlaySequence::LevelShown(const std::string& levelName) {
   s.timedOut = false;
   s.counted = false;
   const int round = s.round[levelName]++;
+  // The weapon in hand as the level is shown (a weapon rotation has just equipped its pick).
+  if (auto* c = Active()) s.equipped = static_cast<int>(c->GetControllerType());
   if (!s.follow || levelName.empty()) return;
   Load();
   auto it = s.weapons.find(levelName);
@@ -124,6 +131,7 @@ void AutoPlaySequence::LevelShown(const std::string& levelName) {
   auto* c = Active();
   if (c ? c->GetControllerType() == type : s.lastEquipped == static_cast<int>(type)) return;
   s.lastEquipped = static_cast<int>(type);
+  s.equipped = static_cast<int>(type);
   ++s.changes;
   engine::Log::Info("AutoPlayer: " + levelName + ": equips " + pick + " (level " +
                     std::to_string(static_cast<int>(Helpers::PrefsData::GetLevelCount)) + ")");
@@ -162,7 +170,8 @@ void AutoPlaySequence::Finish() {
   engine::Log::Info("AutoPlayer: sequence: " + std::to_string(s.finished) + " levels finished, " +
                     std::to_string(s.notFinished.size()) + " not finished" + (missed.empty() ? "" : ":" + missed) +
                     "; " + std::to_string(s.changes) + " weapon changes; kills " + std::to_string(total) +
-                    " by weapon: " + (kills.empty() ? "none" : kills));
+                    " by weapon: " + (kills.empty() ? "none" : kills) + "; " + std::to_string(s.otherKills) +
+                    " by a weapon other than the level's own");
   if (s.listening) Managers::GameEvents::HitReceive.Remove(&Listener(), &KillListener::OnKill);
   s.listening = false;
 }

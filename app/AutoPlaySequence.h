@@ -3,7 +3,9 @@
 // at each new level it equips the weapon the level is made for (Resources/LevelWeapons.json,
 // written by the level author) once that weapon has unlocked at the current level count; on a
 // level made for several weapons it takes the next unlocked one each time round the sequence.
-// It counts the characters each weapon takes down, reports by name a level it could not finish
+// It counts the characters each weapon takes down (the weapon in hand at each take-down), and
+// those taken down while another weapon than the one the level was shown with was in hand;
+// it reports by name a level it could not finish
 // in 60 s of game time with who is still standing (and then moves on), and logs a summary at
 // the end of the run.
 #include <functional>

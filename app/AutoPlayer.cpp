@@ -400,7 +400,7 @@ void AutoPlayer::Enable(const Settings& settings) {
     AutoPlayer::Settings keep = q.settings;
     bool on = q.enabled;
     q = Player{};
-    AutoPlayHands::Reset(false);
+    AutoPlayHands::Reset();
     AutoPlaySequence::Reset();
     AutoPlayMenus::Reset();
     q.settings = keep;

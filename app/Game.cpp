@@ -15,6 +15,7 @@
 #include "app/AutoPlayer.h"
 #include "app/FrameStats.h"
 #include "app/HitTrace.h"
+#include "app/PressSurvey.h"
 #include "app/Services.h"
 #include "engine/core/Application.h"
 #include "weapons/StartingWeapon.h"
@@ -218,6 +219,11 @@ int RunGame(const Options& options) {
   }
   if (options.testKills) TestKills::Enable();
   if (options.stats) FrameStats::Enable(options.headless);
+  if (options.pressSurvey) {
+    PressSurvey::Settings survey;
+    survey.level = options.level;
+    PressSurvey::Enable(platform.get(), survey);
+  }
   if (options.hitTrace || options.stallAtReleaseMs > 0)
     HitTrace::Enable(platform.get(), static_cast<float>(options.stallAtReleaseMs / 1000.0));
   SkinSelection::Enable();

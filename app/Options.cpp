@@ -112,6 +112,10 @@ ParseResult ParseOptions(int argc, char** argv, Options& o, int& exitCode) {
   app.add_flag("--hit-trace", o.hitTrace,
                "Test hook: print each release, the first body part the glove touches, the kill and the "
                "part's first movement (JSON lines), and the screen points of all body parts at frame 45");
+  app.add_flag("--press-survey", o.pressSurvey,
+               "Test hook (with --level and --weapon Simple): press the punch on every point 16 px apart where a "
+               "standing character's body shows, each on a fresh build of the level, and print whether each press "
+               "took that character down (JSON lines); the run then ends");
   std::string stallText;
   auto* stall = app.add_option("--stall-at-release", stallText,
                                "Test hook: make the frame after each release MS milliseconds longer, as a device stall "
@@ -216,6 +220,8 @@ ParseResult ParseOptions(int argc, char** argv, Options& o, int& exitCode) {
     if (!o.autoplay) return usageError("--autoplay-weapons needs --autoplay");
   }
   if (appSwitch->count() && !o.autoplay) return usageError("--app-switch-every needs --autoplay");
+  if (o.pressSurvey && o.level.empty()) return usageError("--press-survey needs --level");
+  if (o.pressSurvey && o.autoplay) return usageError("give --press-survey or --autoplay, not both");
   if (!o.journal && (service->count() || call->count() || name->count() || json->count()))
     return usageError("--service, --call, --name and --json go with --journal");
   if (frames->count()) {

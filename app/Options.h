@@ -26,6 +26,7 @@ struct Options {
   bool autoplay = false;
   int appSwitchEvery = 0;  // --app-switch-every: levels done between trips to the background (0: none)
   bool hitTrace = false;  // --hit-trace: report presses, touches and kills as JSON lines
+  bool pressSurvey = false;  // --press-survey: press every body point of the level's characters (JSON lines)
   double stallAtReleaseMs = 0;  // --stall-at-release: the frame after a release is this much longer
   std::vector<int> autoplayWeapons;  // --autoplay-weapons: PunchTypes to change to level by level
   std::string record, replay, screenshot;

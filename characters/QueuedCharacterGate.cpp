@@ -24,16 +24,21 @@ void QueuedCharacterGate::OnDisabled() { EventManager::OnMiniEvent.Remove(this, 
 
 void QueuedCharacterGate::Close() {
   _isOpen = false;
-  _closed.clear();
+  // Colliders this gate switched off before (it was enabled, closed, and switched off again)
+  // are still its own to open: they are off now, so the sweep below would not find them.
+  std::vector<engine::Ref<engine::Collider>> held;
+  for (const auto& ref : _closed)
+    if (engine::Collider* c = ref.get(); c && !c->enabled()) held.push_back(ref);
+  _closed = std::move(held);
   Pooling::CharacterSpawn* spawn = _spawn.get();
   engine::SceneObject* character = spawn ? spawn->Spawned.get() : nullptr;
   if (!character) {
-    _isOpen = true;
+    Open();
     return;
   }
   _openOn = enableOnMiniEventId;
   if (_openOn < 0 && !ListenerIdIn(character, _openOn)) {
-    _isOpen = true;
+    Open();
     return;
   }
   const int ragdoll = Helpers::SceneServices::Layer("Ragdoll");
@@ -42,6 +47,7 @@ void QueuedCharacterGate::Close() {
       c->SetEnabled(false);
       _closed.emplace_back(c);
     }
+  ShowWaiting(true);
 }
 
 void QueuedCharacterGate::OnMiniEvent(int id) {
@@ -53,6 +59,11 @@ void QueuedCharacterGate::Open() {
   for (const auto& ref : _closed)
     if (engine::Collider* c = ref.get()) c->SetEnabled(true);
   _closed.clear();
+  ShowWaiting(false);
+}
+
+void QueuedCharacterGate::ShowWaiting(bool closed) {
+  if (engine::SceneObject* sign = waitingSign.get()) sign->SetActive(closed);
 }
 
 bool QueuedCharacterGate::ListenerIdIn(engine::SceneObject* character, int& id) {
@@ -68,6 +79,7 @@ using Torvik::Smackaroo::Scripts::Components::QueuedCharacterGate;
 
 SMK_REGISTER(QueuedCharacterGate, "Torvik.Smackaroo.Scripts.Components.QueuedCharacterGate") {
   SMK_FIELD(enableOnMiniEventId);
+  SMK_FIELD(waitingSign);
   SMK_METHOD(Close);
   SMK_METHOD(Open);
   SMK_METHOD(OnMiniEvent);

@@ -1,8 +1,12 @@
 #include "core/PunchController.h"
 
+#include <algorithm>
+
 #include "core/AudioManager.h"
 #include "core/GameEvents.h"
 #include "engine/core/Random.h"
+#include "engine/platform/Input.h"
+#include "engine/physics/Physics.h"
 #include "engine/tweens/Tweens.h"
 
 namespace Torvik::Smackaroo::Scripts::Systems::Controllers {
@@ -45,6 +49,7 @@ void PunchController::HoldInput() {
   _disarmIn = -1;
   if (engine::Transform* marker = target.get()) marker->sceneObject()->SetActive(true);
   _hitDuringHold = false;
+  _aimed = false;
   IsMouseDown = true;
 }
 
@@ -62,6 +67,12 @@ void PunchController::HandleTheAimTarget() {
   if (!mainCam) return;
   RaycastForAiming(DefaultBannerHeight);
   if (CastHittingRay()) _hitDuringHold = true;
+  // where the finger points now, as the aiming ray sees it (RaycastForAiming keeps no word of a miss)
+  engine::Vec3 screen = engine::Input::mousePosition();
+  screen.y = std::max(screen.y, DefaultBannerHeight);
+  engine::RaycastHit aimed;
+  _aimed = CastToPart(mainCam->ScreenPointToRay(screen), RayLength, static_cast<uint32_t>(aimingLayer), aimed);
+  if (_aimed) _aimedPoint = aimed.point;
 }
 
 void PunchController::ReleaseInput() {
@@ -74,6 +85,7 @@ void PunchController::ReleaseInput() {
   engine::Transform* arm = playerArm.get();
   float distance = MissReach;
   if (arm && _hitDuringHold) distance = (HittingData.point - arm->position()).Length();
+  if (arm && _aimed) distance = std::max(distance, (_aimedPoint - arm->position()).Length());
 
   GameEvents::PunchHitEvent.Send();
 

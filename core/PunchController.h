@@ -19,7 +19,10 @@
 // The damage itself is dealt by the Damage component on damageCol when it touches something.
 //
 // When the hitting ray met nothing during the hold there is no distance to punch to: the arm
-// then reaches MissReach units.
+// then reaches MissReach units. The arm starts below the eye, so its ray can meet the top of
+// something in front of what the finger pressed on (a bench, a wall, a body standing before
+// it); the arm then reaches on to the point the aiming ray met at the release, through what
+// stood in its way, so a press on what shows always reaches it.
 #include "core/ControllerBase.h"
 #include "engine/tweens/AnimationCurve.h"
 
@@ -53,6 +56,8 @@ class PunchController : public ControllerBase {
 
  private:
   bool _hitDuringHold = false;
+  bool _aimed = false;     // the aiming ray met something on the last frame of the hold
+  engine::Vec3 _aimedPoint;
   // After an extension: 1 until a physics step has run, 0 until the frame step that switches
   // the collider off, -1 when nothing is due.
   int _disarmIn = -1;

@@ -3,6 +3,7 @@
 #include "damage/BarrelProfile.h"
 #include "damage/GlassProfile.h"
 #include "damage/IceProfile.h"
+#include "damage/PartRelay.h"
 #include "engine/core/Clone.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/core/Transform.h"
@@ -60,6 +61,8 @@ void BarrelProfile::Explode() {
     engine::Collider* col = ref.get();
     if (!col || !col->isActiveAndEnabled()) continue;
     engine::SceneObject* node = col->sceneObject();
+    // a piece that passes hits on to its body part: the blast reaches that part by its own collider
+    if (node->GetComponent<Components::PartRelay>()) continue;
     engine::Ref<engine::Object> nodeAlive(node);
     engine::Vec3 direction = node->transform()->position() - centre;
     direction = direction.Length() < kShortestDirection ? engine::Vec3{} : direction.Normalized();

@@ -38,6 +38,18 @@ void DamageReceiverRagDoll::Hit(engine::Vec3 direction) {
   if (auto* action = sceneObject()->GetComponent<Interfaces::IAction>()) action->DoAction();
 }
 
+engine::RigidBody* DamageReceiverRagDoll::Attach() {
+  Hit(kPull);
+  return nullptr;
+}
+
+engine::SceneObject* DamageReceiverRagDoll::Freeze() {
+  Hit(kTopple);
+  return nullptr;
+}
+
+void DamageReceiverRagDoll::ApplyAcid() { Hit(kTopple); }
+
 void DamageReceiverRagDoll::OnContactBegin(const engine::Collision& collision) {
   engine::SceneObject* other = collision.sceneObject;
   if (other && other->CompareTag("Puppet")) Hit(other->transform()->forward());

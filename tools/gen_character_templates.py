@@ -33,7 +33,8 @@ write = json_writer(RES)
 # Body parts of the standing figure: name, parent, local position of the joint (the part's
 # origin), mass, collider, mesh pieces and joint limits (twist about x, swing about y, about z).
 # At elbows and knees both limbs' capsules end in a cap centred on the joint, so the joint stays
-# closed at any bend.
+# closed at any bend. A lower arm's capsule runs on over its hand, so a press on the hand
+# reaches the arm.
 # Limbs hang along -y from their joint. Positive twist about x turns a hanging limb backwards.
 PARTS = [
     # name, parent, pos, mass, collider, meshes, joint (low, high, swing1, swing2)
@@ -50,14 +51,14 @@ PARTS = [
      {"kind": "CapsuleCollider", "center": [0, -0.14, 0], "radius": 0.055, "height": 0.3, "direction": 1},
      [("Capsule", [0, -0.1625, 0], [0, 0, 0], [0.11, 0.1725, 0.11], "Shirt")], (-110, 40, 30, 70)),
     ("LowerArm_L", "UpperArm_L", [0, -0.28, 0], 0.8,
-     {"kind": "CapsuleCollider", "center": [0, -0.15, 0], "radius": 0.05, "height": 0.32, "direction": 1},
+     {"kind": "CapsuleCollider", "center": [0, -0.17, 0], "radius": 0.055, "height": 0.36, "direction": 1},
      [("Capsule", [0, -0.11, 0], [0, 0, 0], [0.1, 0.16, 0.1], "Skin"),
       ("Sphere", [0, -0.29, 0], [0, 0, 0], [0.11, 0.11, 0.11], "Skin")], (-130, 0, 5, 5)),
     ("UpperArm_R", "Spine", [0.22, 0.36, 0], 1.0,
      {"kind": "CapsuleCollider", "center": [0, -0.14, 0], "radius": 0.055, "height": 0.3, "direction": 1},
      [("Capsule", [0, -0.1625, 0], [0, 0, 0], [0.11, 0.1725, 0.11], "Shirt")], (-110, 40, 30, 70)),
     ("LowerArm_R", "UpperArm_R", [0, -0.28, 0], 0.8,
-     {"kind": "CapsuleCollider", "center": [0, -0.15, 0], "radius": 0.05, "height": 0.32, "direction": 1},
+     {"kind": "CapsuleCollider", "center": [0, -0.17, 0], "radius": 0.055, "height": 0.36, "direction": 1},
      [("Capsule", [0, -0.11, 0], [0, 0, 0], [0.1, 0.16, 0.1], "Skin"),
       ("Sphere", [0, -0.29, 0], [0, 0, 0], [0.11, 0.11, 0.11], "Skin")], (-130, 0, 5, 5)),
     ("UpperLeg_L", "Hips", [-0.1, -0.05, 0], 2.0,
@@ -236,12 +237,25 @@ def head_extras():
         return scene.visual(name, "Meshes/" + shape, pos, scale, mat(colour), rot)
 
     # Each segment's first child is the next one: that is the chain the bone-chain animator walks.
+    # Each piece carries a collider of its own size on the head's layer, swaying with the chain,
+    # and passes whatever reaches it on to the head: a press on the antenna is a press on the head.
+    def solid(piece, kind, **fields):
+        piece["layer"] = "Ragdoll"
+        piece.setdefault("components", []).extend([
+            {"class": kind, "fields": fields},
+            {"class": "PartRelay", "fields": {"part": ref(part_id("Head"))}},
+        ])
+        return piece
+
     seg3 = {"name": "AntennaTip", "transform": {"localPosition": [0, 0.07, 0]},
-            "children": [ball("TipBall", [0, 0.02, 0], [0.06, 0.06, 0.06], "Shirt")]}
+            "children": [solid(ball("TipBall", [0, 0.02, 0], [0.06, 0.06, 0.06], "Shirt"), "SphereCollider",
+                               center=[0, 0, 0], radius=0.5)]}
     seg2 = {"name": "Antenna2", "transform": {"localPosition": [0, 0.07, 0]},
-            "children": [seg3, ball("Stalk", [0, 0.035, 0], [0.02, 0.035, 0.02], "Skin", shape="Capsule")]}
+            "children": [seg3, solid(ball("Stalk", [0, 0.035, 0], [0.02, 0.035, 0.02], "Skin", shape="Capsule"),
+                                     "CapsuleCollider", center=[0, 0, 0], radius=0.5, height=2, direction=1)]}
     seg1 = {"name": "Antenna1", "transform": {"localPosition": [0, 0.0, 0]},
-            "children": [seg2, ball("Stalk", [0, 0.035, 0], [0.02, 0.035, 0.02], "Skin", shape="Capsule")]}
+            "children": [seg2, solid(ball("Stalk", [0, 0.035, 0], [0.02, 0.035, 0.02], "Skin", shape="Capsule"),
+                                     "CapsuleCollider", center=[0, 0, 0], radius=0.5, height=2, direction=1)]}
     antenna = {"name": "Antenna", "transform": {"localPosition": [0, 0.27, 0], "localEulerAngles": [-10, 0, 0]},
                "components": [{"class": "BoneChainAnimator",
                                "fields": {"amplitude": 10, "frequency": 0.7, "phaseLag": 0.8}}],
@@ -646,7 +660,9 @@ def name_bubble():
         "name": "NameBubble", "id": "bubble", "layer": "Props",
         "components": [
             {"class": "RigidBody", "id": "bubble_rb", "fields": {"mass": 0.4, "isKinematic": True, "angularDrag": 0.4}},
-            {"class": "BoxCollider", "fields": {"size": [1.1, 0.42, 0.14]}},
+            # inside the balloon's oval (the largest box it holds): no corner stands out past what
+            # shows, where it would take presses meant for the characters behind
+            {"class": "BoxCollider", "fields": {"size": [0.82, 0.31, 0.12]}},
             {"class": "DamageReceiverForNameLabel", "id": "bubble_damage", "fields": {"pushForce": 2}},
             {"class": "BubbleProfile", "fields": {"bubbleText": ref("front_text"), "backBubbleText": ref("back_text"),
                                                   "bubbleRigidbody": ref("bubble_rb"), "damager": ref("bubble_damage")}},

@@ -1,5 +1,6 @@
 // The automatic player with the freezer and the acid hand: started at the levels made for the
-// hands, each hand completes them (the freezer by freezing and then punching the frozen).
+// hands, each hand completes them (the freezer by freezing and then freezing the frozen again,
+// which shatters them), and it plays the whole sequence with the hand alone.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -8,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -72,8 +74,8 @@ TEST(AutoPlayHands, EachHandPlaysThroughTheWholeSequence) {
   for (const char* hand : {"Freezer", "AcidHand"}) {
     SCOPED_TRACE(hand);
     const fs::path data = scratch / hand, out = scratch / "stdout.txt", err = scratch / "stderr.txt";
-    // Every level of the sequence, placeholder figures included (the hands punch those), at
-    // well under eight seconds of game time a level.
+    // Every level of the sequence, placeholder figures included, at well under eight seconds
+    // of game time a level, every take-down by the hand in hand: it never changes weapon.
     const std::string seconds = std::to_string(8 * sequence.size());
     const std::string cmd = kProgram + " --headless --autoplay --weapon " + hand + " --seconds " + seconds +
                             " --seed 5 --data-dir " + data.string() + " >" + out.string() + " 2>" + err.string();
@@ -86,6 +88,10 @@ TEST(AutoPlayHands, EachHandPlaysThroughTheWholeSequence) {
     const json summary = json::parse(last, nullptr, false);
     ASSERT_TRUE(summary.is_object()) << Slurp(err);
     EXPECT_GT(summary["levelsCompleted"].get<int>(), static_cast<int>(sequence.size())) << Slurp(err);
+    const std::string log = Slurp(err);
+    EXPECT_TRUE(std::regex_search(log, std::regex(" 0 not finished;.* by weapon: " + std::string(hand) +
+                                                      " [0-9]+; 0 by a weapon other than the level's own")))
+        << log.substr(log.find("sequence:") == std::string::npos ? 0 : log.find("sequence:"), 400);
   }
   fs::remove_all(scratch);
 }

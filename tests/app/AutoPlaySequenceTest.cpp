@@ -6,10 +6,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
 #include <sys/wait.h>
+
+#include <nlohmann/json.hpp>
 
 namespace fs = std::filesystem;
 
@@ -24,14 +27,42 @@ std::string Slurp(const fs::path& p) {
   return s.str();
 }
 
+// The game's assets, but Level_04's training dummy out of every weapon's reach: its collider
+// is a trigger, which no press and no weapon's ray meets.
+fs::path AssetsWithAnUnreachableDummy(const fs::path& scratch) {
+  const fs::path from = SMK_ASSETS_DIR, to = scratch / "assets";
+  fs::create_directories(to / "Resources" / "NewLevels");
+  for (auto& e : fs::directory_iterator(from))
+    if (e.path().filename() != "Resources") fs::create_directory_symlink(e.path(), to / e.path().filename());
+  for (auto& e : fs::directory_iterator(from / "Resources"))
+    if (e.path().filename() != "NewLevels") fs::create_symlink(e.path(), to / "Resources" / e.path().filename());
+  for (auto& e : fs::directory_iterator(from / "Resources" / "NewLevels"))
+    if (e.path().filename() != "Level_04.template.json")
+      fs::create_symlink(e.path(), to / "Resources" / "NewLevels" / e.path().filename());
+  std::ifstream in(from / "Resources" / "NewLevels" / "Level_04.template.json");
+  nlohmann::json level = nlohmann::json::parse(in);
+  int changed = 0;
+  std::function<void(nlohmann::json&)> walk = [&](nlohmann::json& node) {
+    if (node.is_object() && node.value("name", "") == "Dummy")
+      for (auto& c : node["components"])
+        if (c["class"] == "CapsuleCollider") c["fields"]["isTrigger"] = ++changed > 0;
+    if (node.is_object() || node.is_array())
+      for (auto& child : node) walk(child);
+  };
+  walk(level);
+  EXPECT_EQ(changed, 1);
+  std::ofstream(to / "Resources" / "NewLevels" / "Level_04.template.json") << level.dump();
+  return to;
+}
+
 TEST(AutoPlaySequence, ALevelNotFinishedInAMinuteIsNamedWithWhoStandsAndTheRunGoesOn) {
   char pattern[] = "/tmp/smackaroo-sequence-XXXXXX";
   ASSERT_NE(mkdtemp(pattern), nullptr);
   const fs::path scratch = pattern;
-  // The web shooter cannot take the training dummy of Level_04 (it only takes strikes).
+  const fs::path assets = AssetsWithAnUnreachableDummy(scratch);
   const std::string cmd = kProgram + " --headless --autoplay --level Level_04 --weapon SpiderMan --seconds 65 --seed 3" +
-                          " --data-dir " + (scratch / "data").string() + " >" + (scratch / "out.txt").string() +
-                          " 2>" + (scratch / "err.txt").string();
+                          " --assets " + assets.string() + " --data-dir " + (scratch / "data").string() + " >" +
+                          (scratch / "out.txt").string() + " 2>" + (scratch / "err.txt").string();
   const int status = std::system(cmd.c_str());
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << Slurp(scratch / "err.txt");
   const std::string log = Slurp(scratch / "out.txt") + Slurp(scratch / "err.txt");

@@ -75,6 +75,23 @@ TEST_F(GateTest, AGateKeepsItsCharacterOffUntilItsMiniEvent) {
   EXPECT_FALSE(off->isOpen());
 }
 
+TEST_F(GateTest, AGateSwitchedOffAndOnWhileClosedStillOpensFullyAndShowsItsSignUntilThen) {
+  QueuedCharacterGate* gate = Gate(1);
+  SceneObject* sign = SceneObject::Create("Waiting", alien->sceneObject()->transform());
+  gate->waitingSign = sign;
+  const int all = RagdollColliders().second;
+  for (int round = 0; round < 2; ++round) {
+    gate->SetEnabled(false);
+    gate->SetEnabled(true);
+    EXPECT_EQ(RagdollColliders().first, 0) << round;
+    EXPECT_TRUE(sign->activeSelf()) << round;
+  }
+  EventManager::InvokeMiniEvent(1);
+  EXPECT_TRUE(gate->isOpen());
+  EXPECT_EQ(RagdollColliders().first, all) << "every collider the gate closed, whenever it closed it";
+  EXPECT_FALSE(sign->activeSelf());
+}
+
 TEST_F(GateTest, WithoutAnIdTheGateOpensWhenTheCharactersOwnListenerWould) {
   using Torvik::Smackaroo::Scripts::Components::MiniEventListener;
   SceneObject* marker = SceneObject::Create("Queued");
@@ -123,7 +140,8 @@ TEST_F(GateTest, WithoutAnOpeningIdOrACharacterTheGateStaysOpen) {
 }
 
 // The game's queue level, built from its baked template: each character opens when the one
-// before it goes down.
+// before it goes down, and not before: a grab or a freeze of the one before is no take-down.
+// Each waiting character shows its sign until its turn.
 TEST_F(GateTest, TheQueueLevelLetsItsCharactersThroughOneByOne) {
   Resources::SetRoot(std::filesystem::path(SMK_ASSETS_DIR) / "Resources");
   SceneObject* tmpl = Resources::LoadTemplate("NewLevels/Characters_Queue");
@@ -140,9 +158,30 @@ TEST_F(GateTest, TheQueueLevelLetsItsCharactersThroughOneByOne) {
     alien = a;
     return RagdollColliders().first == RagdollColliders().second;
   };
+  auto waiting = [&](AlienProfile* a) {
+    auto* gate = a->sceneObject()->GetComponentInChildren<QueuedCharacterGate>(true);
+    return gate && gate->waitingSign && gate->waitingSign->activeInHierarchy();
+  };
+  auto expectTurn = [&](size_t next, const char* after) {
+    for (size_t i = 0; i < queue.size(); ++i) {
+      EXPECT_EQ(reachable(queue[i]), i <= next) << after << " " << next << ": " << i;
+      EXPECT_EQ(waiting(queue[i]), i > next) << after << " " << next << ": " << i;
+    }
+  };
   for (size_t next = 0; next < queue.size(); ++next) {
-    for (size_t i = 0; i < queue.size(); ++i) EXPECT_EQ(reachable(queue[i]), i <= next) << "after " << next << " down: " << i;
-    Part(queue[next], "Spine")->Hit({0, 0, 1});
+    expectTurn(next, "turn of");
+    ReceiverRagdoll* spine = Part(queue[next], "Spine");
+    if (next % 2 == 0) {
+      ASSERT_NE(spine->Attach(), nullptr);
+      Step();
+      expectTurn(next, "grabbed");
+      spine->Release({0, 0, 1}, Torvik::Smackaroo::Scripts::Enums::RopeType::SpiderWeb);
+    } else {
+      ASSERT_NE(spine->Freeze(), nullptr);
+      Step();
+      expectTurn(next, "frozen");
+      spine->Hit({0, 0, 1});  // shatters it
+    }
     Step();
   }
   EXPECT_EQ(record.hits.size(), 4u);

@@ -6,6 +6,7 @@
 #include "characters/NameBubble.h"
 #include "characters/NameLabelManager.h"
 #include "core/PrefsData.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/TextMesh.h"
 #include "engine/routines/Invoke.h"
@@ -268,6 +269,27 @@ TEST_F(LabelTest, ABubbleWithoutACharacterTakesWeaponsHarmlessly) {
   GameEvents::OnLabelUpdated.Send();
   EXPECT_EQ(bubble->bubbleText->GetText(), "Your Bob");
   EXPECT_TRUE(record.hits.empty());
+}
+
+// The bubble takes rays only where its balloon shows: a ray past the balloon's oval, beside
+// its middle or by a corner of the box round it, goes on to whatever is behind.
+TEST_F(LabelTest, TheBubbleTakesRaysOnlyWhereItsBalloonShows) {
+  SceneObject* bubble = Instantiate(Resources::LoadTemplate("Characters/NameBubble"), Vec3{0, 2, 0}, Quat::Identity());
+  Transform* balloon = bubble->transform()->Find("Balloon");
+  ASSERT_NE(balloon, nullptr);
+  const Vec3 half = balloon->lossyScale() * 0.5f;  // the oval's half axes
+  Step();
+  struct Case {
+    float x, y;  // in halves of the oval's axes, from its middle
+    bool hits;
+  } cases[] = {{0, 0, true}, {0.6f, 0.5f, true}, {0.86f, 0.8f, false}, {0, 1.05f, false}, {1.05f, 0, false}};
+  for (const Case& c : cases) {
+    const Vec3 at = balloon->position() + Vec3{c.x * half.x, c.y * half.y, 0};
+    RaycastHit hit;
+    const bool met = Physics::Raycast(Ray(at + Vec3{0, 0, -3}, {0, 0, 1}), 6, ~0u, hit) &&
+                     hit.collider->sceneObject() == bubble;
+    EXPECT_EQ(met, c.hits) << c.x << ", " << c.y;
+  }
 }
 
 }  // namespace

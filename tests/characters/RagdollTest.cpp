@@ -12,6 +12,7 @@
 #include "characters/CharacterSpawn.h"
 #include "characters/Dissolver.h"
 #include "characters/RagdollData.h"
+#include "damage/NodeCapabilities.h"
 #include "engine/animation/AnimationPlayer.h"
 #include "engine/physics/Joints.h"
 #include "engine/physics/Physics.h"
@@ -367,8 +368,11 @@ TEST_F(RagdollTest, StandingCharactersTurnTheirHeadsTowardsOneThatWentDown) {
   EXPECT_FALSE(stoic->isLooking());
   EXPECT_FALSE(watcher->animator->enabled());
   EXPECT_TRUE(stoic->animator->enabled());
-  Seconds(0.3f);
-  Vec3 toVictim = (victim->lookTarget->position() - head->position()).Normalized();
+  // the head turns, from 0.1 s on, towards where the falling victim is then
+  Seconds(0.1f);
+  const Vec3 lookedAt = victim->lookTarget->position();
+  Seconds(0.2f);
+  Vec3 toVictim = (lookedAt - head->position()).Normalized();
   EXPECT_GT(Vec3::Dot(head->forward(), toVictim), 0.9f) << "the head faces the one that went down";
   Seconds(0.6f);
   EXPECT_FALSE(watcher->isLooking());
@@ -448,6 +452,52 @@ TEST_F(RagdollTest, ACharacterBuiltByThePoolStandsUntilStruck) {
   CharacterPool::ReleaseLevel(level);
   Step();
   EXPECT_FALSE(spawn->Spawned);
+}
+
+// The antenna shows on the head and is part of it to whatever reaches it: a ray through the tip
+// meets it, and each weapon's reach acts on the head.
+TEST_F(RagdollTest, TheAntennaIsPartOfTheHeadToWhateverReachesIt) {
+  using Torvik::Smackaroo::Scripts::Helpers::NodeCapabilities;
+  struct Case {
+    const char* what;
+    std::function<void(NodeCapabilities&, AlienProfile*)> reach;
+  } cases[] = {
+      {"struck", [](NodeCapabilities& n, AlienProfile* a) {
+         ASSERT_NE(n.hitAble(), nullptr);
+         n.hitAble()->Hit({0, 0, 1});
+         EXPECT_TRUE(a->IsKilled());
+       }},
+      {"seized", [](NodeCapabilities& n, AlienProfile* a) {
+         ASSERT_NE(n.attachable(), nullptr);
+         EXPECT_EQ(n.attachable()->Attach(), Part(a, "Head")->rb());
+         EXPECT_TRUE(a->isHeld());
+       }},
+      {"frozen", [](NodeCapabilities& n, AlienProfile* a) {
+         ASSERT_NE(n.freezable(), nullptr);
+         EXPECT_EQ(n.freezable()->Freeze(), a->sceneObject());
+         EXPECT_TRUE(a->isFrozen());
+       }},
+      {"acid", [](NodeCapabilities& n, AlienProfile* a) {
+         ASSERT_NE(n.dissolvable(), nullptr);
+         n.dissolvable()->ApplyAcid();
+         EXPECT_TRUE(Part(a, "Head")->IsDissolved());
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    Ground();
+    AlienProfile* alien = SpawnAlien({0, 0, 0});
+    Step(2);
+    Transform* tip = alien->transform()->Find("Model/Hips/Spine/Head/HeadExtras/Antenna/Antenna1/Antenna2/AntennaTip/TipBall");
+    ASSERT_NE(tip, nullptr);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Ray(tip->position() + Vec3{0, 0, -2}, {0, 0, 1}), 5, ~0u, hit));
+    EXPECT_EQ(hit.collider->sceneObject(), tip->sceneObject()) << "a ray through the tip meets the tip";
+    NodeCapabilities node = NodeCapabilities::Of(tip->sceneObject());
+    c.reach(node, alien);
+  }
 }
 
 }  // namespace

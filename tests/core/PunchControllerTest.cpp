@@ -1,5 +1,6 @@
 // The punching arm end to end: the hold, the tremble, the extension to the aimed point and the
 // return, as the tweens' durations and curves say; a press during the punch snaps the arm back.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -150,6 +151,25 @@ TEST_F(PunchControllerTest, AReleasePunchesToTheAimedPointAndComesBack) {
   EXPECT_NEAR(ArmLength(), 1.2f, 1e-5f);
   // At full length the glove reached the aimed point plus the level's extra reach.
   EXPECT_GT(*std::max_element(expected.begin(), expected.end()), distance);
+}
+
+// The arm starts below and beside the eye: its own ray can meet the top of something in front
+// (a bench, a wall, a body) where the finger pressed on what shows above it. The punch still
+// reaches the pressed point, through what stood in the arm's way.
+TEST_F(PunchControllerTest, APunchReachesThePressedPointPastWhatStandsInTheArmsWay) {
+  MakeWall("Ledge", {0, -0.55f, 5}, {2, 0.9f, 0.2f});  // below the eye's line, across the arm's
+  Press({270, 480});
+  Frames(3);
+  ASSERT_TRUE(punch->HasPunchTarget());
+  EXPECT_LT(punch->HittingData.point.z, 5.5f) << "the arm's own ray meets the ledge";
+  const float distance = DistanceTo({270, 480});
+  Release({270, 480});
+  float longest = 0;
+  for (int i = 0; i < 30; ++i) {
+    Frame();
+    longest = std::max(longest, ArmLength());
+  }
+  EXPECT_NEAR(longest, distance + punch->distanceOffset, 1e-3f) << "to the wall the finger pressed on";
 }
 
 TEST_F(PunchControllerTest, APressDuringThePunchSnapsTheArmBack) {

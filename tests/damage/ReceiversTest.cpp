@@ -62,6 +62,49 @@ TEST_F(ReceiversTest, APlaceholderFigureTurnsIntoOneCountedRagdoll) {
   EXPECT_GT(ragdoll->_rigidbody->position().z, 0.3f) << "the ragdoll falls the way it was hit";
 }
 
+// Calls `act` on the figure's capability I, as a weapon that looks it up would.
+template <class I>
+void Reach(DamageReceiverRagDoll* figure, const std::function<void(I*)>& act) {
+  I* capability = dynamic_cast<I*>(figure);
+  ASSERT_NE(capability, nullptr) << "the figure has the capability";
+  act(capability);
+}
+
+// Whatever weapon reaches a figure takes it down, once: seized, it is pulled over towards the
+// player with nothing left to hold; frozen or soaked in acid, it topples backwards.
+TEST_F(ReceiversTest, EveryWeaponsReachTakesAPlaceholderFigureDownOnce) {
+  using Torvik::Smackaroo::Scripts::Interfaces::IAttachable;
+  using Torvik::Smackaroo::Scripts::Interfaces::IDissolvable;
+  using Torvik::Smackaroo::Scripts::Interfaces::IFreezable;
+  struct Case {
+    const char* name;
+    std::function<void(DamageReceiverRagDoll*)> reach;
+    float towardsZ;  // sign of the ragdoll's push along z
+  } cases[] = {
+      {"seized", [](DamageReceiverRagDoll* f) { Reach<IAttachable>(f, [](IAttachable* a) { EXPECT_EQ(a->Attach(), nullptr); }); }, -1},
+      {"frozen", [](DamageReceiverRagDoll* f) { Reach<IFreezable>(f, [](IFreezable* a) { EXPECT_EQ(a->Freeze(), nullptr); }); }, 1},
+      {"acid", [](DamageReceiverRagDoll* f) { Reach<IDissolvable>(f, [](IDissolvable* a) { a->ApplyAcid(); }); }, 1},
+  };
+  for (const Case& c : cases) {
+    TearDown();
+    SetUp();
+    Ground();
+    SceneObject* level = SceneObject::Create("Level");
+    DamageReceiverRagDoll* figure = SpawnFigure({0, 0, 0}, level->transform());
+    auto* probe = figure->sceneObject()->AddComponent<ActionProbe>();
+    Step();
+    c.reach(figure);
+    c.reach(figure);
+    ASSERT_EQ(record.hits.size(), 1u) << c.name;
+    EXPECT_TRUE(figure->_isKilled) << c.name;
+    EXPECT_FALSE(figure->sceneObject()->activeSelf()) << c.name;
+    EXPECT_EQ(probe->actions, 1) << c.name;
+    RagDoll* ragdoll = FindRagDoll(level->transform());
+    ASSERT_NE(ragdoll, nullptr) << c.name;
+    EXPECT_GT(ragdoll->_rigidbody->velocity().z * c.towardsZ, 1.0f) << c.name;
+  }
+}
+
 TEST_F(ReceiversTest, APlaceholderFigureFallsWhenACharacterWalksIntoIt) {
   Ground();
   DamageReceiverRagDoll* figure = SpawnFigure({0, 0, 0}, nullptr);

@@ -251,12 +251,13 @@ TEST_F(LevelAuthorTest, TurnedPiecesBlockTheSightOnlyWhereTheyAre) {
   }
 }
 
-TEST_F(LevelAuthorTest, RefusesALevelItsWeaponCannotFinish) {
-  // Each weapon acts through what a character's parts take: the placeholder figure only takes
-  // strikes, so the seizing and beam weapons can never finish it. A solid wall between the
-  // camera and a character hides it from every weapon; an unseen Boundry wall stops only what
-  // flies.
-  enum Stage { Placeholder, BehindWall, BehindBoundary, Plain };
+TEST_F(LevelAuthorTest, RefusesALevelSomeWeaponCannotFinish) {
+  // The player may hold any of the ten weapons on any level, so every one of them must reach
+  // every character, whatever weapons the level is made for. Each weapon acts through what a
+  // character's parts take: a figure whose parts cannot be seized is out of the rope weapons'
+  // reach; the placeholder figure takes every weapon. A solid wall between the camera and a
+  // character hides it from every weapon; an unseen Boundry wall stops only what flies.
+  enum Stage { Placeholder, NotSeizable, BehindWall, BehindBoundary, Plain };
   struct Case {
     const char* what;
     Stage stage;
@@ -264,15 +265,14 @@ TEST_F(LevelAuthorTest, RefusesALevelItsWeaponCannotFinish) {
     const char* error;  // null: accepted
   };
   const Case cases[] = {
-      {"a placeholder and the punch", Placeholder, {"Simple", "Arrow"}, nullptr},
-      {"a placeholder and the web", Placeholder, {"Simple", "SpiderMan"}, "SpiderMan cannot reach it: none of its parts can be seized"},
-      {"a placeholder and the freezer", Placeholder, {"Freezer"}, "none of its parts can be frozen"},
-      {"a placeholder and the acid", Placeholder, {"AcidHand"}, "none of its parts can be dissolved"},
+      {"a placeholder", Placeholder, {"Simple", "Arrow"}, nullptr},
+      {"parts that cannot be seized, on a punching level", NotSeizable, {"Simple"},
+       "the SpiderMan cannot reach it: none of its parts can be seized"},
       {"a character behind a wall", BehindWall, {"Simple"}, "hidden from the level camera"},
-      {"a Boundry wall and the punch", BehindBoundary, {"Simple", "WhipLash"}, nullptr},
-      {"a Boundry wall and the bow", BehindBoundary, {"Arrow"}, "Arrow cannot reach it"},
+      {"a Boundry wall, on a punching level", BehindBoundary, {"Simple", "WhipLash"}, "Arrow cannot reach it"},
       {"every weapon on a plain stage", Plain,
        {"Simple", "SpiderMan", "Arrow", "Canon", "Knife", "WhipLash", "MagicWand", "Slingshot", "Freezer", "AcidHand"}, nullptr},
+      {"one weapon on a plain stage", Plain, {"Freezer"}, nullptr},
       {"a weapon that does not exist", Plain, {"Banana"}, "no weapon called Banana"},
       {"no weapon at all", Plain, {}, "names no weapon"},
   };
@@ -284,7 +284,16 @@ TEST_F(LevelAuthorTest, RefusesALevelItsWeaponCannotFinish) {
     level.Ground({10, 0, 10}, "Stage/Grass");
     level.Character({{-0.8f, 0, 1}, 180});
     if (c.stage == Placeholder) level.Placeholder("Dummy", {{0.8f, 0, 1}, 180}, kPlaceholderTemplate);
-    if (c.stage != Plain && c.stage != Placeholder) {
+    if (c.stage == NotSeizable) {
+      // the parts take strikes, freezing and acid as a name bubble does, but no rope
+      SceneObject* odd = level.Character({{0.8f, 0, 1}, 180}, "Odd");
+      for (Component* part : AllUnder(odd, "ReceiverRagdoll")) {
+        SceneObject* node = part->sceneObject();
+        DestroyImmediate(part);
+        Add(node, "DamageReceiverForNameLabel");
+      }
+    }
+    if (c.stage == BehindWall || c.stage == BehindBoundary) {
       level.Character({{0.8f, 0, 1}, 180}, "Hidden");
       SceneObject* wall = level.Block("Wall", nullptr, {0.8f, 1.2f, 0.2f}, {1.4f, 2.6f, 0.2f}, {});
       if (c.stage == BehindBoundary) wall->SetLayer(ProjectSettings::Get().NameToLayer("Boundry"));

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "damage/Capabilities.h"
+#include "damage/PartRelay.h"
 #include "engine/core/ProjectSettings.h"
 
 #include "engine/core/Clone.h"
@@ -388,17 +389,30 @@ namespace {
 
 enum class Reach { Strike, Seize, Freeze, Dissolve };
 
+// Every weapon the player can hold, by PunchType name in PunchType order: how it acts on a
+// character and whether what it sends flies (the unseen walls stop it).
+struct WeaponKind {
+  std::string name;
+  Reach reach;
+  bool flies;
+};
+const std::vector<WeaponKind>& WeaponKinds() {
+  static const std::vector<WeaponKind> kinds = {
+      {"Simple", Reach::Strike, false},   {"SpiderMan", Reach::Seize, false}, {"Arrow", Reach::Strike, true},
+      {"Canon", Reach::Strike, true},     {"Knife", Reach::Strike, true},     {"WhipLash", Reach::Seize, false},
+      {"MagicWand", Reach::Seize, false}, {"Slingshot", Reach::Strike, true}, {"Freezer", Reach::Freeze, false},
+      {"AcidHand", Reach::Dissolve, false}};
+  return kinds;
+}
+
 bool ReachOf(const std::string& weapon, Reach& out, bool& flies) {
-  static const std::map<std::string, std::pair<Reach, bool>> kinds = {
-      {"Simple", {Reach::Strike, false}},   {"Arrow", {Reach::Strike, true}},    {"Canon", {Reach::Strike, true}},
-      {"Knife", {Reach::Strike, true}},     {"Slingshot", {Reach::Strike, true}}, {"SpiderMan", {Reach::Seize, false}},
-      {"WhipLash", {Reach::Seize, false}},  {"MagicWand", {Reach::Seize, false}}, {"Freezer", {Reach::Freeze, false}},
-      {"AcidHand", {Reach::Dissolve, false}}};
-  auto it = kinds.find(weapon);
-  if (it == kinds.end()) return false;
-  out = it->second.first;
-  flies = it->second.second;
-  return true;
+  for (const WeaponKind& k : WeaponKinds())
+    if (k.name == weapon) {
+      out = k.reach;
+      flies = k.flies;
+      return true;
+    }
+  return false;
 }
 
 const char* Takes(Reach r) {
@@ -413,6 +427,16 @@ const char* Takes(Reach r) {
 
 bool Has(const Component* c, Reach r) {
   using namespace Torvik::Smackaroo::Scripts::Interfaces;
+  // a piece that passes what reaches it on to a body part takes what that part takes
+  if (auto* relay = dynamic_cast<const Torvik::Smackaroo::Scripts::Components::PartRelay*>(c)) {
+    const SceneObject* part = relay->part.get();
+    if (!part) return false;
+    for (size_t i = 0; i < part->componentCount(); ++i)
+      if (part->componentAt(i) != c && !dynamic_cast<const Torvik::Smackaroo::Scripts::Components::PartRelay*>(part->componentAt(i)) &&
+          Has(part->componentAt(i), r))
+        return true;
+    return false;
+  }
   switch (r) {
     case Reach::Strike: return dynamic_cast<const IHitAble*>(c) != nullptr;
     case Reach::Seize: return dynamic_cast<const IAttachable*>(c) != nullptr;
@@ -426,6 +450,11 @@ bool Has(const Component* c, Reach r) {
 
 void LevelBuilder::CheckWeaponReach(const std::vector<std::string>& weapons) const {
   if (weapons.empty()) throw AuthoringError(name_ + ": the level names no weapon it is made for");
+  for (const std::string& weapon : weapons) {
+    Reach reach;
+    bool flies = false;
+    if (!ReachOf(weapon, reach, flies)) throw AuthoringError(name_ + ": no weapon called " + weapon);
+  }
   std::vector<SceneObject*> who = characters_;
   who.insert(who.end(), placeholders_.begin(), placeholders_.end());
   auto isCharacter = [&](const SceneObject* o) {
@@ -443,10 +472,12 @@ void LevelBuilder::CheckWeaponReach(const std::vector<std::string>& weapons) con
     blockers.push_back({OrientedBox::Of(c), c->sceneObject()->layer() == boundary});
   }
   const Vec3 eye = camera_->transform()->position();
-  for (const std::string& weapon : weapons) {
-    Reach reach;
-    bool flies = false;
-    if (!ReachOf(weapon, reach, flies)) throw AuthoringError(name_ + ": no weapon called " + weapon);
+  // The player may hold any weapon on any level, not only those it is made for: every one of
+  // them must be able to take every character down.
+  for (const WeaponKind& kind : WeaponKinds()) {
+    const std::string& weapon = kind.name;
+    const Reach reach = kind.reach;
+    const bool flies = kind.flies;
     for (SceneObject* c : who) {
       int inSight = 0;
       bool any = false;

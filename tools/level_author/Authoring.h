@@ -111,9 +111,11 @@ class LevelBuilder {
   // every one of them can be aimed at from the level camera and closes the stage with
   // invisible walls on the "Boundry" layer along the picture's sides and back (so nothing
   // knocked about leaves the view), checking that the camera sees the whole stage. It also
-  // checks that each of `weapons` (the PunchType names the level is made for) can reach every
-  // character and that every trigger of the level is one something can enter. Returns the
-  // count.
+  // checks that every weapon the player can hold (not only `weapons`, the PunchType names the
+  // level is made for) can take every character down: some part of each acts on that weapon's
+  // reach (struck, seized, frozen or dissolved) and shows to the level camera above the aim
+  // floor with no solid stage piece in between (nor, for what flies, an unseen wall). It also
+  // checks that every trigger of the level is one something can enter. Returns the count.
   int Finish(const std::vector<std::string>& weapons = {"Simple"});
 
  private:

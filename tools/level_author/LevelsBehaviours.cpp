@@ -412,7 +412,11 @@ SceneObject* Teddy(LevelBuilder& l, Vec3 at, float yaw, const std::string& fur) 
   SceneObject* teddy = Empty(l, "Teddy", nullptr, at + Vec3{0, 0.17f, 0}, {0, yaw, 0});
   teddy->transform()->SetLocalScale({0.28f, 0.34f, 0.24f});
   skin(teddy, fur);
-  teddy->AddComponent<SphereCollider>();
+  // a collider of the body's own shape: a sphere round the squashed body would stand out past
+  // its sides and take presses meant for the shopkeepers behind
+  auto* shape = teddy->AddComponent<MeshCollider>();
+  shape->SetSharedMesh(sphere);
+  shape->SetConvex(true);
   Body(teddy, 0.4f);
   SceneObject* head = Empty(l, "Head", teddy->transform(), {0, 0.78f, 0});
   head->transform()->SetLocalScale({0.78f, 0.62f, 0.9f});

@@ -23,6 +23,19 @@ SceneObject* Spectator(LevelBuilder& l, Vec3 at, const std::string& shirt) {
   return head;
 }
 
+// "WAIT" over the head of a character that waits its turn in a queue, facing the camera; its
+// gate shows it while closed.
+SceneObject* WaitingSign(LevelBuilder& l, SceneObject* character, float yaw) {
+  SceneObject* sign = l.Block("WaitingSign", character->transform(), {0, 2.05f, 0}, {0.62f, 0.24f, 0.03f},
+                              {"Meshes/Cube", "Stage/Gold"}, false, {0, -yaw, 0});
+  SceneObject* text = SceneObject::Create("Text", sign->transform());
+  text->transform()->SetLocalPosition({0, 0, -0.6f});
+  text->transform()->SetLocalScale({1 / 0.62f, 1 / 0.24f, 1 / 0.03f});
+  Add(text, "TextMesh", {{"text", "WAIT"}, {"characterSize", 0.14f}, {"fontSize", 13}, {"anchor", "MiddleCenter"},
+                         {"alignment", "Center"}, {"color", Col({0.12f, 0.12f, 0.18f, 1})}});
+  return sign;
+}
+
 }  // namespace
 
 void Bystanders(LevelBuilder& l) {
@@ -64,7 +77,8 @@ void Queue(LevelBuilder& l) {
               {0, 26.6f, 0});
   }
   // Each character that goes down raises the next mini event (0, 1, ...), which opens the gate
-  // of the next one in the queue.
+  // of the next one in the queue. Only going down counts: a grab or a freeze of a character
+  // runs its (empty) hold action instead, so the next in line stays behind its gate.
   SceneObject* caller = l.Block("QueueCaller", nullptr, {1.9f, 1.15f, 4.6f}, {0.25f, 0.08f, 0.25f},
                                 {"Meshes/Cylinder", "Stage/Metal"}, false);
   Component* invoker = Add(caller, "MiniEventInvoker");
@@ -74,9 +88,9 @@ void Queue(LevelBuilder& l) {
   const char* names[] = {"First", "Second", "Third", "Fourth"};
   for (int i = 0; i < 4; ++i) {
     SceneObject* c = l.Character(places[i], names[i]);
-    Set(Get(c, "AlienProfile"), {{"triggerAnAction", true}});
+    Set(Get(c, "AlienProfile"), {{"triggerAnAction", true}, {"dontPlayThrowActionOnGrab", true}});
     Add(c, "HitAction", {{"actionEvent", next}});
-    if (i > 0) Add(c, "QueuedCharacterGate", {{"enableOnMiniEventId", i - 1}});
+    if (i > 0) Add(c, "QueuedCharacterGate", {{"enableOnMiniEventId", i - 1}, {"waitingSign", RefTo(WaitingSign(l, c, places[i].yaw))}});
   }
 }
 

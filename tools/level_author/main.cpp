@@ -134,8 +134,8 @@ int main(int argc, char** argv) {
       std::ofstream doc(docFile);
       doc << "# Levels\n\nThe level sequence in play order, written by tools/level_author from the levels' code\n"
              "(tools/level_author/Levels.cpp, AllLevels). The weapons are those each level is made for: the\n"
-             "automatic player plays the first one that has unlocked, and the level author refuses a level one\n"
-             "of them cannot finish. Mature levels are played only with mature levels switched on.\n\n"
+             "automatic player plays the first one that has unlocked. The player may hold any weapon on any\n"
+             "level, and the level author refuses a level that one of the ten weapons cannot finish. Mature levels are played only with mature levels switched on.\n\n"
              "| # | Level | Weapons | Idea |\n|---|---|---|---|\n";
       int n = 0;
       for (auto& l : levels) {
