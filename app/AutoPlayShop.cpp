@@ -1,11 +1,8 @@
 #include "app/AutoPlayShop.h"
 
-#include <set>
 #include <string>
 
 #include "core/ControllerBase.h"
-#include "core/GameEvents.h"
-#include "core/LevelsManager.h"
 #include "core/PrefsData.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
@@ -24,15 +21,10 @@ namespace smackaroo {
 
 using namespace Torvik::Smackaroo::Scripts;
 using Helpers::PrefsData;
-using Managers::GameEvents;
 
 namespace {
 
 constexpr int kVisitEveryLevels = 8;
-// No character taken down for this long with a weapon other than the punch: the weapon is
-// given up for the run and the punch equipped again (a player who gets nowhere with the new
-// weapon goes back to the one that works).
-constexpr double kStuckSeconds = 4.0;
 constexpr double kStepSeconds = 0.6;  // between taps: the panel fades and the tab bar settles
 
 enum class Step { Idle, Granted, Opened, SkinsTab, Chosen, Closing };
@@ -45,13 +37,7 @@ struct Visitor {
   engine::Vec2 tapAt;
   int lastVisitLevel = 0;
   int visits = 0;
-  std::set<int> givenUp;  // weapon shop indices that could not finish a level
-  int64_t levelId = 0;
-  double levelSince = 0;
-  bool backToPunch = false;
   bool weaponsTabTapped = false;  // this visit already tapped the weapons tab once
-  int takedowns = 0;  // characters taken down, counted from HitReceive
-  int takedownsSeen = 0;
 
   engine::Ref<Ui::ShopPanel> panel;
   engine::Ref<Systems::ShopSystem> weapons;
@@ -76,31 +62,8 @@ struct Visitor {
     return panel && weapons && skins && tabs;
   }
 
-  // Watches the level being played for a weapon that gets nowhere: no takedown for a while.
-  void WatchLevel() {
-    engine::Scene* scene = engine::World::Get().activeScene();
-    Managers::LevelsManager* levels = nullptr;
-    if (scene)
-      for (engine::SceneObject* root : scene->GetRootObjects())
-        if (!levels) levels = root->GetComponentInChildren<Managers::LevelsManager>(true);
-    int64_t id = levels && levels->curLevel ? levels->curLevel->sceneObject()->InstanceId() : 0;
-    if (id != levelId || takedowns != takedownsSeen) {
-      levelId = id;
-      takedownsSeen = takedowns;
-      levelSince = Now();
-      return;
-    }
-    int equipped = PrefsData::GetCurPunchIndex;
-    if (equipped != 0 && !backToPunch && Systems::Controllers::StartingWeapon::forcedIndex < 0 &&
-        Now() - levelSince > kStuckSeconds) {
-      givenUp.insert(equipped);
-      backToPunch = true;
-    }
-  }
-
   bool Due(bool levelOver) const {
     if (!panel || !panel->shopBtn || !panel->shopBtn->activeInHierarchy()) return false;
-    if (backToPunch) return true;
     if (!levelOver) return false;  // news wait for the pause between two levels
     int level = PrefsData::GetLevelCount;
     if (level - lastVisitLevel >= kVisitEveryLevels) return true;
@@ -140,9 +103,7 @@ struct Visitor {
   int WeaponToEquip() const {
     if (Systems::Controllers::StartingWeapon::forcedIndex >= 0) return -1;
     int equipped = PrefsData::GetCurPunchIndex;
-    if (backToPunch) return 0;
     for (int i = static_cast<int>(weapons->punchesItems.size()) - 1; i > equipped; --i) {
-      if (givenUp.count(i)) continue;
       Systems::PunchShopItem* c = weapons->ItemAt(i);
       if (c && c->IsUnlocked() && Playable(c->GetPunchType())) return i;
     }
@@ -168,7 +129,6 @@ struct Visitor {
 
   void Frame() {
     if (!Find()) return;
-    WatchLevel();
     if (Tapping()) return;
     if (Now() - stepStart < kStepSeconds && step != Step::Idle && step != Step::Granted) return;
     switch (step) {
@@ -195,9 +155,7 @@ struct Visitor {
         if (tabs->CurrentTab() == 0) {
           int w = WeaponToEquip();
           if (w >= 0) {
-            engine::Log::Info("AutoPlayShop: equips " + engine::EnumName(weapons->ItemAt(w)->GetPunchType()) +
-                              (backToPunch ? " again: the weapon before it could not finish the level" : ""));
-            backToPunch = false;
+            engine::Log::Info("AutoPlayShop: equips " + engine::EnumName(weapons->ItemAt(w)->GetPunchType()));
             Reveal(weapons->ItemAt(w)->transform());
             Tap(weapons->ItemAt(w)->transform());
             Go(Step::Chosen);
@@ -245,15 +203,12 @@ Visitor& V() {
   return v;
 }
 
-void CountTakedown(engine::Transform*) { ++V().takedowns; }
-
 }  // namespace
 
 void AutoPlayShop::Enable() {
   Visitor& v = V();
   if (v.enabled) return;
   v.enabled = true;
-  GameEvents::HitReceive.Listen(&CountTakedown);
   engine::World::Get().AddSystem(engine::Phase::Routines, [] {
     if (V().enabled) V().Frame();
   });
@@ -261,8 +216,6 @@ void AutoPlayShop::Enable() {
     bool on = V().enabled;
     V() = Visitor{};
     V().enabled = on;
-    GameEvents::HitReceive.Remove(&CountTakedown);  // once, whether or not the reset cleared the bus
-    GameEvents::HitReceive.Listen(&CountTakedown);
   });
 }
 

@@ -75,3 +75,27 @@ TEST(AutoPlaySequence, ALevelNotFinishedInAMinuteIsNamedWithWhoStandsAndTheRunGo
 }
 
 }  // namespace
+
+// The shop visitor equips each newly unlocked weapon and keeps it: every level can be finished
+// with every weapon, so it never goes back to the punching arm.
+TEST(AutoPlaySequence, TheShopVisitorKeepsTheWeaponItEquips) {
+  char pattern[] = "/tmp/smackaroo-shopvisit-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const fs::path scratch = pattern;
+  const std::string cmd = kProgram + " --headless --autoplay --seconds 300 --seed 7 --data-dir " +
+                          (scratch / "data").string() + " >" + (scratch / "out.txt").string() + " 2>&1";
+  const int status = std::system(cmd.c_str());
+  const std::string log = Slurp(scratch / "out.txt");
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << log;
+  int equips = 0;
+  std::istringstream lines(log);
+  for (std::string line; std::getline(lines, line);) {
+    const auto at = line.find("AutoPlayShop: equips ");
+    if (at == std::string::npos) continue;
+    ++equips;
+    EXPECT_EQ(line.find("equips Simple", at), std::string::npos) << line;
+  }
+  EXPECT_GE(equips, 3) << "new weapons unlock and are equipped within 300 s\n" << log;
+  EXPECT_NE(log.find(", 0 not finished;"), std::string::npos) << log;
+  fs::remove_all(scratch);
+}
