@@ -20,6 +20,7 @@
 #include "weapons/StartingWeapon.h"
 #include "app/SkinSelection.h"
 #include "app/TestKills.h"
+#include "app/WinShot.h"
 #include "core/GameEvents.h"
 #include "core/LevelsManager.h"
 #include "core/PrefsData.h"
@@ -167,6 +168,11 @@ int RunGame(const Options& options) {
 
   if (options.hasSeed) engine::Random::InitState(options.seed);
   engine::Audio::Init(options.headless);
+  if (!options.audioOut.empty() && !engine::Audio::MixToFile(options.audioOut, &error)) {
+    engine::Log::Error("--audio-out: " + error);
+    engine::Store::Close();
+    return 1;
+  }
   engine::Input::EnsureRegistered();
 
   const int64_t maxFrames =
@@ -181,7 +187,7 @@ int RunGame(const Options& options) {
   platformOptions.headlessFrameTime = 1.0f / 60.0f;
   platformOptions.recordPath = options.record;
   platformOptions.replayPath = options.replay;
-  platformOptions.screenshotPath = options.screenshot;
+  platformOptions.screenshotPath = options.screenshotAfterWin >= 0 ? std::string() : options.screenshot;
   platformOptions.screenshotFrame = options.screenshotFrame >= 0 ? options.screenshotFrame : (maxFrames > 0 ? maxFrames : 1);
   std::unique_ptr<engine::Platform> platform = engine::Platform::Create(platformOptions, &error);
   if (!platform) {
@@ -203,6 +209,7 @@ int RunGame(const Options& options) {
   }
   if (options.testKills) TestKills::Enable();
   if (options.stats) FrameStats::Enable(options.headless);
+  if (options.screenshotAfterWin >= 0) WinShot::Enable(platform.get(), options.screenshot, options.screenshotAfterWin);
   if (options.hitTrace || options.stallAtReleaseMs > 0)
     HitTrace::Enable(platform.get(), static_cast<float>(options.stallAtReleaseMs / 1000.0));
   SkinSelection::Enable();
@@ -227,11 +234,13 @@ int RunGame(const Options& options) {
     if (!options.headless && options.seconds >= 0 && engine::Time::unscaledTime >= options.seconds) break;
     if (!platform->RunFrame()) break;
     ++frames;
+    if (options.screenshotAfterWin >= 0 && WinShot::Done()) break;
     if (engine::Application::startupFailed()) break;
   }
 
   AutoPlayer::Finish();
   engine::Input::StopRecording();
+  if (!options.audioOut.empty()) engine::Audio::Shutdown();  // completes the sound file
   engine::Store::Save();
   PrintSummary(frames);
   CloseServices();

@@ -90,9 +90,19 @@ ParseResult ParseOptions(int argc, char** argv, Options& o, int& exitCode) {
   app.add_option("--screenshot-frame", o.screenshotFrame, "Frame at which --screenshot is taken (default: the last, else the first)")
       ->type_name("N");
 
+  auto* afterWin = app.add_option("--screenshot-after-win", o.screenshotAfterWin,
+                                  "With --screenshot: take it S seconds (real time) after the level's last take-down "
+                                  "instead of at a frame")
+                       ->type_name("S")
+                       ->check(CLI::Range(0.0, 60.0));
   app.add_flag("--stats", o.stats,
-               "Show the renderer's frame statistics (draw calls, state changes, triangles): a box in the window; "
-               "headless, a JSON line every second of game time");
+               "Show frames per second, a frame's CPU time (logic, physics, drawing) and the renderer's statistics "
+               "(draw calls, state changes, triangles): a box in the window; headless, a JSON line every second of "
+               "game time");
+  auto* audioOut = app.add_option("--audio-out", o.audioOut,
+                                  "Headless: write the mixed sound of the run (what a device would play) to this WAV "
+                                  "file")
+                       ->type_name("FILE");
   app.add_option("--memory-every", o.memoryEvery,
                  "Soak report: print a JSON line with the resident memory every N completed levels")
       ->type_name("N")
@@ -169,6 +179,9 @@ ParseResult ParseOptions(int argc, char** argv, Options& o, int& exitCode) {
   if (frames->count() && seconds->count()) return usageError("give --frames or --seconds, not both");
   if (record->count() && replay->count()) return usageError("give --record or --replay, not both");
   if (o.screenshotFrame < -1) return usageError("--screenshot-frame must not be negative");
+  if (audioOut->count() && !o.headless) return usageError("--audio-out needs --headless (a window plays its sound)");
+  if (audioOut->count() && o.audioOut.empty()) return usageError("--audio-out needs a file name");
+  if (afterWin->count() && o.screenshot.empty()) return usageError("--screenshot-after-win needs --screenshot");
   for (char& c : o.logLevel) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   engine::LogLevel parsedLevel;
   if (!engine::Log::ParseLevel(o.logLevel, parsedLevel)) return usageError("--log-level: use debug, info, warning, error or off");
