@@ -69,7 +69,7 @@ void DrawBox() {
   engine::TextStyle style;
   style.size = 18;
   // Bottom left, clear of the level's buttons and counters at the top.
-  engine::Draw2D::Rect({6, 6, 330, 170}, engine::Color{0, 0, 0, 0.65f});
+  engine::Draw2D::Rect({6, 6, 390, 170}, engine::Color{0, 0, 0, 0.65f});
   engine::Draw2D::TextAt({14, 170}, text, style, engine::Color{1, 1, 0.4f, 1});
 }
 }  // namespace

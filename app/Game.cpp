@@ -209,7 +209,8 @@ int RunGame(const Options& options) {
   }
   if (options.testKills) TestKills::Enable();
   if (options.stats) FrameStats::Enable(options.headless);
-  if (options.screenshotAfterWin >= 0) WinShot::Enable(platform.get(), options.screenshot, options.screenshotAfterWin);
+  if (options.screenshotAfterWin >= 0) WinShot::Enable(platform.get(), options.screenshot, options.screenshotAfterWin,
+                                                      std::max<int64_t>(options.screenshotFrame, 0));
   if (options.hitTrace || options.stallAtReleaseMs > 0)
     HitTrace::Enable(platform.get(), static_cast<float>(options.stallAtReleaseMs / 1000.0));
   SkinSelection::Enable();

@@ -91,8 +91,8 @@ ParseResult ParseOptions(int argc, char** argv, Options& o, int& exitCode) {
       ->type_name("N");
 
   auto* afterWin = app.add_option("--screenshot-after-win", o.screenshotAfterWin,
-                                  "With --screenshot: take it S seconds (real time) after the level's last take-down "
-                                  "instead of at a frame")
+                                  "With --screenshot: take it S seconds (real time) after a level's last take-down "
+                                  "(the first from --screenshot-frame on) instead of at a frame")
                        ->type_name("S")
                        ->check(CLI::Range(0.0, 60.0));
   app.add_flag("--stats", o.stats,

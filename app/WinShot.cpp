@@ -14,18 +14,20 @@ engine::Platform* g_platform = nullptr;
 std::string g_path;
 double g_after = 0;
 double g_wonAt = -1;
+int64_t g_fromFrame = 0;
 bool g_requested = false;
 }  // namespace
 
-void WinShot::Enable(engine::Platform* platform, const std::string& path, double seconds) {
+void WinShot::Enable(engine::Platform* platform, const std::string& path, double seconds, int64_t fromFrame) {
   g_platform = platform;
+  g_fromFrame = fromFrame;
   g_path = path;
   g_after = seconds;
   engine::World::Get().AddSystem(engine::Phase::EndOfFrame, [] {
     if (g_requested) return;
     auto* counter = Torvik::Smackaroo::Scripts::Ui::LevelProgressText::CurrentCounter();
     if (g_wonAt < 0) {
-      if (!counter || !counter->_hasCompleted) return;
+      if (!counter || !counter->_hasCompleted || engine::Time::frameCount < g_fromFrame) return;
       g_wonAt = engine::Time::realtimeSinceStartup;
       engine::Log::Info("WinShot: the last take-down at frame " + std::to_string(engine::Time::frameCount));
     }

@@ -1,6 +1,8 @@
 #pragma once
-// --screenshot-after-win: the screenshot is taken a number of real seconds after the level's
-// last character went down (the win moment), whatever frame that is; the run then ends.
+// --screenshot-after-win: the screenshot is taken a number of real seconds after a level's
+// last character went down (the win moment), whatever frame that is; the run then ends. The win
+// is the first one from frame `fromFrame` on (0: the first of the run).
+#include <cstdint>
 #include <string>
 
 namespace engine {
@@ -11,7 +13,7 @@ namespace smackaroo {
 
 class WinShot {
  public:
-  static void Enable(engine::Platform* platform, const std::string& path, double seconds);
+  static void Enable(engine::Platform* platform, const std::string& path, double seconds, int64_t fromFrame = 0);
   // The shot was written (the run can stop).
   static bool Done();
 };
