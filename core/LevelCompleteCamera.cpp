@@ -50,14 +50,14 @@ void LevelCompleteCamera::OnLateFrame() {
   engine::Camera* camera = _camera.get();
   if (!camera || !level) return;
 
-  static const int kRagdoll = engine::ProjectSettings::Get().NameToLayer("Ragdoll");
-  static const int kActiveRagdoll = engine::ProjectSettings::Get().NameToLayer("ActiveRagdoll");
+  const int ragdoll = engine::ProjectSettings::Get().NameToLayer("Ragdoll");
+  const int activeRagdoll = engine::ProjectSettings::Get().NameToLayer("ActiveRagdoll");
   static std::vector<engine::RigidBody*> bodies;
   level->sceneObject()->GetComponentsInChildren(bodies);
   float wanted = 0;
   for (engine::RigidBody* b : bodies) {
     const int layer = b->sceneObject()->layer();
-    if (layer != kRagdoll && layer != kActiveRagdoll) continue;
+    if (layer != ragdoll && layer != activeRagdoll) continue;
     // Where the body will be a moment from now: the camera starts backing away before it must.
     const engine::Vec3 ahead = b->transform()->position() + b->velocity() * (lookAhead * engine::Time::timeScale);
     const float need = std::max(PullBackFor(*camera, b->transform()->position()), PullBackFor(*camera, ahead));
