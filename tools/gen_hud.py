@@ -28,7 +28,7 @@ WHITE = "#FFFFFF"
 GOLD = "#FFD54F"
 SOFT_GOLD = "#FFE082"
 STRIP = "#1A2033F2"
-DIM = "#000000B0"
+DIM = "#000000D0"
 GREEN = "#43C463"
 GREEN_RIM = "#1F7A35"
 
@@ -98,10 +98,10 @@ def level_complete_ui():
     """The next-button flow's screen: the figures above the rectangle banner, Next below it."""
     panel = node("LevelCompletePanel", anchor=(0, 0), anchor_max=(1, 1), oid="levelCompletePanel", active=False,
                  comps=[image(DIM)],
-                 children=[node("Title", (0, 640), (980, 150), comps=[text("LEVEL COMPLETE!", 92, GOLD, outline=6)]),
-                           node("Figures", (0, 520), (980, 70),
+                 children=[node("Title", (0, 480), (980, 150), comps=[text("LEVEL COMPLETE!", 92, GOLD, outline=6)]),
+                           node("Figures", (0, 385), (980, 70),
                                 comps=[text("", 50, WHITE, outline=4, cid="panelFigures")]),
-                           node("NextUnlock", (0, 435), (980, 66),
+                           node("NextUnlock", (0, 310), (980, 66),
                                 comps=[text("", 46, SOFT_GOLD, outline=4), component("NextUnlockText",
                                                                                        {"countdown": True})]),
                            node("NextButton", (0, -470), (560, 180), comps=[image(GREEN_RIM),
