@@ -8,6 +8,7 @@
 #include "characters/NameDropDown.h"
 #include "characters/NameLabel.h"
 #include "characters/NameLabelPanel.h"
+#include "core/LevelComplete.h"
 #include "core/PrefsData.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -50,6 +51,7 @@ struct Menus {
   engine::Ref<ThanksPanel> thanks;
   engine::Ref<NoAdPanel> noAd;
   engine::Ref<SettingsComponent> settings;
+  engine::Ref<Ui::LevelComplete> levelComplete;
   engine::Ref<engine::SceneObject> settingsButton;
 
   // The press in progress: down this frame, up the next.
@@ -61,7 +63,7 @@ struct Menus {
   int lastSettingsLevel = 0;
 
   int retries = 0, ages = 0, privacyReads = 0, rates = 0, highRates = 0, laters = 0, closes = 0, thanksClosed = 0,
-      noAds = 0, settingsVisits = 0, unreachable = 0, namings = 0;
+      noAds = 0, settingsVisits = 0, unreachable = 0, namings = 0, nexts = 0;
 
   double Now() const { return engine::Time::realtimeSinceStartup; }
 
@@ -82,6 +84,7 @@ struct Menus {
     if (!thanks) thanks = Find<ThanksPanel>();
     if (!noAd) noAd = Find<NoAdPanel>();
     if (!settings) settings = Find<SettingsComponent>();
+    if (!levelComplete) levelComplete = Find<Ui::LevelComplete>();
     if (!settingsButton)
       if (engine::SceneObject* b = FindNamed(nullptr, "SettingsButton")) settingsButton = b;
   }
@@ -167,6 +170,7 @@ struct Menus {
     if (thanks && thanks->IsShown()) return Thanks();
     if (noAd && noAd->IsShown()) return NoAd();
     if (settings && (settings->IsShown() || !plan.empty())) return Settings();
+    if (levelComplete && levelComplete->IsShown()) return Next();
     lookingAt = nullptr;
     return MaybeOpenSettings();
   }
@@ -233,6 +237,14 @@ struct Menus {
   bool Thanks() {
     if (!Looked(thanks.get(), 1.5f, "the thank-you panel")) return true;
     if (Press(thanks->panel.get(), "CloseButton")) ++thanksClosed;
+    return true;
+  }
+
+  // The level-complete panel: a look at the figures, then Next.
+  bool Next() {
+    if (!Looked(levelComplete.get(), 1.2f, "the level-complete panel")) return true;
+    if (Press(levelComplete->levelCompleteObject.get(), "NextButton")) ++nexts;
+    LookAgainIn(1.0f);
     return true;
   }
 
@@ -327,7 +339,8 @@ void AutoPlayMenus::Finish() {
                     " closed, " + std::to_string(m.thanksClosed) + " thank-you panels closed, " + std::to_string(m.ages) +
                     " age screens accepted (" + std::to_string(m.privacyReads) + " privacy pages read), " +
                     std::to_string(m.retries) + " offline retries, " + std::to_string(m.noAds) + " no-ad panels, " +
-                    std::to_string(m.settingsVisits) + " settings visits, " + std::to_string(m.unreachable) +
+                    std::to_string(m.settingsVisits) + " settings visits, " + std::to_string(m.nexts) +
+                    " level-complete panels passed with Next, " + std::to_string(m.unreachable) +
                     " unreachable buttons");
 }
 

@@ -7,6 +7,7 @@
 //                   then three or fewer, "Later" or the close button
 //   thank-you       Close;   no-ad panel   OK
 //   settings        every 30th level opens the panel, flips a switch and back, and closes it
+//   level complete  the panel of the next-button flow: Next
 // A button that a press at its middle would not reach (something else over it) is reported.
 namespace smackaroo {
 

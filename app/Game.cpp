@@ -21,6 +21,7 @@
 #include "weapons/StartingWeapon.h"
 #include "app/SkinSelection.h"
 #include "app/TestKills.h"
+#include "app/WinShot.h"
 #include "core/GameEvents.h"
 #include "core/LevelsManager.h"
 #include "core/PrefsData.h"
@@ -183,6 +184,11 @@ int RunGame(const Options& options) {
 
   if (options.hasSeed) engine::Random::InitState(options.seed);
   engine::Audio::Init(options.headless);
+  if (!options.audioOut.empty() && !engine::Audio::MixToFile(options.audioOut, &error)) {
+    engine::Log::Error("--audio-out: " + error);
+    engine::Store::Close();
+    return 1;
+  }
   engine::Input::EnsureRegistered();
 
   const int64_t maxFrames =
@@ -197,7 +203,7 @@ int RunGame(const Options& options) {
   platformOptions.headlessFrameTime = 1.0f / 60.0f;
   platformOptions.recordPath = options.record;
   platformOptions.replayPath = options.replay;
-  platformOptions.screenshotPath = options.screenshot;
+  platformOptions.screenshotPath = options.screenshotAfterWin >= 0 ? std::string() : options.screenshot;
   platformOptions.screenshotFrame = options.screenshotFrame >= 0 ? options.screenshotFrame : (maxFrames > 0 ? maxFrames : 1);
   std::unique_ptr<engine::Platform> platform = engine::Platform::Create(platformOptions, &error);
   if (!platform) {
@@ -224,6 +230,8 @@ int RunGame(const Options& options) {
     survey.level = options.level;
     PressSurvey::Enable(platform.get(), survey);
   }
+  if (options.screenshotAfterWin >= 0) WinShot::Enable(platform.get(), options.screenshot, options.screenshotAfterWin,
+                                                      std::max<int64_t>(options.screenshotFrame, 0));
   if (options.hitTrace || options.stallAtReleaseMs > 0)
     HitTrace::Enable(platform.get(), static_cast<float>(options.stallAtReleaseMs / 1000.0));
   SkinSelection::Enable();
@@ -248,11 +256,13 @@ int RunGame(const Options& options) {
     if (!options.headless && options.seconds >= 0 && engine::Time::unscaledTime >= options.seconds) break;
     if (!platform->RunFrame()) break;
     ++frames;
+    if (options.screenshotAfterWin >= 0 && WinShot::Done()) break;
     if (engine::Application::startupFailed()) break;
   }
 
   AutoPlayer::Finish();
   engine::Input::StopRecording();
+  if (!options.audioOut.empty()) engine::Audio::Shutdown();  // completes the sound file
   const bool saved = SaveProgress(options);
   PrintSummary(frames);
   CloseServices();

@@ -140,9 +140,19 @@ ParseResult ParseOptions(int argc, char** argv, Options& o, int& exitCode) {
                                          "Frame at which --screenshot is taken (default: the last, else the first)")
                               ->type_name("N");
 
+  std::string afterWinText;
+  auto* afterWin = app.add_option("--screenshot-after-win", afterWinText,
+                                  "With --screenshot: take it S seconds (real time) after a level's last take-down "
+                                  "(the first from --screenshot-frame on) instead of at a frame (0 to 60)")
+                       ->type_name("S");
   app.add_flag("--stats", o.stats,
-               "Show the renderer's frame statistics (draw calls, state changes, triangles): a box in the window; "
-               "headless, a JSON line every second of game time");
+               "Show frames per second, a frame's CPU time (logic, physics, drawing) and the renderer's statistics "
+               "(draw calls, state changes, triangles): a box in the window; headless, a JSON line every second of "
+               "game time");
+  auto* audioOut = app.add_option("--audio-out", o.audioOut,
+                                  "Headless: write the mixed sound of the run (what a device would play) to this WAV "
+                                  "file")
+                       ->type_name("FILE");
   std::string memoryEveryText;
   auto* memoryEvery = app.add_option("--memory-every", memoryEveryText,
                                      "Soak report: print a JSON line with the resident memory every N completed levels "
@@ -197,6 +207,10 @@ ParseResult ParseOptions(int argc, char** argv, Options& o, int& exitCode) {
     if (!ReadDecimal(stallText, o.stallAtReleaseMs) || o.stallAtReleaseMs < 0 || o.stallAtReleaseMs > 1000)
       return usageError("--stall-at-release must be a number of milliseconds from 0 to 1000 (not \"" + stallText + "\")");
   }
+  if (afterWin->count()) {
+    if (!ReadDecimal(afterWinText, o.screenshotAfterWin) || o.screenshotAfterWin < 0 || o.screenshotAfterWin > 60)
+      return usageError("--screenshot-after-win must be a number of seconds from 0 to 60 (not \"" + afterWinText + "\")");
+  }
   if (weapon->count()) {
     int64_t value = -1;
     if (!engine::EnumInfoOf<Torvik::Smackaroo::Scripts::Enums::PunchType>().ValueOf(weaponName, value))
@@ -244,6 +258,9 @@ ParseResult ParseOptions(int argc, char** argv, Options& o, int& exitCode) {
   if (seconds->count() && o.seconds > 365.0 * 24 * 3600) return usageError("--seconds is too large (at most a year)");
   if (frames->count() && seconds->count()) return usageError("give --frames or --seconds, not both");
   if (record->count() && replay->count()) return usageError("give --record or --replay, not both");
+  if (audioOut->count() && !o.headless) return usageError("--audio-out needs --headless (a window plays its sound)");
+  if (audioOut->count() && o.audioOut.empty()) return usageError("--audio-out needs a file name");
+  if (afterWin->count() && o.screenshot.empty()) return usageError("--screenshot-after-win needs --screenshot");
   for (char& c : o.logLevel) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   engine::LogLevel parsedLevel;
   if (!engine::Log::ParseLevel(o.logLevel, parsedLevel)) return usageError("--log-level: use debug, info, warning, error or off");

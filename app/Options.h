@@ -31,7 +31,9 @@ struct Options {
   std::vector<int> autoplayWeapons;  // --autoplay-weapons: PunchTypes to change to level by level
   std::string record, replay, screenshot;
   int64_t screenshotFrame = -1;
-  bool stats = false;     // --stats: the renderer's frame statistics (FrameStats)
+  bool stats = false;     // --stats: frame rate, frame times and the renderer's statistics (FrameStats)
+  std::string audioOut;   // --audio-out: headless, the mixed sound goes to this WAV file
+  double screenshotAfterWin = -1;  // --screenshot-after-win: seconds after a level's last take-down
   int memoryEvery = 0;    // --memory-every: print resident memory every N completed levels
   // --journal: print the services' event journal of the data folder instead of playing.
   bool journal = false;

@@ -1,7 +1,12 @@
 #include "core/LevelComplete.h"
 
+#include <algorithm>
+
 #include "ads/Ads.h"
 #include "core/GameEvents.h"
+#include "core/LevelCompleteBanner.h"
+#include "core/LevelProgressText.h"
+#include "core/PuppetCountManager.h"
 
 namespace Torvik::Smackaroo::Scripts::Ui {
 
@@ -23,8 +28,15 @@ void LevelComplete::OnDisabled() {
   _clickListener = 0;
 }
 
+bool LevelComplete::IsShown() const { return levelCompleteObject && levelCompleteObject->activeInHierarchy(); }
+
 void LevelComplete::ShowLevelComplete() {
   if (Ads::Instance) Ads::Instance->ShowRectBanner();
+  if (engine::Text* t = figuresText.get()) {
+    const Managers::PuppetCountManager* c = LevelProgressText::CurrentCounter();
+    const int total = c ? std::max(c->totalPuppetsInThisLevel, 0) : 0;
+    t->SetText(c ? LevelCompleteBanner::Figures(std::clamp(c->_puppetsKilled, 0, total), total) : "");
+  }
   if (levelCompleteObject) levelCompleteObject->SetActive(true);
 }
 
@@ -45,6 +57,7 @@ using Torvik::Smackaroo::Scripts::Ui::LevelComplete;
 SMK_REGISTER(LevelComplete, "Torvik.Smackaroo.Scripts.Ui.LevelComplete") {
   SMK_FIELD(nextButton);
   SMK_FIELD(levelCompleteObject);
+  SMK_FIELD(figuresText);
   SMK_METHOD(ShowLevelComplete);
   SMK_METHOD(OnNextButtonClick);
   SMK_METHOD(HideLevelCompleteUi);

@@ -1,10 +1,12 @@
 #pragma once
 // The level-complete panel of the next-button flow: shown on ShowLevelComplete with the
 // rectangle banner; its Next button shows an interstitial, hides the panel and the banner and
-// sends GameActionEvent(LevelComplete). No LevelDone is sent in this flow.
+// sends GameActionEvent(LevelComplete). No LevelDone is sent in this flow. `figuresText`, when
+// set, shows the level's figure as the panel comes up ("3 / 3 CHARACTERS DOWN").
 #include "engine/core/SceneObject.h"
 #include "engine/data/CallbackList.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 
 namespace Torvik::Smackaroo::Scripts::Ui {
 
@@ -13,6 +15,7 @@ class LevelComplete : public engine::Behaviour {
  public:
   engine::Ref<engine::Button> nextButton;
   engine::Ref<engine::SceneObject> levelCompleteObject;  // the panel
+  engine::Ref<engine::Text> figuresText;
 
   void OnEnabled() override;
   void OnDisabled() override;
@@ -21,6 +24,7 @@ class LevelComplete : public engine::Behaviour {
   void ShowLevelComplete();
   void OnNextButtonClick();
   void HideLevelCompleteUi();
+  bool IsShown() const;
 
  private:
   engine::ListenerId _clickListener = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/GameEvents.h"
 #include "core/LevelProgressText.h"
 #include "core/PuppetCountManager.h"
 #include "engine/core/Time.h"
@@ -20,7 +21,18 @@ const engine::Color kColours[] = {{0.98f, 0.30f, 0.30f, 1}, {1.0f, 0.80f, 0.15f,
                                   {0.25f, 0.60f, 1.0f, 1},  {0.80f, 0.40f, 0.95f, 1}, {1.0f, 0.55f, 0.15f, 1}};
 }
 
+void LevelCompleteBanner::OnEnabled() {
+  Managers::GameEvents::ShowLevelComplete.Listen(this, &LevelCompleteBanner::PanelShown);
+}
+void LevelCompleteBanner::OnDisabled() {
+  Managers::GameEvents::ShowLevelComplete.Remove(this, &LevelCompleteBanner::PanelShown);
+}
 void LevelCompleteBanner::OnFirstFrame() { Hide(); }
+
+void LevelCompleteBanner::PanelShown() {
+  _panel = true;
+  if (engine::SceneObject* b = banner.get()) b->SetActive(false);
+}
 
 void LevelCompleteBanner::Hide() {
   _playing = false;
@@ -28,8 +40,16 @@ void LevelCompleteBanner::Hide() {
   if (engine::SceneObject* b = banner.get()) b->SetActive(false);
 }
 
+std::string LevelCompleteBanner::Figures(int down, int total) {
+  return std::to_string(down) + " / " + std::to_string(total) + (total == 1 ? " CHARACTER DOWN" : " CHARACTERS DOWN");
+}
+
 void LevelCompleteBanner::Play() {
   _playing = true;
+  if (engine::Text* t = figuresText.get(); t && _counter) {
+    const int total = std::max(_counter->totalPuppetsInThisLevel, 0);
+    t->SetText(Figures(std::clamp(_counter->_puppetsKilled, 0, total), total));
+  }
   _t = 0;
   _pieces.clear();
   engine::RectTransform* rt = rectTransform();
@@ -56,7 +76,7 @@ void LevelCompleteBanner::Play() {
     p.color = kColours[static_cast<size_t>(i) % std::size(kColours)];
     _pieces.push_back(p);
   }
-  if (engine::SceneObject* b = banner.get()) {
+  if (engine::SceneObject* b = banner.get(); b && !_panel) {
     b->SetActive(true);
     b->transform()->SetLocalScale({0.01f, 0.01f, 1});
   }
@@ -66,6 +86,8 @@ void LevelCompleteBanner::OnFrame() {
   PuppetCountManager* now = LevelProgressText::CurrentCounter();
   if (now != _counter.get()) {
     if (_playing) Hide();  // the next level is here
+    // The panel's event comes with the last take-down, before this frame step sees it.
+    if (!now || !now->_hasCompleted) _panel = false;
     _counter = now;
     _started = false;
   }
@@ -122,6 +144,7 @@ void LevelCompleteBanner::Populate(engine::UIDrawList& out, const engine::UIDraw
 using Torvik::Smackaroo::Scripts::Ui::LevelCompleteBanner;
 SMK_REGISTER(LevelCompleteBanner, "Torvik.Smackaroo.Scripts.Ui.LevelCompleteBanner") {
   SMK_FIELD(banner);
+  SMK_FIELD(figuresText);
   SMK_FIELD(confettiSprite);
   SMK_FIELD(confettiCount);
   SMK_FIELD(popTime);

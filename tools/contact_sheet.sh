@@ -4,33 +4,45 @@
 # its picture. The game runs in a window under Xvfb (xvfb-run); ImageMagick's montage joins the
 # pictures (both installed by tools/setup.sh).
 #
-#   tools/contact_sheet.sh [--build DIR] [--out FILE] [--frame N] [--autoplay] [--weapon NAME]
-#                          [--columns N] [--screen WxH] [LEVEL...]
+#   tools/contact_sheet.sh [--build DIR] [--out FILE] [--frame N | --win S] [--autoplay]
+#                          [--weapon NAME] [--columns N] [--screen WxH] [LEVEL...]
 #
 #   --frame N     the frame of each level to show (default 30: the level standing, before play)
+#   --win S       instead: the win moment, S seconds (real time) after the level's last take-down,
+#                 the automatic player playing each level with its weapon (a level not won within
+#                 two minutes fails the sheet)
 #   --autoplay    let the automatic player play until that frame (a moment of the fight)
 #   --weapon W    the weapon in hand (default: the first weapon the level is made for)
 #   --out FILE    the sheet (default contact_sheet.png); the single shots are kept beside it in
 #                 FILE's name with .d appended
 set -euo pipefail
 cd "$(dirname "$0")/.."
-BUILD=build OUT=contact_sheet.png FRAME=30 AUTOPLAY=() WEAPON="" COLUMNS=8 SCREEN=540x960
+BUILD=build OUT=contact_sheet.png FRAME=30 AUTOPLAY=() WEAPON="" COLUMNS=8 SCREEN=540x960 WIN=""
 LEVELS=()
 while [[ $# -gt 0 ]]; do
   case "$1" in
     --build) BUILD="$2"; shift 2 ;;
     --out) OUT="$2"; shift 2 ;;
     --frame) FRAME="$2"; shift 2 ;;
+    --win) WIN="$2"; shift 2 ;;
     --autoplay) AUTOPLAY=(--autoplay); shift ;;
     --weapon) WEAPON="$2"; shift 2 ;;
     --columns) COLUMNS="$2"; shift 2 ;;
     --screen) SCREEN="$2"; shift 2 ;;
-    -h|--help) sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,19p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     -*) echo "contact_sheet: unknown option $1" >&2; exit 2 ;;
     *) LEVELS+=("$1"); shift ;;
   esac
 done
 [[ "$FRAME" =~ ^[0-9]+$ ]] || { echo "contact_sheet: --frame wants a frame number" >&2; exit 2; }
+[[ -z "$WIN" || "$WIN" =~ ^[0-9]+(\.[0-9]+)?$ ]] || { echo "contact_sheet: --win wants seconds" >&2; exit 2; }
+# The moment of each shot: a frame, or the win (played by the automatic player, a fixed step a
+# frame so every run of the sheet shows the same moment).
+if [[ -n "$WIN" ]]; then
+  MOMENT=(--autoplay --fixed-step --seconds 120 --screenshot-after-win "$WIN")
+else
+  MOMENT=("${AUTOPLAY[@]}" --frames "$((FRAME + 1))" --screenshot-frame "$FRAME")
+fi
 GAME="$BUILD/app/smackaroo"
 [[ -x "$GAME" ]] || { echo "contact_sheet: no game at $GAME (build it first)" >&2; exit 1; }
 command -v montage >/dev/null || { echo "contact_sheet: ImageMagick's montage is missing (tools/setup.sh)" >&2; exit 1; }
@@ -54,9 +66,9 @@ for level in "${LEVELS[@]}"; do
   n=$((n + 1))
   shot="$SHOTS/$(printf %02d $n)_$level.png"
   weapon=$(weapon_of "$level")
-  if ! xvfb-run -a -s "-screen 0 1280x1024x24" "$GAME" --level "$level" --weapon "$weapon" "${AUTOPLAY[@]}" \
-      --screen "$SCREEN" --seed 1 --frames "$((FRAME + 1))" --screenshot "$shot" --screenshot-frame "$FRAME" \
-      --data-dir "$SCRATCH/$n" --log-level error >"$SCRATCH/$n.log" 2>&1 || [[ ! -s "$shot" ]]; then
+  if ! xvfb-run -a -s "-screen 0 1280x1024x24" "$GAME" --level "$level" --weapon "$weapon" "${MOMENT[@]}" \
+      --screen "$SCREEN" --seed 1 --screenshot "$shot" --data-dir "$SCRATCH/$n" --log-level error \
+      >"$SCRATCH/$n.log" 2>&1 || [[ ! -s "$shot" ]]; then
     echo "contact_sheet: $level: no screenshot (log: $(tail -3 "$SCRATCH/$n.log" | tr '\n' ' '))" >&2
     exit 1
   fi

@@ -15,7 +15,9 @@
 //
 // Main thread only.
 #include <cstdint>
+#include <filesystem>
 #include <memory>
+#include <string>
 
 namespace engine {
 
@@ -26,6 +28,10 @@ class Audio {
   // headless: the silent back end. Otherwise the default sound device (or the one named),
   // falling back to silent. Sounds playing on the previous back end stop.
   static void Init(bool headless, const char* deviceName = nullptr);
+  // Headless listening: from now on every sound is mixed, as a device would play it, into this
+  // WAV file (WavMixBackend.h); the file is complete once the back end is replaced or Shutdown
+  // runs. False, with *error set and nothing changed, when the file cannot be written.
+  static bool MixToFile(const std::filesystem::path& file, std::string* error = nullptr);
   // Releases the device (program exit); the silent back end takes over.
   static void Shutdown();
   static bool IsSilent();

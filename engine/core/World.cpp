@@ -2,6 +2,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -428,6 +429,10 @@ void World::RunSystems(Phase p) {
 }
 
 void World::Frame(float unscaledDelta) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point begin = Clock::now();
+  auto since = [](Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); };
+  double physics = 0;
   if (unscaledDelta < 0) unscaledDelta = 0;
   Time::unscaledDeltaTime = unscaledDelta;
   Time::unscaledTime += unscaledDelta;
@@ -439,6 +444,7 @@ void World::Frame(float unscaledDelta) {
   ++Time::frameCount;
 
   RunSystems(Phase::Input);
+  const double input = since(begin);
 
   fixedAccumulator_ += scaled;
   Time::inFixedStep = true;
@@ -447,7 +453,9 @@ void World::Frame(float unscaledDelta) {
     fixedAccumulator_ -= Time::fixedDeltaTime;
     Time::fixedTime += Time::fixedDeltaTime;
     RunSteps(fixedList_, &Component::OnFixedStep);
+    const Clock::time_point step = Clock::now();
     RunSystems(Phase::Fixed);
+    physics += since(step);
   }
   if (fixedAccumulator_ < 0) fixedAccumulator_ = 0;
   Time::inFixedStep = false;
@@ -459,10 +467,19 @@ void World::Frame(float unscaledDelta) {
   RunSystems(Phase::Tweens);
   RunSystems(Phase::Animation);
   RunSteps(lateList_, &Component::OnLateFrame);
+  const double beforeRender = since(begin);
+  const Clock::time_point render = Clock::now();
   RunSystems(Phase::Render);
+  const double rendered = since(render);
+  const Clock::time_point rest = Clock::now();
   FlushDestroyQueue();
   RunSystems(Phase::EndOfFrame);
   RunSystems(Phase::SceneActivation);
+  times_.physics = physics;
+  times_.render = rendered;
+  times_.logic = beforeRender - input - physics;
+  times_.other = input + since(rest);
+  times_.total = since(begin);
 }
 
 }  // namespace engine

@@ -48,6 +48,14 @@ class World {
 
   // Frame loop ---------------------------------------------------------------
   void Frame(float unscaledDelta);
+  // Where the CPU time of the last Frame went, in seconds (steady clock): `physics` the Fixed
+  // systems (the physics step with its contact and trigger calls), `render` the Render systems
+  // (drawing, or planning it headless, and the sound update), `logic` the components' steps,
+  // routines, tweens and animation, `other` input, destruction and scene activation.
+  struct FrameTimes {
+    double logic = 0, physics = 0, render = 0, other = 0, total = 0;
+  };
+  const FrameTimes& lastFrameTimes() const { return times_; }
   // Frame hooks of engine modules, run in registration order within a phase.
   int AddSystem(Phase phase, std::function<void()> fn);
   void RemoveSystem(int id);
@@ -102,6 +110,7 @@ class World {
   std::vector<Ref<Object>> destroyQueue_;
   std::vector<DelayedDestroy> delayedDestroys_;
   float fixedAccumulator_ = 0;
+  FrameTimes times_;
 };
 
 // Shorthands for game code.

@@ -97,7 +97,9 @@ TEST_F(PrefsTest, StoredValuesOutsideTheirRangeAreReportedAndReplaced) {
     EXPECT_EQ(c.pref.Get(), c.read);
     EXPECT_EQ(c.pref.Get(), c.read);
     EXPECT_EQ(log.Count(engine::LogLevel::Warning, "\"" + std::string(c.pref.key()) + "\""), c.reported ? 1 : 0);
-    if (c.reported) EXPECT_EQ(Store::GetInt(c.pref.key(), -99), c.read) << "the store holds the valid value";
+    if (c.reported) {
+      EXPECT_EQ(Store::GetInt(c.pref.key(), -99), c.read) << "the store holds the valid value";
+    }
   }
 
   // The ad switches are read as they are: 2 means not removed, so nothing is replaced.
