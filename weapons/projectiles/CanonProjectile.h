@@ -4,7 +4,7 @@
 // level event removes it.
 //
 // Physics contact with N, in this order:
-//   N hittable   gravity on; hit it along the world back axis × forceMultiplier, raise
+//   N hittable   gravity on; hit it along the way it was launched × forceMultiplier, raise
 //                HitPointReceive(point, true), make the particles, "HitPerson". With
 //                checkForSingle only the very first hittable contact counts, ever, and it
 //                only hits and plays "HitPerson".
@@ -34,6 +34,7 @@ class CanonProjectile : public Damage {
   engine::Ref<engine::SceneObject> visualObj;
   engine::Ref<engine::ParticleSystem> destructionParticles;  // a template
   bool _isThrown = false;
+  engine::Vec3 _flightDirection;  // unit vector of the launch velocity
 
   void AddForceInTheForwardDirection();
   void ForceInTheDirectionOf(engine::Vec3 dir);
@@ -49,6 +50,8 @@ class CanonProjectile : public Damage {
 
  private:
   void Launch(engine::Vec3 velocity);
+  // The way the ball was launched (its forward axis before that) × forceMultiplier.
+  engine::Vec3 StrikeDirection() const;
   void GravityOn();
 };
 
