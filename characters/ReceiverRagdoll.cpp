@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "characters/AlienProfile.h"
+#include "core/EffectsManager.h"
 #include "core/GameEvents.h"
 #include "damage/SceneServices.h"
 #include "engine/animation/AnimationPlayer.h"
@@ -57,15 +58,38 @@ void ReceiverRagdoll::Hit(engine::Vec3 direction) {
     return;
   }
   body->SetKinematic(false);
-  if (_isHitBefore) body->AddForce(direction * AfterDeathForce(), ForceMode::Impulse);
+  float impulse = 0;
+  if (_isHitBefore) {
+    body->AddForce(direction * AfterDeathForce(), ForceMode::Impulse);
+    impulse += direction.Length() * AfterDeathForce();
+  }
   engine::Vec3 push = direction * PushForce();
   if (useForceMultiplier)
     push = direction * PushForce() * multiplierAmount;
   else if (useCustomForceDirection)
     push = customerDirection * PushForce();
   body->AddForce(push, ForceMode::Impulse);
-  if (AlienProfile* profile = alienProfile.get()) profile->ThrowEventOfHitting();
+  impulse += push.Length();
+  AlienProfile* profile = alienProfile.get();
+  const bool takesDown = profile && !profile->IsKilled();
+  // A weapon's hit, or a body knocked into one still standing; bodies tumbling over each other
+  // after that are no hits worth showing.
+  if (!bodyContact_ || takesDown) ShowTheHit(impulse, takesDown);
+  if (profile) profile->ThrowEventOfHitting();
   GameEvents::InterCollisionEvent.Send(this);
+}
+
+void ReceiverRagdoll::ShowTheHit(float impulse, bool takesDown) {
+  Managers::EffectsManager* effects = Managers::EffectsManager::Instance.get();
+  if (!effects) return;
+  // The part's own meshes: those on its children that are not body parts themselves.
+  std::vector<engine::RendererComponent*> meshes;
+  for (int i = 0, n = transform()->childCount(); i < n; ++i) {
+    engine::SceneObject* node = transform()->GetChild(i)->sceneObject();
+    if (!node->activeSelf() || node->GetComponent<ReceiverRagdoll>()) continue;
+    for (engine::RendererComponent* r : node->GetComponentsInChildren<engine::RendererComponent>(false)) meshes.push_back(r);
+  }
+  effects->OnBodyHit(meshes, impulse, takesDown);
 }
 
 void ReceiverRagdoll::OnContactBegin(const engine::Collision& collision) {
@@ -73,6 +97,7 @@ void ReceiverRagdoll::OnContactBegin(const engine::Collision& collision) {
   if (!other) return;
   const engine::Vec3 back = engine::Vec3::Back();
   if (ReceiverRagdoll* receiver = other->GetComponent<ReceiverRagdoll>()) {
+    receiver->bodyContact_ = true;
     if (!dontDamageOther) {
       receiver->Hit(back);
       SceneServices::PlaySound("HitPerson");
@@ -83,6 +108,7 @@ void ReceiverRagdoll::OnContactBegin(const engine::Collision& collision) {
       Release(back, RopeType::SpiderWeb);
       SceneServices::PlaySound("HitPerson");
     }
+    receiver->bodyContact_ = false;
   }
   if (auto* breakable = other->GetComponent<Interfaces::IBreakable>(); breakable && !IsAttached()) breakable->Break();
   if (other->CompareTag("Ground")) {

@@ -6,6 +6,8 @@
 // turns dynamic and is pushed by direction × data.pushForce (× multiplierAmount, or along
 // customerDirection, as the template says); from 0.2 s after the character went down every hit
 // adds direction × data.afterDeathPunchForce first. Every hit sends InterCollisionEvent(this).
+// A weapon's hit, and a body knocked into a standing one, also show through the effects
+// manager (flash, hit-stop, force of the particles and shake) before the character goes down.
 //
 // Contacts: a part touching another character's part hits it backwards (0, 0, -1) unless
 // dontDamageOther; a part swung by a rope also hits it and comes loose, dontDamageOther or not.
@@ -76,12 +78,15 @@ class ReceiverRagdoll : public engine::Behaviour,
   static constexpr float kBodyHitSpeed = 5;
 
  private:
+  // The flash, hit-stop and force of the hit, through the scene's effects.
+  void ShowTheHit(float impulse, bool takesDown);
   float PushForce() const;
   float AfterDeathForce() const;
 
   bool isAttached_ = false;
   bool isFreezing_ = false;
   bool isDissolved_ = false;
+  bool bodyContact_ = false;  // the hit under way comes from another body touching this part
 };
 
 }  // namespace Torvik::Smackaroo::Scripts::Components

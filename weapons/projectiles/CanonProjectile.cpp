@@ -89,6 +89,8 @@ void CanonProjectile::OnContactBegin(const engine::Collision& collision) {
     GameEvents::HitPointReceive.Send(point, false);
     GravityOn();
   }
+  if (!caps.hitAble() && !_metSomething) SceneServices::MarkMiss(other, point, collision.contact.normal);
+  _metSomething = true;  // only the first thing a ball meets marks a miss, not every bounce
   if (Interfaces::IAction* action = caps.action()) {
     if (!SceneServices::IsOnAimLayer(other)) action->DoAction();
     GravityOn();

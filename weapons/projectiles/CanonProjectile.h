@@ -13,6 +13,7 @@
 //   N a prop     pushed along the ball's forward axis, particles, gravity on
 //   N breakable  broken, particles, gravity on
 //   visualObj goes to layer "Default" (it flew on the weapon's overlay layer).
+//   The first contact of the ball's life, when it is the stage, leaves a miss mark there.
 // Trigger of a HitProp: the prop is pushed along the forward axis, particles, gravity on.
 //
 // Lifetime: with useAutoDestruction "Destruction" is scheduled when the ball is created, else
@@ -35,6 +36,7 @@ class CanonProjectile : public Damage {
   engine::Ref<engine::ParticleSystem> destructionParticles;  // a template
   bool _isThrown = false;
   engine::Vec3 _flightDirection;  // unit vector of the launch velocity
+  bool _metSomething = false;     // a contact happened: the first one on the stage marks a miss
 
   void AddForceInTheForwardDirection();
   void ForceInTheDirectionOf(engine::Vec3 dir);
