@@ -58,8 +58,12 @@ void ReceiverRagdoll::Hit(engine::Vec3 direction) {
     return;
   }
   body->SetKinematic(false);
+  AlienProfile* profile = alienProfile.get();
+  const bool takesDown = profile && !profile->IsKilled();
   float impulse = 0;
-  if (_isHitBefore) {
+  // A held body has not gone down yet (it goes down when it is let go): the after-death push is
+  // for bodies that are down.
+  if (_isHitBefore && !(takesDown && flinging_)) {
     body->AddForce(direction * AfterDeathForce(), ForceMode::Impulse);
     impulse += direction.Length() * AfterDeathForce();
   }
@@ -68,14 +72,14 @@ void ReceiverRagdoll::Hit(engine::Vec3 direction) {
     push = direction * PushForce() * multiplierAmount;
   else if (useCustomForceDirection)
     push = customerDirection * PushForce();
-  body->AddForce(push, ForceMode::Impulse);
+  const bool throwWhole = flinging_ && profile;
+  if (!throwWhole) body->AddForce(push, ForceMode::Impulse);
   impulse += push.Length();
-  AlienProfile* profile = alienProfile.get();
-  const bool takesDown = profile && !profile->IsKilled();
   // A weapon's hit, or a body knocked into one still standing; bodies tumbling over each other
   // after that are no hits worth showing.
   if (!bodyContact_ || takesDown) ShowTheHit(impulse, takesDown);
   if (profile) profile->ThrowEventOfHitting();
+  if (throwWhole) ThrowWholeBody(*profile, push);  // now that the hip is free of its hold
   GameEvents::InterCollisionEvent.Send(this);
 }
 
@@ -122,7 +126,20 @@ void ReceiverRagdoll::OnContactBegin(const engine::Collision& collision) {
 void ReceiverRagdoll::Release(engine::Vec3 direction, RopeType) {
   SetIsAttached(false);
   SceneServices::PlaySound("HitPerson");
+  // A rope throws the whole body it swung: the push moves every part alike (the same momentum
+  // as on the one part), so the limbs follow limply instead of the joints tearing apart.
+  flinging_ = true;
   Hit(direction);
+  flinging_ = false;
+}
+
+void ReceiverRagdoll::ThrowWholeBody(AlienProfile& profile, engine::Vec3 push) {
+  float mass = 0;
+  for (const engine::Ref<engine::RigidBody>& rb : profile.allRb)
+    if (const engine::RigidBody* b = rb.get()) mass += b->mass;
+  if (mass <= 0) return;
+  for (const engine::Ref<engine::RigidBody>& rb : profile.allRb)
+    if (engine::RigidBody* b = rb.get()) b->AddForce(push / mass, ForceMode::VelocityChange);
 }
 
 engine::RigidBody* ReceiverRagdoll::Attach() {

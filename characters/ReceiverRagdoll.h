@@ -9,6 +9,9 @@
 // A weapon's hit, and a body knocked into a standing one, also show through the effects
 // manager (flash, hit-stop, force of the particles and shake) before the character goes down.
 //
+// Release (a rope lets go): the hit's push goes to the whole body alike, every part's velocity
+// changing by push / the body's mass, and a body that was only held gets no after-death push.
+//
 // Contacts: a part touching another character's part hits it backwards (0, 0, -1) unless
 // dontDamageOther; a part swung by a rope also hits it and comes loose, dontDamageOther or not.
 // A part that is not held breaks what is breakable. A part landing on a "Ground" node faster
@@ -80,6 +83,7 @@ class ReceiverRagdoll : public engine::Behaviour,
  private:
   // The flash, hit-stop and force of the hit, through the scene's effects.
   void ShowTheHit(float impulse, bool takesDown);
+  void ThrowWholeBody(AlienProfile& profile, engine::Vec3 push);
   float PushForce() const;
   float AfterDeathForce() const;
 
@@ -87,6 +91,7 @@ class ReceiverRagdoll : public engine::Behaviour,
   bool isFreezing_ = false;
   bool isDissolved_ = false;
   bool bodyContact_ = false;  // the hit under way comes from another body touching this part
+  bool flinging_ = false;     // the hit under way is a rope letting the body go
 };
 
 }  // namespace Torvik::Smackaroo::Scripts::Components
