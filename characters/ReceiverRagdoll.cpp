@@ -99,7 +99,9 @@ void ReceiverRagdoll::ShowTheHit(float impulse, bool takesDown) {
 void ReceiverRagdoll::OnContactBegin(const engine::Collision& collision) {
   engine::SceneObject* other = collision.sceneObject;
   if (!other) return;
-  const engine::Vec3 back = engine::Vec3::Back();
+  // Knocked backwards, as seen by the player: the stage faces the player, who looks along +z,
+  // so that is +z (the world's back axis would throw the bodies out at the player).
+  const engine::Vec3 back = engine::Vec3::Forward();
   if (ReceiverRagdoll* receiver = other->GetComponent<ReceiverRagdoll>()) {
     receiver->bodyContact_ = true;
     if (!dontDamageOther) {

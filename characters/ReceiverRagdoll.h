@@ -12,7 +12,8 @@
 // Release (a rope lets go): the hit's push goes to the whole body alike, every part's velocity
 // changing by push / the body's mass, and a body that was only held gets no after-death push.
 //
-// Contacts: a part touching another character's part hits it backwards (0, 0, -1) unless
+// Contacts: a part touching another character's part hits it backwards, away from the player
+// (0, 0, 1), unless
 // dontDamageOther; a part swung by a rope also hits it and comes loose, dontDamageOther or not.
 // A part that is not held breaks what is breakable. A part landing on a "Ground" node faster
 // than 5 units per second plays "BodyHit" there.

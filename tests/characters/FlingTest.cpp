@@ -46,5 +46,18 @@ TEST_F(RagdollTest, AFlungBodyMovesOffAsOneAndStaysInOnePiece) {
   }
 }
 
+TEST_F(RagdollTest, ABodyKnockedByAnotherFallsAwayFromThePlayer) {
+  Ground();
+  AlienProfile* thrown = SpawnAlien({0, 0, 0}, 180);
+  AlienProfile* standing = SpawnAlien({0.6f, 0, 0}, 180);
+  Step(2);
+  Collision touch;
+  touch.sceneObject = Part(standing, "Spine")->sceneObject();
+  Part(thrown, "LowerArm_R")->OnContactBegin(touch);
+  ASSERT_TRUE(standing->IsKilled());
+  // the player looks along +z at the stage
+  EXPECT_GT(Part(standing, "Spine")->rb()->velocity().z, 1.0f);
+}
+
 }  // namespace
 }  // namespace ragdoll_test
