@@ -11,17 +11,19 @@ namespace {
 
 struct FallCase {
   const char* name;
-  float aimHeight;  // where the ball flies, above the ground
+  Vec3 aim;         // the point of the character the ball flies at
   Vec3 way;         // the way it flies (the shooter stands behind it)
 };
 
 TEST_F(ProjectileTest, AStruckCharacterFallsAwayFromTheShotAndStaysOnTheGround) {
   const FallCase cases[] = {
-      {"head, straight on", 1.62f, {0, 0, 1}},
-      {"chest, straight on", 1.3f, {0, 0, 1}},
-      {"legs, straight on", 0.6f, {0, 0, 1}},
-      {"head, from the left", 1.62f, Vec3{0.5f, 0, 1}.Normalized()},
-      {"chest, shot the other way", 1.3f, {0, 0, -1}},
+      {"head, straight on", {0, 1.62f, 0}, {0, 0, 1}},
+      {"chest, straight on", {0, 1.3f, 0}, {0, 0, 1}},
+      {"a leg, straight on", {0.1f, 0.6f, 0}, {0, 0, 1}},
+      {"head, from the left", {0, 1.62f, 0}, Vec3{0.5f, 0, 1}.Normalized()},
+      {"top of the head", {0, 1.72f, 0}, {0, 0, 1}},
+      {"head, rising shot", {0, 1.6f, 0}, Vec3{0, 0.15f, 1}.Normalized()},
+      {"chest, shot the other way", {0, 1.3f, 0}, {0, 0, -1}},
   };
   for (const FallCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -34,7 +36,8 @@ TEST_F(ProjectileTest, AStruckCharacterFallsAwayFromTheShotAndStaysOnTheGround) 
     AlienProfile* alien = SpawnAlien({0, 0, 0}, c.way.z > 0 ? 180.0f : 0.0f);
     Step(5);
     const Vec3 hipsBefore = Part(alien, "Hips")->transform()->position();
-    CanonProjectile* ball = Ball(Vec3{0, c.aimHeight, 0} - c.way * 3, false);
+    CanonProjectile* ball = Ball(c.aim - c.way * 3, false);
+    ball->GetComponent<SphereCollider>()->radius = 0.06f;  // the slingshot's marble
     ball->forceMultiplier = 1;
     ball->forceAmount = 18;
     ball->ForceInTheDirectionOf(c.way);
