@@ -9,6 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Material.h"
 #include "engine/render/RendererComponent.h"
+#include "engine/routines/Timers.h"
 #include "engine/tweens/Tweens.h"
 
 using namespace Torvik::Smackaroo::Scripts;
@@ -105,11 +106,14 @@ TEST_F(HitFeelTest, RealTimeDelaysKeepTheirLengthThroughAHitStop) {
     SCOPED_TRACE(hit ? "with a hit-stop" : "without");
     TearDown();
     SetUp();
-    int firedAt = -1, frame = 0;
-    engine::Tweens::DelayedCall(0.75f, [&] { firedAt = frame; }, true);
+    // the level flow's timers, and the tweening library's real-time delayed calls
+    int timerAt = -1, tweenAt = -1, frame = 0;
+    auto timer = engine::Timers::After(0.75f, [&] { timerAt = frame; }, true);
+    engine::Tweens::DelayedCall(0.75f, [&] { tweenAt = frame; }, true);
     if (hit) effects->OnBodyHit({}, 100, true);
-    for (frame = 1; frame <= 60 && firedAt < 0; ++frame) Frames(1);
-    EXPECT_EQ(firedAt, 45) << "0.75 s of real time at 60 frames a second";
+    for (frame = 1; frame <= 60; ++frame) Frames(1);
+    EXPECT_EQ(timerAt, 45) << "0.75 s of real time at 60 frames a second";
+    EXPECT_EQ(tweenAt, 45);
   }
 }
 
