@@ -47,6 +47,9 @@ float ReceiverRagdoll::AfterDeathForce() const {
 
 void ReceiverRagdoll::Hit(engine::Vec3 direction) {
   if (IsFreezing()) {
+    // Shattering the ice is a takedown like any other: it holds the game and shakes as hard.
+    AlienProfile* profile = alienProfile.get();
+    if (profile && !profile->IsKilled() && !bodyContact_) ShowTheHit(direction.Length() * PushForce(), true);
     BreakTheAlien();
     return;
   }

@@ -66,5 +66,16 @@ TEST_F(PartFlashTest, OnlyTheStruckPartFlashesAndATumbleOntoAFallenBodyHoldsNoth
   EXPECT_EQ(Time::timeScale, 1.0f);
 }
 
+TEST_F(PartFlashTest, ShatteringAFrozenCharacterHoldsTheGameLikeAnyTakedown) {
+  Ground();
+  AlienProfile* alien = SpawnAlien();
+  Step();
+  ASSERT_NE(Part(alien, "Spine")->Freeze(), nullptr);
+  EXPECT_EQ(Time::timeScale, 1.0f) << "freezing is no hit";
+  Part(alien, "Head")->Hit({0, 0, 1});
+  EXPECT_TRUE(alien->IsKilled());
+  EXPECT_LT(Time::timeScale, 1.0f);
+}
+
 }  // namespace
 }  // namespace ragdoll_test
