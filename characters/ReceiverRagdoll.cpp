@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "characters/AlienProfile.h"
+#include "core/EffectsManager.h"
 #include "core/GameEvents.h"
 #include "damage/SceneServices.h"
 #include "engine/animation/AnimationPlayer.h"
@@ -46,6 +47,9 @@ float ReceiverRagdoll::AfterDeathForce() const {
 
 void ReceiverRagdoll::Hit(engine::Vec3 direction) {
   if (IsFreezing()) {
+    // Shattering the ice is a takedown like any other: it holds the game and shakes as hard.
+    AlienProfile* profile = alienProfile.get();
+    if (profile && !profile->IsKilled() && !bodyContact_) ShowTheHit(direction.Length() * PushForce(), true);
     BreakTheAlien();
     return;
   }
@@ -57,22 +61,52 @@ void ReceiverRagdoll::Hit(engine::Vec3 direction) {
     return;
   }
   body->SetKinematic(false);
-  if (_isHitBefore) body->AddForce(direction * AfterDeathForce(), ForceMode::Impulse);
+  AlienProfile* profile = alienProfile.get();
+  const bool takesDown = profile && !profile->IsKilled();
+  float impulse = 0;
+  // A held body has not gone down yet (it goes down when it is let go): the after-death push is
+  // for bodies that are down.
+  if (_isHitBefore && !(takesDown && flinging_)) {
+    body->AddForce(direction * AfterDeathForce(), ForceMode::Impulse);
+    impulse += direction.Length() * AfterDeathForce();
+  }
   engine::Vec3 push = direction * PushForce();
   if (useForceMultiplier)
     push = direction * PushForce() * multiplierAmount;
   else if (useCustomForceDirection)
     push = customerDirection * PushForce();
-  body->AddForce(push, ForceMode::Impulse);
-  if (AlienProfile* profile = alienProfile.get()) profile->ThrowEventOfHitting();
+  const bool throwWhole = flinging_ && profile;
+  if (!throwWhole) body->AddForce(push, ForceMode::Impulse);
+  impulse += push.Length();
+  // A weapon's hit, or a body knocked into one still standing; bodies tumbling over each other
+  // after that are no hits worth showing.
+  if (!bodyContact_ || takesDown) ShowTheHit(impulse, takesDown);
+  if (profile) profile->ThrowEventOfHitting();
+  if (throwWhole) ThrowWholeBody(*profile, push);  // now that the hip is free of its hold
   GameEvents::InterCollisionEvent.Send(this);
+}
+
+void ReceiverRagdoll::ShowTheHit(float impulse, bool takesDown) {
+  Managers::EffectsManager* effects = Managers::EffectsManager::Instance.get();
+  if (!effects) return;
+  // The part's own meshes: those on its children that are not body parts themselves.
+  std::vector<engine::RendererComponent*> meshes;
+  for (int i = 0, n = transform()->childCount(); i < n; ++i) {
+    engine::SceneObject* node = transform()->GetChild(i)->sceneObject();
+    if (!node->activeSelf() || node->GetComponent<ReceiverRagdoll>()) continue;
+    for (engine::RendererComponent* r : node->GetComponentsInChildren<engine::RendererComponent>(false)) meshes.push_back(r);
+  }
+  effects->OnBodyHit(meshes, impulse, takesDown);
 }
 
 void ReceiverRagdoll::OnContactBegin(const engine::Collision& collision) {
   engine::SceneObject* other = collision.sceneObject;
   if (!other) return;
-  const engine::Vec3 back = engine::Vec3::Back();
+  // Knocked backwards, as seen by the player: the stage faces the player, who looks along +z,
+  // so that is +z (the world's back axis would throw the bodies out at the player).
+  const engine::Vec3 back = engine::Vec3::Forward();
   if (ReceiverRagdoll* receiver = other->GetComponent<ReceiverRagdoll>()) {
+    receiver->bodyContact_ = true;
     if (!dontDamageOther) {
       receiver->Hit(back);
       SceneServices::PlaySound("HitPerson");
@@ -83,6 +117,7 @@ void ReceiverRagdoll::OnContactBegin(const engine::Collision& collision) {
       Release(back, RopeType::SpiderWeb);
       SceneServices::PlaySound("HitPerson");
     }
+    receiver->bodyContact_ = false;
   }
   if (auto* breakable = other->GetComponent<Interfaces::IBreakable>(); breakable && !IsAttached()) breakable->Break();
   if (other->CompareTag("Ground")) {
@@ -96,7 +131,20 @@ void ReceiverRagdoll::OnContactBegin(const engine::Collision& collision) {
 void ReceiverRagdoll::Release(engine::Vec3 direction, RopeType) {
   SetIsAttached(false);
   SceneServices::PlaySound("HitPerson");
+  // A rope throws the whole body it swung: the push moves every part alike (the same momentum
+  // as on the one part), so the limbs follow limply instead of the joints tearing apart.
+  flinging_ = true;
   Hit(direction);
+  flinging_ = false;
+}
+
+void ReceiverRagdoll::ThrowWholeBody(AlienProfile& profile, engine::Vec3 push) {
+  float mass = 0;
+  for (const engine::Ref<engine::RigidBody>& rb : profile.allRb)
+    if (const engine::RigidBody* b = rb.get()) mass += b->mass;
+  if (mass <= 0) return;
+  for (const engine::Ref<engine::RigidBody>& rb : profile.allRb)
+    if (engine::RigidBody* b = rb.get()) b->AddForce(push / mass, ForceMode::VelocityChange);
 }
 
 engine::RigidBody* ReceiverRagdoll::Attach() {

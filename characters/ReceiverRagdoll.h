@@ -6,8 +6,14 @@
 // turns dynamic and is pushed by direction × data.pushForce (× multiplierAmount, or along
 // customerDirection, as the template says); from 0.2 s after the character went down every hit
 // adds direction × data.afterDeathPunchForce first. Every hit sends InterCollisionEvent(this).
+// A weapon's hit, and a body knocked into a standing one, also show through the effects
+// manager (flash, hit-stop, force of the particles and shake) before the character goes down.
 //
-// Contacts: a part touching another character's part hits it backwards (0, 0, -1) unless
+// Release (a rope lets go): the hit's push goes to the whole body alike, every part's velocity
+// changing by push / the body's mass, and a body that was only held gets no after-death push.
+//
+// Contacts: a part touching another character's part hits it backwards, away from the player
+// (0, 0, 1), unless
 // dontDamageOther; a part swung by a rope also hits it and comes loose, dontDamageOther or not.
 // A part that is not held breaks what is breakable. A part landing on a "Ground" node faster
 // than 5 units per second plays "BodyHit" there.
@@ -76,12 +82,17 @@ class ReceiverRagdoll : public engine::Behaviour,
   static constexpr float kBodyHitSpeed = 5;
 
  private:
+  // The flash, hit-stop and force of the hit, through the scene's effects.
+  void ShowTheHit(float impulse, bool takesDown);
+  void ThrowWholeBody(AlienProfile& profile, engine::Vec3 push);
   float PushForce() const;
   float AfterDeathForce() const;
 
   bool isAttached_ = false;
   bool isFreezing_ = false;
   bool isDissolved_ = false;
+  bool bodyContact_ = false;  // the hit under way comes from another body touching this part
+  bool flinging_ = false;     // the hit under way is a rope letting the body go
 };
 
 }  // namespace Torvik::Smackaroo::Scripts::Components

@@ -46,8 +46,9 @@ void Damage::OnContactBegin(const engine::Collision& collision) {
       GameEvents::HitPointReceive.Send(point, true);
       ClearHitLater();
     }
-  } else if (node->CompareTag("Ground")) {
-    GameEvents::HitPointReceive.Send(point, false);
+  } else {
+    if (node->CompareTag("Ground")) GameEvents::HitPointReceive.Send(point, false);
+    SceneServices::MarkMiss(node, point, collision.contact.normal);
   }
 
   if (Interfaces::IAction* action = caps.action(); action && !SceneServices::IsOnAimLayer(node)) action->DoAction();

@@ -8,7 +8,8 @@
 //   1. N hittable: Hit(direction), HitPointReceive(first contact point, true), "HitPerson".
 //      In single mode (checkForSingle) only the first hittable contact counts until 0.2 s after
 //      it, and no sound plays.
-//   2. Otherwise, N tagged "Ground": HitPointReceive(point, false).
+//   2. Otherwise, N tagged "Ground": HitPointReceive(point, false); and where N is the stage
+//      (the ground, or a visible node with no capability) a miss mark shows at the point.
 //   3. N's action, unless N is on "AimLayer"; N as a prop is pushed along the dealer's forward
 //      axis with the prop's own force (forceMultiplier does not scale it); N breaks.
 // Entering a trigger of N: a HitProp there is pushed along the forward axis, and N's action

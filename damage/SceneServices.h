@@ -1,9 +1,13 @@
 #pragma once
-// The scene services that hits use: sounds by name and the physics layers the hit logic names.
-// A scene without a sound manager (tests, tools) simply stays silent.
+// The scene services that hits use: sounds by name, the mark a miss leaves and the physics
+// layers the hit logic names. A scene without a sound manager or effects manager (tests, tools)
+// simply stays silent and shows nothing.
 #include <string>
 
 #include "core/AudioManager.h"
+#include "core/EffectsManager.h"
+#include "damage/NodeCapabilities.h"
+#include "engine/render/RendererComponent.h"
 #include "engine/core/Math.h"
 #include "engine/core/ProjectSettings.h"
 
@@ -16,6 +20,20 @@ struct SceneServices {
 
   static void PlaySoundOneShotAt(const std::string& name, engine::Vec3 position) {
     if (Managers::AudioManager* a = Managers::AudioManager::Instance.get()) a->PlaySoundOneShotAt(name, position);
+  }
+
+  // A shot that met the stage (the ground, or a visible node that takes no hit of any kind):
+  // a puff and a mark where it struck. Other nodes (characters, props, invisible walls) show
+  // nothing here.
+  static void MarkMiss(engine::SceneObject* node, engine::Vec3 point, engine::Vec3 normal) {
+    Managers::EffectsManager* effects = Managers::EffectsManager::Instance.get();
+    if (!effects || !node) return;
+    if (!node->CompareTag("Ground")) {
+      if (!node->GetComponent<engine::RendererComponent>()) return;
+      NodeCapabilities caps = NodeCapabilities::Of(node);
+      if (caps.hitAble() || caps.action() || caps.prop() || caps.breakable() || caps.attachable()) return;
+    }
+    effects->ShowMissAt(point, normal);
   }
 
   // Layer numbers by name (-1 when the project has no such layer).

@@ -34,7 +34,8 @@ write = json_writer(RES)
 # origin), mass, collider, mesh pieces and joint limits (twist about x, swing about y, about z).
 # At elbows and knees both limbs' capsules end in a cap centred on the joint, so the joint stays
 # closed at any bend. A lower arm's capsule runs on over its hand, so a press on the hand
-# reaches the arm.
+# reaches the arm. The shoes stay within a few centimetres of the lower legs' capsules, so a
+# fallen body's toes do not go into the ground.
 # Limbs hang along -y from their joint. Positive twist about x turns a hanging limb backwards.
 PARTS = [
     # name, parent, pos, mass, collider, meshes, joint (low, high, swing1, swing2)
@@ -67,14 +68,14 @@ PARTS = [
     ("LowerLeg_L", "UpperLeg_L", [0, -0.42, 0], 1.5,
      {"kind": "CapsuleCollider", "center": [0, -0.215, 0], "radius": 0.065, "height": 0.45, "direction": 1},
      [("Capsule", [0, -0.1675, 0], [0, 0, 0], [0.13, 0.2325, 0.13], "Pants"),
-      ("Cube", [0, -0.43, 0.04], [0, 0, 0], [0.12, 0.08, 0.22], "Shoes")], (0, 130, 5, 5)),
+      ("Cube", [0, -0.405, 0.01], [0, 0, 0], [0.11, 0.055, 0.12], "Shoes")], (0, 130, 5, 5)),
     ("UpperLeg_R", "Hips", [0.1, -0.05, 0], 2.0,
      {"kind": "CapsuleCollider", "center": [0, -0.21, 0], "radius": 0.075, "height": 0.44, "direction": 1},
      [("Capsule", [0, -0.2425, 0], [0, 0, 0], [0.15, 0.2525, 0.15], "Pants")], (-100, 30, 20, 30)),
     ("LowerLeg_R", "UpperLeg_R", [0, -0.42, 0], 1.5,
      {"kind": "CapsuleCollider", "center": [0, -0.215, 0], "radius": 0.065, "height": 0.45, "direction": 1},
      [("Capsule", [0, -0.1675, 0], [0, 0, 0], [0.13, 0.2325, 0.13], "Pants"),
-      ("Cube", [0, -0.43, 0.04], [0, 0, 0], [0.12, 0.08, 0.22], "Shoes")], (0, 130, 5, 5)),
+      ("Cube", [0, -0.405, 0.01], [0, 0, 0], [0.11, 0.055, 0.12], "Shoes")], (0, 130, 5, 5)),
 ]
 
 COLOURS = {

@@ -1,5 +1,6 @@
 #include "weapons/CameraShake.h"
 
+#include "core/EffectsManager.h"
 #include "core/GameEvents.h"
 #include "core/PrefsData.h"
 #include "engine/core/Time.h"
@@ -20,7 +21,10 @@ void CameraShake::OnEnabled() { GameEvents::HitReceive.Listen(this, &CameraShake
 void CameraShake::OnDisabled() { GameEvents::HitReceive.Remove(this, &CameraShake::ApplyCameraShake); }
 
 void CameraShake::ApplyCameraShake(engine::Transform*) {
-  if (engine::CameraNoise* noise = _perlin.get()) noise->amplitudeGain = intensity;
+  // As hard as the hit that took the character down (a punch's shakes at `intensity`).
+  const Managers::EffectsManager* effects = Managers::EffectsManager::Instance.get();
+  const float level = effects ? effects->ForceLevel() : 1.0f;
+  if (engine::CameraNoise* noise = _perlin.get()) noise->amplitudeGain = intensity * (0.6f + 0.4f * level);
   _shakeTimer = time;
   if (Helpers::PrefsData::IsVibrationOn != 1) Vibration::VibrateSequence();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Shakes the camera after every takedown: HitReceive (or a direct call) turns the camera rig's
-// noise up to `intensity` for `time` seconds and plays a vibration pulse unless the player
+// noise up to `intensity` × (0.6 + 0.4 × the force level of the hit that frame, 1 without one:
+// see EffectsManager) for `time` seconds and plays a vibration pulse unless the player
 // switched vibration off. A takedown during a shake starts the time again, so several within
 // `time` keep shaking until `time` after the last; each one pulses.
 //

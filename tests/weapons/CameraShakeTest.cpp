@@ -2,6 +2,7 @@
 // shakes it too.
 #include <gtest/gtest.h>
 
+#include "core/EffectsManager.h"
 #include "core/GameEvents.h"
 #include "core/PrefsData.h"
 #include "engine/core/Time.h"
@@ -98,6 +99,23 @@ TEST_F(CameraShakeTest, TakedownsWithinTheShakeKeepItGoingUntilTimeAfterTheLastE
   EXPECT_EQ(Vibration::PulseCount(), 3) << "one pulse per takedown";
   Frame();
   EXPECT_TRUE(CameraAtRest()) << "with the gain at 0 the camera is back where it was";
+}
+
+TEST_F(CameraShakeTest, TheShakeGrowsWithTheForceOfTheHitThatTookTheCharacterDown) {
+  using Torvik::Smackaroo::Scripts::Managers::EffectsManager;
+  EffectsManager* effects = SceneObject::Create("Effects")->AddComponent<EffectsManager>();
+  struct Case {
+    float impulse;  // 0: a takedown with no hit (a trap, a tank)
+    float gain;
+  };
+  for (Case c : {Case{0, 2}, Case{50, 2}, Case{25, 1.6f}, Case{150, 3.6f}, Case{1000, 3.6f}}) {
+    SCOPED_TRACE(c.impulse);
+    Frame();  // a new frame: the force of the last one is gone
+    if (c.impulse > 0) effects->OnBodyHit({}, c.impulse, false);
+    GameEvents::HitReceive.Send(nullptr);
+    EXPECT_NEAR(noise->amplitudeGain, c.gain, 1e-4f);
+  }
+  Time::timeScale = 1;
 }
 
 TEST_F(CameraShakeTest, NoPulseWhenThePlayerSwitchedVibrationOff) {

@@ -125,6 +125,7 @@ bool ArcProjectile<Projectile>::Strike(const engine::Collision& collision, bool&
   } else if (other->CompareTag("Ground") && !(groundCollisionIsDone && *groundCollisionIsDone)) {
     if (groundCollisionIsDone) *groundCollisionIsDone = true;
     GameEvents::HitPointReceive.Send(point, false);
+    if (canDamage) SceneServices::MarkMiss(other, point, collision.contact.normal);  // it missed
     canDamage = false;
   }
   if (Interfaces::IAction* action = caps.action(); action && !SceneServices::IsOnAimLayer(other)) {

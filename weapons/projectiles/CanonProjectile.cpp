@@ -27,6 +27,7 @@ void CanonProjectile::OnDisabled() { GameEvents::GameActionEvent.Remove(this, &C
 
 void CanonProjectile::Launch(engine::Vec3 velocity) {
   _isThrown = true;
+  _flightDirection = velocity.Length() > 0.00001f ? velocity.Normalized() : transform()->forward();
   if (engine::RigidBody* body = rb.get()) {
     body->SetKinematic(false);
     body->SetVelocity(velocity);
@@ -37,6 +38,10 @@ void CanonProjectile::Launch(engine::Vec3 velocity) {
 void CanonProjectile::AddForceInTheForwardDirection() { Launch(transform()->forward() * forceAmount); }
 
 void CanonProjectile::ForceInTheDirectionOf(engine::Vec3 dir) { Launch(dir * forceAmount); }
+
+engine::Vec3 CanonProjectile::StrikeDirection() const {
+  return (_isThrown ? _flightDirection : transform()->forward()) * forceMultiplier;
+}
 
 void CanonProjectile::GravityOn() {
   if (engine::RigidBody* body = rb.get()) body->SetUseGravity(true);
@@ -66,7 +71,9 @@ void CanonProjectile::OnContactBegin(const engine::Collision& collision) {
 
   if (Interfaces::IHitAble* hitAble = caps.hitAble()) {
     GravityOn();
-    const engine::Vec3 direction = engine::Vec3::Back() * forceMultiplier;
+    // Away from the shooter: the way the ball was sent (the stage faces the player along +z, so
+    // a fixed world axis would throw the struck body back over the stage at the player).
+    const engine::Vec3 direction = StrikeDirection();
     if (!checkForSingle) {
       hitAble->Hit(direction);
       GameEvents::HitPointReceive.Send(point, true);
@@ -82,6 +89,8 @@ void CanonProjectile::OnContactBegin(const engine::Collision& collision) {
     GameEvents::HitPointReceive.Send(point, false);
     GravityOn();
   }
+  if (!caps.hitAble() && !_metSomething) SceneServices::MarkMiss(other, point, collision.contact.normal);
+  _metSomething = true;  // only the first thing a ball meets marks a miss, not every bounce
   if (Interfaces::IAction* action = caps.action()) {
     if (!SceneServices::IsOnAimLayer(other)) action->DoAction();
     GravityOn();

@@ -4,7 +4,7 @@
 // level event removes it.
 //
 // Physics contact with N, in this order:
-//   N hittable   gravity on; hit it along the world back axis × forceMultiplier, raise
+//   N hittable   gravity on; hit it along the way it was launched × forceMultiplier, raise
 //                HitPointReceive(point, true), make the particles, "HitPerson". With
 //                checkForSingle only the very first hittable contact counts, ever, and it
 //                only hits and plays "HitPerson".
@@ -13,6 +13,7 @@
 //   N a prop     pushed along the ball's forward axis, particles, gravity on
 //   N breakable  broken, particles, gravity on
 //   visualObj goes to layer "Default" (it flew on the weapon's overlay layer).
+//   The first contact of the ball's life, when it is the stage, leaves a miss mark there.
 // Trigger of a HitProp: the prop is pushed along the forward axis, particles, gravity on.
 //
 // Lifetime: with useAutoDestruction "Destruction" is scheduled when the ball is created, else
@@ -34,6 +35,8 @@ class CanonProjectile : public Damage {
   engine::Ref<engine::SceneObject> visualObj;
   engine::Ref<engine::ParticleSystem> destructionParticles;  // a template
   bool _isThrown = false;
+  engine::Vec3 _flightDirection;  // unit vector of the launch velocity
+  bool _metSomething = false;     // a contact happened: the first one on the stage marks a miss
 
   void AddForceInTheForwardDirection();
   void ForceInTheDirectionOf(engine::Vec3 dir);
@@ -49,6 +52,8 @@ class CanonProjectile : public Damage {
 
  private:
   void Launch(engine::Vec3 velocity);
+  // The way the ball was launched (its forward axis before that) × forceMultiplier.
+  engine::Vec3 StrikeDirection() const;
   void GravityOn();
 };
 

@@ -93,6 +93,7 @@ void KnifeProjectile::ResolveHit(engine::Collider* other, Vec3 point, Vec3 norma
     _hitEnemy = true;
   } else if (node->CompareTag("Ground")) {
     GameEvents::HitPointReceive.Send(point, false);
+    SceneServices::MarkMiss(node, point, normal);
     SceneServices::PlaySound("KnifeHitDown");
   }
   if (Interfaces::IAction* action = caps.action(); action && !SceneServices::IsOnAimLayer(node)) {
