@@ -7,6 +7,10 @@
 #include <fstream>
 #include <unistd.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <nlohmann/json.hpp>
 
 #include "app/AutoPlayProjectiles.h"
@@ -135,6 +139,66 @@ void PrintSummary(int64_t frames) {
   std::printf("%s\n", summary.dump().c_str());
   std::fflush(stdout);
 }
+// One run of the frame loop, from the first scene to the summary.
+struct Run {
+  Options options;
+  std::unique_ptr<engine::Platform> platform;
+  int64_t maxFrames = -1;
+  int64_t frames = 0;
+};
+
+// One frame; false once the run is over (its length reached, quit asked for, a failed start).
+bool StepFrame(Run& run) {
+  const Options& options = run.options;
+  if (g_stop || (run.maxFrames >= 0 && run.frames >= run.maxFrames)) return false;
+  if (!options.headless && options.seconds >= 0 && engine::Time::unscaledTime >= options.seconds) return false;
+  if (!run.platform->RunFrame()) return false;
+  ++run.frames;
+  return !engine::Application::startupFailed();
+}
+
+// The end of a run: the summary, the store written and closed; the program's exit code.
+int FinishRun(Run& run) {
+  const Options& options = run.options;
+  AutoPlayer::Finish();
+  engine::Input::StopRecording();
+  engine::Store::Save();
+  PrintSummary(run.frames);
+  CloseServices();
+  engine::Store::Close();
+  if (engine::Application::startupFailed()) {
+    std::fprintf(stderr, "smackaroo: the game could not start: %s\n", engine::Application::startupFailure().c_str());
+    return 1;
+  }
+  // A screenshot that was asked for and not written fails the run (scripts rely on the file).
+  if (!options.screenshot.empty() && !run.platform->screenshotTaken()) {
+    if (run.platform->screenshotError().empty())
+      engine::Log::Error("No screenshot written to " + options.screenshot + ": the run ended before its frame");
+    return 1;
+  }
+  return 0;
+}
+
+#ifdef __EMSCRIPTEN__
+void BrowserFrame(void* arg) {
+  auto* run = static_cast<Run*>(arg);
+  static bool playable = false;
+  if (StepFrame(*run)) {
+    // The first frame of the game scene: the page reports the load time to it.
+    if (!playable && engine::SceneLoader::ActiveSceneName() == "Game") {
+      playable = true;
+      EM_ASM({ if (Module.onPlayable) Module.onPlayable(); });
+    }
+    return;
+  }
+  emscripten_cancel_main_loop();
+  const int code = FinishRun(*run);
+  run->platform.reset();
+  delete run;
+  // The page keeps the store's folder in the browser's storage and reports the end.
+  EM_ASM({ if (Module.onRunEnded) Module.onRunEnded($0); }, code);
+}
+#endif
 }  // namespace
 
 int RunGame(const Options& options) {
@@ -222,31 +286,20 @@ int RunGame(const Options& options) {
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
 
-  int64_t frames = 0;
-  while (!g_stop && (maxFrames < 0 || frames < maxFrames)) {
-    if (!options.headless && options.seconds >= 0 && engine::Time::unscaledTime >= options.seconds) break;
-    if (!platform->RunFrame()) break;
-    ++frames;
-    if (engine::Application::startupFailed()) break;
-  }
-
-  AutoPlayer::Finish();
-  engine::Input::StopRecording();
-  engine::Store::Save();
-  PrintSummary(frames);
-  CloseServices();
-  engine::Store::Close();
-  if (engine::Application::startupFailed()) {
-    std::fprintf(stderr, "smackaroo: the game could not start: %s\n", engine::Application::startupFailure().c_str());
-    return 1;
-  }
-  // A screenshot that was asked for and not written fails the run (scripts rely on the file).
-  if (!options.screenshot.empty() && !platform->screenshotTaken()) {
-    if (platform->screenshotError().empty())
-      engine::Log::Error("No screenshot written to " + options.screenshot + ": the run ended before its frame");
-    return 1;
-  }
+  auto run = std::make_unique<Run>();
+  run->options = options;
+  run->platform = std::move(platform);
+  run->maxFrames = maxFrames;
+#ifdef __EMSCRIPTEN__
+  // The browser drives the frames (a blocking loop would freeze the page): RunGame returns at
+  // once and the run ends in FinishRun, called from the last frame.
+  emscripten_set_main_loop_arg(BrowserFrame, run.release(), 0, 0);
   return 0;
+#else
+  while (StepFrame(*run)) {
+  }
+  return FinishRun(*run);
+#endif
 }
 
 }  // namespace smackaroo

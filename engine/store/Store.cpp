@@ -19,6 +19,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace engine {
 
 namespace {
@@ -31,6 +35,27 @@ constexpr long kCommitsPerCheckpoint = 32;
 constexpr int kBusyTimeoutMs = 2000;
 // Log length (pages) beyond which a checkpoint makes sure the log starts over.
 constexpr int kRestartLogFrames = 1000;
+
+#ifdef __EMSCRIPTEN__
+// In the browser the folder is a memory copy that the page writes to IndexedDB now and then
+// (after Save, when the page is hidden, every few seconds). That copy must always be a whole
+// store on its own: one file, a rollback journal that only exists inside a commit (commits
+// never span two frames), and no second connection, since the page has one thread.
+constexpr const char* kJournalMode = "PRAGMA journal_mode=DELETE";
+constexpr bool kCheckpointThread = false;
+#else
+constexpr const char* kJournalMode = "PRAGMA journal_mode=WAL";
+constexpr bool kCheckpointThread = true;
+#endif
+
+// Tells the page that the store's file has changed (commits) or must be kept now (Save).
+void Written(bool mustKeep) {
+#ifdef __EMSCRIPTEN__
+  EM_ASM({ if (Module.onStoreWritten) Module.onStoreWritten($0); }, mustKeep ? 1 : 0);
+#else
+  (void)mustKeep;
+#endif
+}
 
 enum class Kind : uint8_t { Deleted, Int, Float, String };
 
@@ -206,6 +231,7 @@ class StoreImpl {
     failing_ = false;
     MarkClean();
     ++stats_.commits;
+    Written(false);
     if (++commitsSinceCheckpoint_ >= kCommitsPerCheckpoint && checkpointer_) {
       commitsSinceCheckpoint_ = 0;
       checkpointer_->Request();
@@ -224,6 +250,7 @@ class StoreImpl {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
       rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_FULL, nullptr, nullptr);
     }
+    Written(true);
     if (rc == SQLITE_OK)
       ++stats_.checkpoints;
     else
@@ -402,7 +429,7 @@ class StoreImpl {
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
     sqlite3_extended_result_codes(db_, 1);
     // journal_mode reads the header: the first statement that fails on a file of garbage.
-    int rc = Exec("PRAGMA journal_mode=WAL");
+    int rc = Exec(kJournalMode);
     if (rc != SQLITE_OK) return rc;
     rc = Exec("PRAGMA synchronous=NORMAL");
     if (rc != SQLITE_OK) return rc;
@@ -514,6 +541,7 @@ class StoreImpl {
   }
 
   void StartCheckpointer() {
+    if (!kCheckpointThread) return;
     try {
       checkpointer_ = std::make_unique<Checkpointer>(path_);
     } catch (const std::exception&) {
