@@ -1,5 +1,6 @@
 #include "app/Game.h"
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdio>
@@ -180,10 +181,19 @@ int FinishRun(Run& run) {
 }
 
 #ifdef __EMSCRIPTEN__
+// Wall time of the frames' own work (input, logic, physics, the drawing calls; not the
+// browser's drawing after them), for the page's figures.
+double g_frameMs = 0, g_slowestFrameMs = 0;
+
 void BrowserFrame(void* arg) {
   auto* run = static_cast<Run*>(arg);
   static bool playable = false;
-  if (StepFrame(*run)) {
+  const double start = emscripten_get_now();
+  const bool more = StepFrame(*run);
+  const double ms = emscripten_get_now() - start;
+  g_frameMs += ms;
+  g_slowestFrameMs = std::max(g_slowestFrameMs, ms);
+  if (more) {
     // The first frame of the game scene: the page reports the load time to it.
     if (!playable && engine::SceneLoader::ActiveSceneName() == "Game") {
       playable = true;
@@ -192,11 +202,13 @@ void BrowserFrame(void* arg) {
     return;
   }
   emscripten_cancel_main_loop();
+  const int64_t frames = run->frames;
   const int code = FinishRun(*run);
   run->platform.reset();
   delete run;
   // The page keeps the store's folder in the browser's storage and reports the end.
-  EM_ASM({ if (Module.onRunEnded) Module.onRunEnded($0); }, code);
+  EM_ASM({ if (Module.onRunEnded) Module.onRunEnded($0, $1, $2, $3); }, code, static_cast<double>(frames),
+         g_frameMs, g_slowestFrameMs);
 }
 #endif
 }  // namespace

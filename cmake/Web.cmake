@@ -50,7 +50,7 @@ function(smk_web_page target)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${SMK_WEB_OUT}" OUTPUT_NAME smackaroo)
   target_link_options(${target} PRIVATE
     "-sALLOW_MEMORY_GROWTH=1" "-sINITIAL_MEMORY=67108864" "-sTOTAL_STACK=8388608"
-    "-sFORCE_FILESYSTEM=1" "-lidbfs.js" "-sINVOKE_RUN=0" "-sEXIT_RUNTIME=0" "-sENVIRONMENT=web"
+    "-sFORCE_FILESYSTEM=1" "-sINVOKE_RUN=0" "-sEXIT_RUNTIME=0" "-sENVIRONMENT=web"
     "-sEXPORTED_RUNTIME_METHODS=['callMain','FS']")
   set(src "${CMAKE_SOURCE_DIR}")
   set(packager "${EMSCRIPTEN_ROOT_PATH}/tools/file_packager.py")

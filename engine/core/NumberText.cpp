@@ -39,7 +39,7 @@ std::string PortableShortest(T value) {
   if (value == 0) return std::signbit(value) ? "-0" : "0";
   const char point = DecimalPoint();
   constexpr int kMaxDigits = std::is_same_v<T, float> ? 9 : 17;
-  char buf[64];
+  char buf[400];  // room for any double in fixed notation (%.0f of 1e308)
   for (int digits = 1; digits <= kMaxDigits; ++digits) {
     std::snprintf(buf, sizeof buf, "%.*e", digits - 1, static_cast<double>(value));
     if (ReadBack<T>(buf) == value || digits == kMaxDigits) break;
@@ -64,10 +64,15 @@ std::string PortableShortest(T value) {
   std::string fixed;
   const int n = static_cast<int>(mantissa.size());
   if (exponent >= 0) {
-    if (n <= exponent + 1)
-      fixed = mantissa + std::string(static_cast<size_t>(exponent + 1 - n), '0');
-    else
+    if (n <= exponent + 1) {
+      // A whole number: fixed notation shows it exactly, as printf's %f does ("1416748288",
+      // not "1416748300"), which is never longer.
+      std::snprintf(buf, sizeof buf, "%.0f", std::fabs(static_cast<double>(value)));
+      fixed = buf;
+    }
+    else {
       fixed = mantissa.substr(0, static_cast<size_t>(exponent + 1)) + "." + mantissa.substr(static_cast<size_t>(exponent + 1));
+    }
   } else {
     fixed = "0." + std::string(static_cast<size_t>(-exponent - 1), '0') + mantissa;
   }

@@ -14,6 +14,7 @@
     playableAt: null,  // ms from the page's start to the first frame of the game scene
     ended: false,
     exitCode: null,
+    frameTime: null,    // { frames, averageMs, slowestMs } of the frames' own work, at the end
     summary: null,      // the run's JSON summary, once a run with an end has ended
     persisted: 0,       // writes of the store's folder to IndexedDB that completed
     lastPersistError: null,
@@ -48,24 +49,79 @@
     return args;
   }
 
-  // Keeping the store: the memory folder is written to IndexedDB after the game's Save, when
-  // the page is hidden or left, and within a few seconds of any other commit.
+  // Keeping the store: the data folder lives in the page's memory file system, and a copy of
+  // it in IndexedDB. Each write of the copy reads every changed file at once, between two frames
+  // (when no file is half written: the store commits within a frame), and writes them and the
+  // removals in one IndexedDB transaction, so the copy is always a whole folder of one moment,
+  // a database and its log together. It is written after the game's Save, when the page is
+  // hidden or left, and within a few seconds of any other commit.
+  const DB_NAME = 'smackaroo', DB_STORE = 'files';
+  let db = null;
+  function openDb() {
+    return new Promise((resolve, reject) => {
+      const req = indexedDB.open(DB_NAME, 1);
+      req.onupgradeneeded = () => req.result.createObjectStore(DB_STORE);
+      req.onsuccess = () => resolve(req.result);
+      req.onerror = () => reject(req.error);
+    });
+  }
+  function listFiles(FS, dir, out = new Map()) {
+    for (const name of FS.readdir(dir)) {
+      if (name === '.' || name === '..') continue;
+      const p = dir + '/' + name, st = FS.stat(p);
+      if (FS.isDir(st.mode)) listFiles(FS, p, out);
+      else if (FS.isFile(st.mode)) out.set(p, st.mtime.getTime() + ':' + st.size);  // a version's mark
+    }
+    return out;
+  }
+  // Fills the data folder from the copy, before the program starts.
+  async function restore(FS) {
+    db = await openDb();
+    const entries = await new Promise((resolve, reject) => {
+      const tx = db.transaction(DB_STORE, 'readonly'), store = tx.objectStore(DB_STORE), all = [];
+      const cur = store.openCursor();
+      cur.onsuccess = () => { const c = cur.result; if (c) { all.push([c.key, c.value]); c.continue(); } else resolve(all); };
+      cur.onerror = () => reject(cur.error);
+    });
+    for (const [p, v] of entries) {
+      if (!p.startsWith(dataDir + '/')) continue;
+      FS.mkdirTree(p.slice(0, p.lastIndexOf('/')));
+      FS.writeFile(p, v.contents);
+      const st = FS.stat(p);
+      written.set(p, st.mtime.getTime() + ':' + st.size);
+    }
+  }
+  const written = new Map();  // path -> the mark (time and size) of the version in the copy
   let syncing = false, again = false, dirty = false;
   function persist() {
-    if (!Module.FS) return;
+    const FS = Module.FS;
+    if (!FS || !db) return;
     if (syncing) { again = true; return; }
-    syncing = true;
     dirty = false;
-    Module.FS.syncfs(false, (err) => {
+    // The snapshot: taken now, in this one task.
+    const now = listFiles(FS, dataDir), puts = [], removes = [];
+    for (const [p, mark] of now)
+      if (written.get(p) !== mark) puts.push([p, mark, FS.readFile(p)]);
+    for (const p of written.keys()) if (!now.has(p)) removes.push(p);
+    if (!puts.length && !removes.length) return;
+    syncing = true;
+    const tx = db.transaction(DB_STORE, 'readwrite'), store = tx.objectStore(DB_STORE);
+    for (const [p, , contents] of puts) store.put({ contents }, p);
+    for (const p of removes) store.delete(p);
+    const done = (err) => {
       syncing = false;
       if (err) {
         page.lastPersistError = String(err);
         console.error('[error] Page: the progress could not be written to the browser storage: ' + err);
       } else {
+        for (const [p, mark] of puts) written.set(p, mark);
+        for (const p of removes) written.delete(p);
         page.persisted++;
       }
       if (again) { again = false; persist(); }
-    });
+    };
+    tx.oncomplete = () => done(null);
+    tx.onabort = tx.onerror = () => done(tx.error || new Error('transaction aborted'));
   }
   page.persist = persist;
   setInterval(() => { if (dirty) persist(); }, 3000);
@@ -98,7 +154,7 @@
     canvas: document.getElementById('canvas'),
     print(text) {
       console.log(text);
-      if (text.startsWith('{"levelCount"')) {
+      if (text.startsWith('{') && text.includes('"levelCount"')) {
         try { page.summary = JSON.parse(text); } catch (e) { /* not the summary */ }
       }
     },
@@ -106,12 +162,10 @@
     preRun: [function () {
       const FS = Module.FS;
       FS.mkdirTree(dataDir);
-      FS.mount(FS.filesystems.IDBFS, {}, dataDir);
       Module.addRunDependency('store');
-      FS.syncfs(true, (err) => {
-        if (err) console.error('[error] Page: the saved progress could not be read from the browser storage: ' + err);
-        Module.removeRunDependency('store');
-      });
+      restore(FS)
+        .catch((err) => console.error('[error] Page: the saved progress could not be read from the browser storage: ' + err))
+        .finally(() => Module.removeRunDependency('store'));
       if (params.has('replay')) {
         Module.addRunDependency('replay');
         fetch(new URL(params.get('replay'), location.href))
@@ -128,9 +182,11 @@
     // Called by the program.
     onStoreWritten(mustKeep) { if (mustKeep) persist(); else dirty = true; },
     onPlayable() { if (page.playableAt === null) page.playableAt = performance.now() - page.started; },
-    onRunEnded(code) {
+    onRunEnded(code, frames, frameMs, slowestMs) {
       page.ended = true;
       page.exitCode = code;
+      // The frames' own work in milliseconds (logic, physics and the drawing calls).
+      page.frameTime = { frames, averageMs: frames > 0 ? frameMs / frames : 0, slowestMs };
       persist();
     },
     setStatus(text) { if (text) setStatus(text); },

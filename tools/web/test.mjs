@@ -1,0 +1,143 @@
+// The browser tests of the WebAssembly build, in headless chromium (SwiftShader's WebGL 2),
+// driven by playwright-core with touch. Usage: node test.mjs BUILD_DIR [NAME...]
+// (names: taps, autoplay, reload, replay; default all). DESKTOP_BIN names the desktop program
+// for the replay comparison (default build/app/smackaroo).
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+import { launch, watchConsole } from './browser.mjs';
+import { countColours } from './png.mjs';
+import { startServer } from './serve.mjs';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const root = path.resolve(here, '../..');
+const buildDir = path.resolve(process.argv[2] || path.join(root, 'build-web'));
+const only = process.argv.slice(3);
+const desktopBin = process.env.DESKTOP_BIN || path.join(root, 'build/app/smackaroo');
+const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'smk-webtest-'));
+
+const server = await startServer(buildDir, 0, scratch);
+const base = `http://127.0.0.1:${server.address().port}/`;
+
+// Opens index.html?query on a fresh page of `context` and waits for the game scene.
+async function open(context, query, echo = false) {
+  const page = await context.newPage();
+  const log = watchConsole(page, echo);
+  await page.goto(base + 'index.html' + query);
+  await page.waitForFunction(() => window.smackaroo && window.smackaroo.playableAt !== null, null, { timeout: 120000 });
+  return { page, log };
+}
+
+// Waits for the run's end and for the store's folder to be in IndexedDB; the summary.
+async function ended(page, timeoutMs) {
+  await page.waitForFunction(() => window.smackaroo.ended, null, { timeout: timeoutMs });
+  const before = await page.evaluate(() => window.smackaroo.persisted);
+  await page.waitForFunction((n) => window.smackaroo.persisted > n, before, { timeout: 30000 }).catch(() => {});
+  const result = await page.evaluate(() => window.smackaroo);
+  assert.equal(result.exitCode, 0, 'the program ended with an error');
+  assert.ok(result.summary, 'no summary line on the console');
+  return result.summary;
+}
+
+const errorsOf = (log) => log.errors.filter((e) => !/GL Driver Message/.test(e));
+
+// The tests draw at one pixel per CSS pixel: SwiftShader draws a phone's three per CSS pixel
+// (nine times the work) too slowly for the timing of the automatic player.
+const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 1 };
+
+const tests = {
+  // A fresh page of Level_01: taps on the character take it down.
+  async taps() {
+    const { context, close } = await launch(phone);
+    try {
+      const { page, log } = await open(context, '?level=Level_01&seconds=25');
+      await page.waitForTimeout(1500);
+      await page.screenshot({ path: path.join(scratch, 'level01-before.png') });
+      // The character stands in the middle of the screen: the body at about 40 % of its height.
+      for (let i = 0; i < 4; i++) {
+        await page.touchscreen.tap(195, 380 + i * 25);
+        await page.waitForTimeout(700);
+      }
+      const shot = await page.screenshot({ path: path.join(scratch, 'level01-after.png') });
+      const colours = countColours(shot);
+      const summary = await ended(page, 60000);
+      assert.equal(summary.killed, 1, `killed ${summary.killed} after the taps`);
+      assert.ok(colours >= 50, `the screenshot has ${colours} colours`);
+      assert.deepEqual(errorsOf(log), [], 'error lines on the console');
+      return `killed ${summary.killed}, ${colours} colours in the screenshot`;
+    } finally { await close(); }
+  },
+
+  // A minute of the automatic player completes levels, and nothing goes wrong on the way.
+  async autoplay() {
+    const { context, close } = await launch(phone);
+    try {
+      const { page, log } = await open(context, '?autoplay&seconds=60');
+      const summary = await ended(page, 180000);
+      assert.ok(summary.levelsCompleted >= 8, `only ${summary.levelsCompleted} levels completed`);
+      assert.deepEqual(errorsOf(log), [], 'error lines on the console');
+      return `${summary.levelsCompleted} levels completed, level count ${summary.levelCount}, 0 error lines`;
+    } finally { await close(); }
+  },
+
+  // The level count after a reload, and in a new tab after the first was closed, is the one
+  // the first run left.
+  async reload() {
+    const { context, close } = await launch(phone);
+    try {
+      const first = await open(context, '?autoplay&seconds=15');
+      const played = await ended(first.page, 90000);
+      assert.ok(played.levelCount > 0, 'the first run completed no level');
+      await first.page.reload();
+      await first.page.waitForFunction(() => window.smackaroo && window.smackaroo.playableAt !== null, null, { timeout: 120000 });
+      // Nothing is played: the page only reads the store and ends (the query keeps autoplay off).
+      await first.page.goto(base + 'index.html?seconds=3');
+      const reloaded = await ended(first.page, 60000);
+      assert.equal(reloaded.levelCount, played.levelCount, 'the level count after a reload');
+      await first.page.close();
+      const again = await open(context, '?seconds=3');
+      const reopened = await ended(again.page, 60000);
+      assert.equal(reopened.levelCount, played.levelCount, 'the level count in a new tab');
+      assert.deepEqual([...errorsOf(first.log), ...errorsOf(again.log)], [], 'error lines on the console');
+      return `level count ${played.levelCount} before, ${reloaded.levelCount} after the reload, ${reopened.levelCount} in a new tab`;
+    } finally { await close(); }
+  },
+
+  // One recording, replayed by the desktop program headless and by the page with fixed steps.
+  async replay() {
+    if (!fs.existsSync(desktopBin)) throw new Error(`no desktop program at ${desktopBin} (build it, or set DESKTOP_BIN)`);
+    const rec = path.join(scratch, 'run.rec');
+    const run = (args) => execFileSync(desktopBin, ['--headless', '--seed', '7', ...args], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] })
+      .trim().split('\n').filter((l) => l.startsWith('{"')).pop();
+    run(['--autoplay', '--seconds', '30', '--data-dir', path.join(scratch, 'rec-data'), '--record', rec]);
+    const desktop = JSON.parse(run(['--replay', rec, '--frames', '1800', '--data-dir', path.join(scratch, 'replay-data')]));
+    const { context, close } = await launch({ viewport: { width: 540, height: 960 }, deviceScaleFactor: 1 });
+    try {
+      const { page } = await open(context, '?replay=extra/run.rec&fixed-step&frames=1800&seed=7');
+      const browser = await ended(page, 180000);
+      assert.deepEqual(browser, desktop, 'the browser and the desktop replays end differently');
+      return `both: ${JSON.stringify(browser)}`;
+    } finally { await close(); }
+  },
+};
+
+let failed = 0;
+for (const [name, fn] of Object.entries(tests)) {
+  if (only.length && !only.includes(name)) continue;
+  const t0 = Date.now();
+  try {
+    const what = await fn();
+    console.log(`ok   ${name} (${((Date.now() - t0) / 1000).toFixed(1)} s): ${what}`);
+  } catch (e) {
+    failed++;
+    console.log(`FAIL ${name} (${((Date.now() - t0) / 1000).toFixed(1)} s): ${e.message}`);
+  }
+}
+server.close();
+if (!failed) fs.rmSync(scratch, { recursive: true, force: true });
+else console.log(`web tests: ${failed} failed; pictures and files in ${scratch}`);
+process.exit(failed ? 1 : 0);
