@@ -188,11 +188,17 @@ double g_frameMs = 0, g_slowestFrameMs = 0;
 void BrowserFrame(void* arg) {
   auto* run = static_cast<Run*>(arg);
   static bool playable = false;
-  const double start = emscripten_get_now();
-  const bool more = StepFrame(*run);
-  const double ms = emscripten_get_now() - start;
-  g_frameMs += ms;
-  g_slowestFrameMs = std::max(g_slowestFrameMs, ms);
+  // Headless frames do not wait for the display: as many as fit in a few milliseconds run in
+  // one callback (the page stays responsive), so a headless run goes at the speed of its work.
+  const double budgetEnd = emscripten_get_now() + (run->options.headless ? 12.0 : 0.0);
+  bool more = true;
+  do {
+    const double start = emscripten_get_now();
+    more = StepFrame(*run);
+    const double ms = emscripten_get_now() - start;
+    g_frameMs += ms;
+    g_slowestFrameMs = std::max(g_slowestFrameMs, ms);
+  } while (more && emscripten_get_now() < budgetEnd);
   if (more) {
     // The first frame of the game scene: the page reports the load time to it.
     if (!playable && engine::SceneLoader::ActiveSceneName() == "Game") {

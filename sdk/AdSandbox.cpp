@@ -97,8 +97,8 @@ bool ReadNetwork(const nlohmann::json& o, AdSandbox::Network& n, const std::stri
 }
 
 // The service thread: one worker, started on first use, living for the process.
-// Where the platform has no threads (a browser page), the jobs run on the main thread after the
-// current frame's work, one call later, as a thread's callbacks would.
+// Where the platform has no threads (a browser page), the jobs run on the main thread at the
+// end of the frame that queued them, where a service thread would have finished them too.
 struct Worker {
   std::mutex mutex;
   std::condition_variable wake, idle;
@@ -113,6 +113,7 @@ struct Worker {
       t.detach();
     } catch (const std::system_error&) {
       threadless = true;
+      engine::World::Get().AddSystem(engine::Phase::EndOfFrame, [this] { if (!busy) Drain(); });
     }
   }
   // Threadless: runs what is queued (jobs queued by these jobs included).
@@ -255,7 +256,6 @@ void AdSandbox::OnServiceThread(std::function<void()> fn) {
   Worker& w = W();
   if (w.threadless) {
     w.jobs.push_back(std::move(fn));
-    if (w.jobs.size() == 1) engine::Timers::After(0, [&w] { w.Drain(); }, true);
     return;
   }
   std::lock_guard<std::mutex> lock(w.mutex);
