@@ -11,7 +11,7 @@
 (function () {
   const page = (window.smackaroo = {
     started: performance.now(),
-    playableAt: null,  // ms from the page's start to the first frame of the game scene
+    playableAt: null,  // ms from the navigation to the first frame of the game scene
     ended: false,
     exitCode: null,
     frameTime: null,    // { frames, averageMs, slowestMs } of the frames' own work, at the end
@@ -181,7 +181,7 @@
     },
     // Called by the program.
     onStoreWritten(mustKeep) { if (mustKeep) persist(); else dirty = true; },
-    onPlayable() { if (page.playableAt === null) page.playableAt = performance.now() - page.started; },
+    onPlayable() { if (page.playableAt === null) page.playableAt = performance.now(); },
     onRunEnded(code, frames, frameMs, slowestMs) {
       page.ended = true;
       page.exitCode = code;
