@@ -6,6 +6,8 @@
 #   bash tools/web.sh build    the same without serving
 #   bash tools/web.sh serve    serves what is built
 #   bash tools/web.sh test     builds, then runs the browser tests in headless chromium
+#                              (names to run only some: taps autoplay reload replay)
+#   bash tools/web.sh shots    builds, then takes the pictures and figures into build-web/shots
 #
 # Bullet, SDL2 and SQLite are built from Debian's own source packages, at the versions the
 # desktop build links, fetched with apt-get source through a private source list made from the
@@ -149,15 +151,35 @@ serve() {
   node "$ROOT/tools/web/serve.mjs" "$OUT" "${SMK_WEB_PORT:-8034}"
 }
 
+# The desktop program, for the replay comparison (configured as the project's own builds are).
+desktop_program() {
+  local bin="${DESKTOP_BIN:-$ROOT/build/app/smackaroo}"
+  if [ ! -x "$bin" ]; then
+    log "building the desktop program for the replay comparison"
+    [ -f "$ROOT/build/build.ninja" ] || cmake -S "$ROOT" -B "$ROOT/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake --build "$ROOT/build" -j "$JOBS" --target smackaroo >/dev/null
+  fi
+  DESKTOP_BIN="$bin"
+  export DESKTOP_BIN
+}
+
 run_tests() {
   (cd "$ROOT/tools/web" && { [ -d node_modules/playwright-core ] || npm ci --no-audit --no-fund --loglevel=error; })
-  node "$ROOT/tools/web/test.mjs" "$OUT"
+  desktop_program
+  node "$ROOT/tools/web/test.mjs" "$OUT" "$@"
+}
+
+# Pictures at a phone's size and the load and frame-time figures, into $OUT/shots.
+run_shots() {
+  (cd "$ROOT/tools/web" && { [ -d node_modules/playwright-core ] || npm ci --no-audit --no-fund --loglevel=error; })
+  node "$ROOT/tools/web/shots.mjs" "$OUT" "$OUT/shots"
 }
 
 case "$CMD" in
   all) install_packages; fetch_sources; build_deps; build_game; serve ;;
   build) install_packages; fetch_sources; build_deps; build_game ;;
   serve) serve ;;
-  test) install_packages; fetch_sources; build_deps; build_game; run_tests ;;
-  *) echo "usage: tools/web.sh [build|serve|test]" >&2; exit 2 ;;
+  test) shift; install_packages; fetch_sources; build_deps; build_game; run_tests "$@" ;;
+  shots) install_packages; fetch_sources; build_deps; build_game; run_shots ;;
+  *) echo "usage: tools/web.sh [build|serve|test [NAME...]|shots]" >&2; exit 2 ;;
 esac

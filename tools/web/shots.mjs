@@ -30,7 +30,10 @@ const playable = (page) => page.waitForFunction(() => window.smackaroo && window
   const t0 = Date.now();
   await page.goto(base + 'index.html?seconds=30');
   await page.waitForFunction(() => !document.getElementById('status'), null, { timeout: 120000 });
+  // The splash lasts a few frames: the frame loop is held while the picture is taken.
+  await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(() => { Module.pauseMainLoop(); r(); }))));
   await shot(page, 'splash');
+  await page.evaluate(() => Module.resumeMainLoop());
   await playable(page);
   figures.firstPlayableFrameMs = Math.round(await page.evaluate(() => window.smackaroo.playableAt));
   figures.firstPlayableFrameFromGotoMs = Date.now() - t0;
@@ -72,8 +75,8 @@ const playable = (page) => page.waitForFunction(() => window.smackaroo && window
   await page.goto(base + 'index.html?level=Range_01&weapon=Knife&seconds=120');
   await playable(page);
   await page.waitForTimeout(2500);
-  await page.touchscreen.tap(195, 420);
-  await page.waitForTimeout(400);
+  await page.touchscreen.tap(170, 350);  // the far character in the middle
+  await page.waitForTimeout(150);
   await shot(page, 'projectile-throw');
   await page.waitForTimeout(1500);
   await shot(page, 'projectile-after');
