@@ -10,9 +10,13 @@ endif()
 # The packed assets are mounted here in the page's file system.
 set(SMK_ASSETS_DIR "/assets")
 
-# Coroutines need tail calls; the game catches exceptions (emscripten's own catching, as this
+# Coroutines need tail calls (their symmetric transfer is a must-tail call). Other calls are not
+# turned into tail calls: this compiler (clang 14) makes a tail call that passes a by-value struct
+# through a copy in the caller's frame, which is gone when the callee reads it (an arrow's target
+# lost its height that way). The game catches exceptions (emscripten's own catching, as this
 # emscripten ships its libraries built for that).
-add_compile_options(-mtail-call -fexceptions -mnontrapping-fptoint -Wno-deprecated-experimental-coroutine)
+add_compile_options(-mtail-call -fno-optimize-sibling-calls -fexceptions -mnontrapping-fptoint
+                    -Wno-deprecated-experimental-coroutine)
 add_link_options(-mtail-call -fexceptions)
 
 # Whole archives, as the desktop linker takes them.
