@@ -17,6 +17,7 @@
     frameTime: null,    // { frames, averageMs, slowestMs } of the frames' own work, at the end
     summary: null,      // the run's JSON summary, once a run with an end has ended
     persisted: 0,       // writes of the store's folder to IndexedDB that completed
+    kept: false,        // true once the folder as the run left it is in IndexedDB
     lastPersistError: null,
   });
   const status = document.getElementById('status');
@@ -103,7 +104,10 @@
     for (const [p, mark] of now)
       if (written.get(p) !== mark) puts.push([p, mark, FS.readFile(p)]);
     for (const p of written.keys()) if (!now.has(p)) removes.push(p);
-    if (!puts.length && !removes.length) return;
+    if (!puts.length && !removes.length) {
+      if (page.ended) page.kept = true;
+      return;
+    }
     syncing = true;
     const tx = db.transaction(DB_STORE, 'readwrite'), store = tx.objectStore(DB_STORE);
     for (const [p, , contents] of puts) store.put({ contents }, p);
@@ -119,6 +123,7 @@
         page.persisted++;
       }
       if (again) { again = false; persist(); }
+      else if (page.ended && !err) page.kept = true;
     };
     tx.oncomplete = () => done(null);
     tx.onabort = tx.onerror = () => done(tx.error || new Error('transaction aborted'));

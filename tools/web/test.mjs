@@ -1,6 +1,6 @@
 // The browser tests of the WebAssembly build, in headless chromium (SwiftShader's WebGL 2),
 // driven by playwright-core with touch. Usage: node test.mjs BUILD_DIR [NAME...]
-// (names: taps, autoplay, reload, replay; default all). DESKTOP_BIN names the desktop program
+// (names: taps, autoplay, arrows, reload, replay; default all). DESKTOP_BIN names the desktop program
 // for the replay comparison (default build/app/smackaroo).
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -32,11 +32,10 @@ async function open(context, query, echo = false) {
   return { page, log };
 }
 
-// Waits for the run's end and for the store's folder to be in IndexedDB; the summary.
-async function ended(page, timeoutMs) {
+// Waits for the run's end (and with `kept`, for the store's folder to be in IndexedDB); the summary.
+async function ended(page, timeoutMs, kept = false) {
   await page.waitForFunction(() => window.smackaroo.ended, null, { timeout: timeoutMs });
-  const before = await page.evaluate(() => window.smackaroo.persisted);
-  await page.waitForFunction((n) => window.smackaroo.persisted > n, before, { timeout: 30000 }).catch(() => {});
+  if (kept) await page.waitForFunction(() => window.smackaroo.kept, null, { timeout: 30000 });
   const result = await page.evaluate(() => window.smackaroo);
   assert.equal(result.exitCode, 0, 'the program ended with an error');
   assert.ok(result.summary, 'no summary line on the console');
@@ -84,13 +83,26 @@ const tests = {
     } finally { await close(); }
   },
 
+  // Arrows fly to where the bow aims and knock the characters of a bow level down (once they
+  // flew with their target's height lost); headless, as fast as the frames run.
+  async arrows() {
+    const { context, close } = await launch(phone);
+    try {
+      const { page, log } = await open(context, '?headless&level=Bow_01&weapon=Arrow&autoplay&seconds=20&seed=7');
+      const summary = await ended(page, 120000);
+      assert.ok(summary.levelsCompleted >= 1 && summary.killed >= 3, `arrows took down ${summary.killed} characters`);
+      assert.deepEqual(errorsOf(log), [], 'error lines on the console');
+      return `Bow_01 by arrows: killed ${summary.killed}, levels completed ${summary.levelsCompleted}`;
+    } finally { await close(); }
+  },
+
   // The level count after a reload, and in a new tab after the first was closed, is the one
   // the first run left.
   async reload() {
     const { context, close } = await launch(phone);
     try {
       const first = await open(context, '?autoplay&seconds=15');
-      const played = await ended(first.page, 90000);
+      const played = await ended(first.page, 90000, true);
       assert.ok(played.levelCount > 0, 'the first run completed no level');
       await first.page.reload();
       await first.page.waitForFunction(() => window.smackaroo && window.smackaroo.playableAt !== null, null, { timeout: 120000 });
