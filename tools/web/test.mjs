@@ -1,6 +1,6 @@
 // The browser tests of the WebAssembly build, in headless chromium (SwiftShader's WebGL 2),
 // driven by playwright-core with touch. Usage: node test.mjs BUILD_DIR [NAME...]
-// (names: taps, autoplay, arrows, reload, replay; default all). DESKTOP_BIN names the desktop program
+// (names: taps, autoplay, drawn, arrows, reload, replay; default all). DESKTOP_BIN names the desktop program
 // for the replay comparison (default build/app/smackaroo).
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -71,15 +71,30 @@ const tests = {
     } finally { await close(); }
   },
 
-  // A minute of the automatic player completes levels, and nothing goes wrong on the way.
+  // A minute of the automatic player completes levels, and nothing goes wrong on the way. The
+  // minute is headless in the page (the same program, nothing drawn, frames as fast as they
+  // run): SwiftShader draws only a few frames a second on two cores, and the player's timing is
+  // in real seconds. A drawn stretch follows, with its console as clean.
   async autoplay() {
     const { context, close } = await launch(phone);
     try {
-      const { page, log } = await open(context, '?autoplay&seconds=60');
+      const { page, log } = await open(context, '?autoplay&seconds=60&headless');
       const summary = await ended(page, 180000);
       assert.ok(summary.levelsCompleted >= 8, `only ${summary.levelsCompleted} levels completed`);
       assert.deepEqual(errorsOf(log), [], 'error lines on the console');
-      return `${summary.levelsCompleted} levels completed, level count ${summary.levelCount}, 0 error lines`;
+      return `${summary.levelsCompleted} levels completed in the minute (level count ${summary.levelCount}), 0 error lines`;
+    } finally { await close(); }
+  },
+
+  // The automatic player on a drawn page: Level_01 finished, no error line.
+  async drawn() {
+    const { context, close } = await launch(phone);
+    try {
+      const { page, log } = await open(context, '?level=Level_01&autoplay&seconds=20');
+      const summary = await ended(page, 120000);
+      assert.ok(summary.levelsCompleted >= 1 && summary.killed >= 1, `drawn: killed ${summary.killed}`);
+      assert.deepEqual(errorsOf(log), [], 'error lines on the console');
+      return `Level_01 drawn: killed ${summary.killed}, ${summary.frames} frames in 20 s, 0 error lines`;
     } finally { await close(); }
   },
 
