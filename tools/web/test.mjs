@@ -1,6 +1,6 @@
 // The browser tests of the WebAssembly build, in headless chromium (SwiftShader's WebGL 2),
 // driven by playwright-core with touch. Usage: node test.mjs BUILD_DIR [NAME...]
-// (names: taps, autoplay, drawn, arrows, reload, replay; default all). DESKTOP_BIN names the desktop program
+// (names: taps, autoplay, drawn, background, arrows, reload, replay; default all). DESKTOP_BIN names the desktop program
 // for the replay comparison (default build/app/smackaroo).
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -40,6 +40,14 @@ async function ended(page, timeoutMs, kept = false) {
   assert.equal(result.exitCode, 0, 'the program ended with an error');
   assert.ok(result.summary, 'no summary line on the console');
   return result.summary;
+}
+
+async function waitForLine(log, text, timeoutMs) {
+  const until = Date.now() + timeoutMs;
+  while (!log.lines.includes(text)) {
+    if (Date.now() > until) throw new Error(`no console line "${text}"`);
+    await new Promise((r) => setTimeout(r, 100));
+  }
 }
 
 const errorsOf = (log) => log.errors.filter((e) => !/GL Driver Message/.test(e));
@@ -95,6 +103,30 @@ const tests = {
       assert.ok(summary.levelsCompleted >= 1 && summary.killed >= 1, `drawn: killed ${summary.killed}`);
       assert.deepEqual(errorsOf(log), [], 'error lines on the console');
       return `Level_01 drawn: killed ${summary.killed}, ${summary.frames} frames in 20 s, 0 error lines`;
+    } finally { await close(); }
+  },
+
+  // The page hidden and shown again is the app going to the background and back: the game
+  // says so, and the progress is written to the browser's storage on the way out.
+  async background() {
+    const { context, close } = await launch(phone);
+    try {
+      const { page, log } = await open(context, '?seconds=20');
+      await page.waitForTimeout(2000);
+      const setHidden = (hidden) => page.evaluate((h) => {
+        Object.defineProperty(document, 'hidden', { value: h, configurable: true });
+        Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
+        document.dispatchEvent(new Event('visibilitychange'));
+      }, hidden);
+      const persistedBefore = await page.evaluate(() => window.smackaroo.persisted);
+      await setHidden(true);
+      await waitForLine(log, '[info] App: to the background', 10000);
+      await page.waitForFunction((n) => window.smackaroo.persisted > n, persistedBefore, { timeout: 10000 });
+      await setHidden(false);
+      await waitForLine(log, '[info] App: back in the foreground', 10000);
+      await ended(page, 60000);
+      assert.deepEqual(errorsOf(log), [], 'error lines on the console');
+      return 'to the background and back, the progress written on the way out';
     } finally { await close(); }
   },
 
