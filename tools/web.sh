@@ -6,7 +6,7 @@
 #   bash tools/web.sh build    the same without serving
 #   bash tools/web.sh serve    serves what is built
 #   bash tools/web.sh test     builds, then runs the browser tests in headless chromium
-#                              (names to run only some: taps autoplay drawn background arrows reload replay)
+#                              (names to run only some: taps fingers autoplay drawn background arrows reload replay)
 #   bash tools/web.sh shots    builds, then takes the pictures and figures into build-web/shots
 #
 # Bullet, SDL2 and SQLite are built from Debian's own source packages, at the versions the

@@ -1,6 +1,6 @@
 // The browser tests of the WebAssembly build, in headless chromium (SwiftShader's WebGL 2),
 // driven by playwright-core with touch. Usage: node test.mjs BUILD_DIR [NAME...]
-// (names: taps, autoplay, drawn, background, arrows, reload, replay; default all). DESKTOP_BIN names the desktop program
+// (names: taps, fingers, autoplay, drawn, background, arrows, reload, replay; default all). DESKTOP_BIN names the desktop program
 // for the replay comparison (default build/app/smackaroo).
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -103,6 +103,33 @@ const tests = {
       assert.ok(summary.levelsCompleted >= 1 && summary.killed >= 1, `drawn: killed ${summary.killed}`);
       assert.deepEqual(errorsOf(log), [], 'error lines on the console');
       return `Level_01 drawn: killed ${summary.killed}, ${summary.frames} frames in 20 s, 0 error lines`;
+    } finally { await close(); }
+  },
+
+  // Two fingers: the first one aims. A finger on the character, a second on the empty ground
+  // below; the second lifts first, then the first: the character goes down.
+  async fingers() {
+    const { context, close } = await launch(phone);
+    try {
+      const { page, log } = await open(context, '?level=Level_01&seconds=25');
+      await page.waitForTimeout(1500);
+      const cdp = await context.newCDPSession(page);
+      const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+      const onCharacter = { x: 195, y: 400, id: 1 }, onGround = { x: 80, y: 760, id: 2 };
+      for (let i = 0; i < 3; i++) {
+        await touch('touchStart', [onCharacter]);
+        await page.waitForTimeout(150);
+        await touch('touchStart', [onCharacter, onGround]);
+        await page.waitForTimeout(150);
+        await touch('touchEnd', [onCharacter]);  // the second finger lifts: the first stays
+        await page.waitForTimeout(150);
+        await touch('touchEnd', []);
+        await page.waitForTimeout(700);
+      }
+      const summary = await ended(page, 60000);
+      assert.equal(summary.killed, 1, `killed ${summary.killed} with two fingers down`);
+      assert.deepEqual(errorsOf(log), [], 'error lines on the console');
+      return `killed ${summary.killed}, aimed by the first finger`;
     } finally { await close(); }
   },
 
