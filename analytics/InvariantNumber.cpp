@@ -1,16 +1,15 @@
 #include "analytics/InvariantNumber.h"
 
-#include <charconv>
 #include <cmath>
+
+#include "engine/core/NumberText.h"
 
 namespace {
 template <class T>
 std::string Shortest(T value) {
   if (std::isnan(value)) return "NaN";
   if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
-  char buf[64];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
-  return ec == std::errc() ? std::string(buf, end) : std::string();
+  return engine::ShortestText(value);
 }
 }  // namespace
 
@@ -24,7 +23,7 @@ bool InvariantNumber::TryParse(std::string_view text, double& out) {
   if (!t.empty() && t.front() == '+') t.remove_prefix(1);
   if (t.empty() || t.front() == '+') return false;
   double v = 0;
-  auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), v, std::chars_format::general);
+  auto [p, ec] = engine::ParseNumber(t.data(), t.data() + t.size(), v);
   if (ec != std::errc() || p != t.data() + t.size()) return false;
   out = v;
   return true;

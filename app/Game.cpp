@@ -1,11 +1,16 @@
 #include "app/Game.h"
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <nlohmann/json.hpp>
 
@@ -151,6 +156,86 @@ void PrintSummary(int64_t frames) {
   std::printf("%s\n", summary.dump().c_str());
   std::fflush(stdout);
 }
+// One run of the frame loop, from the first scene to the summary.
+struct Run {
+  Options options;
+  std::unique_ptr<engine::Platform> platform;
+  int64_t maxFrames = -1;
+  int64_t frames = 0;
+};
+
+// One frame; false once the run is over (its length reached, quit asked for, a failed start).
+bool StepFrame(Run& run) {
+  const Options& options = run.options;
+  if (g_stop || (run.maxFrames >= 0 && run.frames >= run.maxFrames)) return false;
+  if (!options.headless && options.seconds >= 0 && engine::Time::unscaledTime >= options.seconds) return false;
+  if (!run.platform->RunFrame()) return false;
+  ++run.frames;
+  if (options.screenshotAfterWin >= 0 && WinShot::Done()) return false;
+  return !engine::Application::startupFailed();
+}
+
+// The end of a run: the summary, the store written and closed; the program's exit code.
+int FinishRun(Run& run) {
+  const Options& options = run.options;
+  AutoPlayer::Finish();
+  engine::Input::StopRecording();
+  if (!options.audioOut.empty()) engine::Audio::Shutdown();  // completes the sound file
+  const bool saved = SaveProgress(options);
+  PrintSummary(run.frames);
+  CloseServices();
+  engine::Store::Close();
+  if (engine::Application::startupFailed()) {
+    std::fprintf(stderr, "smackaroo: the game could not start: %s\n", engine::Application::startupFailure().c_str());
+    return 1;
+  }
+  if (!saved) return kExitNotSaved;
+  // A screenshot that was asked for and not written fails the run (scripts rely on the file).
+  if (!options.screenshot.empty() && !run.platform->screenshotTaken()) {
+    if (run.platform->screenshotError().empty())
+      engine::Log::Error("No screenshot written to " + options.screenshot + ": the run ended before its frame");
+    return 1;
+  }
+  return 0;
+}
+
+#ifdef __EMSCRIPTEN__
+// Wall time of the frames' own work (input, logic, physics, the drawing calls; not the
+// browser's drawing after them), for the page's figures.
+double g_frameMs = 0, g_slowestFrameMs = 0;
+
+void BrowserFrame(void* arg) {
+  auto* run = static_cast<Run*>(arg);
+  static bool playable = false;
+  // Headless frames do not wait for the display: as many as fit in a few milliseconds run in
+  // one callback (the page stays responsive), so a headless run goes at the speed of its work.
+  const double budgetEnd = emscripten_get_now() + (run->options.headless ? 12.0 : 0.0);
+  bool more = true;
+  do {
+    const double start = emscripten_get_now();
+    more = StepFrame(*run);
+    const double ms = emscripten_get_now() - start;
+    g_frameMs += ms;
+    g_slowestFrameMs = std::max(g_slowestFrameMs, ms);
+  } while (more && emscripten_get_now() < budgetEnd);
+  if (more) {
+    // The first frame of the game scene: the page reports the load time to it.
+    if (!playable && engine::SceneLoader::ActiveSceneName() == "Game") {
+      playable = true;
+      EM_ASM({ if (Module.onPlayable) Module.onPlayable(); });
+    }
+    return;
+  }
+  emscripten_cancel_main_loop();
+  const int64_t frames = run->frames;
+  const int code = FinishRun(*run);
+  run->platform.reset();
+  delete run;
+  // The page keeps the store's folder in the browser's storage and reports the end.
+  EM_ASM({ if (Module.onRunEnded) Module.onRunEnded($0, $1, $2, $3); }, code, static_cast<double>(frames),
+         g_frameMs, g_slowestFrameMs);
+}
+#endif
 }  // namespace
 
 int RunGame(const Options& options) {
@@ -251,34 +336,20 @@ int RunGame(const Options& options) {
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
 
-  int64_t frames = 0;
-  while (!g_stop && (maxFrames < 0 || frames < maxFrames)) {
-    if (!options.headless && options.seconds >= 0 && engine::Time::unscaledTime >= options.seconds) break;
-    if (!platform->RunFrame()) break;
-    ++frames;
-    if (options.screenshotAfterWin >= 0 && WinShot::Done()) break;
-    if (engine::Application::startupFailed()) break;
-  }
-
-  AutoPlayer::Finish();
-  engine::Input::StopRecording();
-  if (!options.audioOut.empty()) engine::Audio::Shutdown();  // completes the sound file
-  const bool saved = SaveProgress(options);
-  PrintSummary(frames);
-  CloseServices();
-  engine::Store::Close();
-  if (engine::Application::startupFailed()) {
-    std::fprintf(stderr, "smackaroo: the game could not start: %s\n", engine::Application::startupFailure().c_str());
-    return 1;
-  }
-  if (!saved) return kExitNotSaved;
-  // A screenshot that was asked for and not written fails the run (scripts rely on the file).
-  if (!options.screenshot.empty() && !platform->screenshotTaken()) {
-    if (platform->screenshotError().empty())
-      engine::Log::Error("No screenshot written to " + options.screenshot + ": the run ended before its frame");
-    return 1;
-  }
+  auto run = std::make_unique<Run>();
+  run->options = options;
+  run->platform = std::move(platform);
+  run->maxFrames = maxFrames;
+#ifdef __EMSCRIPTEN__
+  // The browser drives the frames (a blocking loop would freeze the page): RunGame returns at
+  // once and the run ends in FinishRun, called from the last frame.
+  emscripten_set_main_loop_arg(BrowserFrame, run.release(), 0, 0);
   return 0;
+#else
+  while (StepFrame(*run)) {
+  }
+  return FinishRun(*run);
+#endif
 }
 
 }  // namespace smackaroo

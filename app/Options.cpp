@@ -13,6 +13,7 @@
 #include "app/SkinSelection.h"
 #include "core/PunchType.h"
 #include "engine/core/Log.h"
+#include "engine/core/NumberText.h"
 #include "engine/platform/Platform.h"
 
 namespace smackaroo {
@@ -45,7 +46,7 @@ bool ReadWhole(const char* option, const std::string& text, int64_t least, int64
 bool ReadDecimal(const std::string& text, double& out) {
   std::string_view t = WithoutPlus(text);
   double v = 0;
-  auto [ptr, ec] = std::from_chars(t.data(), t.data() + t.size(), v, std::chars_format::general);
+  auto [ptr, ec] = engine::ParseNumber(t.data(), t.data() + t.size(), v);
   if (t.empty() || ptr != t.data() + t.size()) return false;
   if (ec == std::errc::result_out_of_range) v = std::strtod(std::string(t).c_str(), nullptr);  // the nearest
   else if (ec != std::errc() || !std::isfinite(v)) return false;

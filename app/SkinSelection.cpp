@@ -7,6 +7,7 @@
 #include "core/PlayerPrefsHandler.h"
 #include "core/SkinType.h"
 #include "engine/core/Log.h"
+#include "engine/core/NumberText.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "shop/SkinShopSystem.h"
@@ -41,7 +42,7 @@ bool SkinSelection::Parse(const std::vector<std::string>& entries, std::string& 
     double seconds = -1;
     if (at != std::string::npos) {
       std::string t = e.substr(at + 1);
-      auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), seconds);
+      auto [end, ec] = engine::ParseNumber(t.data(), t.data() + t.size(), seconds);
       if (ec != std::errc() || end != t.data() + t.size() || !(seconds >= 0)) {
         error = "--skin: \"" + t + "\" is not a number of seconds";
         return false;

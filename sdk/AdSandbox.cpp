@@ -4,6 +4,7 @@
 #include <deque>
 #include <mutex>
 #include <random>
+#include <system_error>
 #include <thread>
 
 #include "engine/core/Log.h"
@@ -97,16 +98,38 @@ bool ReadNetwork(const nlohmann::json& o, AdSandbox::Network& n, const std::stri
 }
 
 // The service thread: one worker, started on first use, living for the process.
+// Where the platform has no threads (a browser page), the jobs run on the main thread at the
+// end of the frame that queued them, where a service thread would have finished them too.
 struct Worker {
   std::mutex mutex;
   std::condition_variable wake, idle;
   std::deque<std::function<void()>> jobs;
   bool busy = false;
+  bool threadless = false;
   std::thread::id id;
   Worker() {
-    std::thread t([this] { Run(); });
-    id = t.get_id();
-    t.detach();
+    try {
+      std::thread t([this] { Run(); });
+      id = t.get_id();
+      t.detach();
+    } catch (const std::system_error&) {
+      threadless = true;
+      engine::World::Get().AddSystem(engine::Phase::EndOfFrame, [this] { if (!busy) Drain(); });
+    }
+  }
+  // Threadless: runs what is queued (jobs queued by these jobs included).
+  void Drain() {
+    while (!jobs.empty()) {
+      auto job = std::move(jobs.front());
+      jobs.pop_front();
+      busy = true;
+      try {
+        job();
+      } catch (const std::exception& e) {
+        engine::Log::Error(std::string("An ad service callback threw: ") + e.what());
+      }
+      busy = false;
+    }
   }
   void Run() {
     std::unique_lock<std::mutex> lock(mutex);
@@ -234,6 +257,10 @@ void AdSandbox::After(double seconds, std::function<void()> fn) {
 
 void AdSandbox::OnServiceThread(std::function<void()> fn) {
   Worker& w = W();
+  if (w.threadless) {
+    w.jobs.push_back(std::move(fn));
+    return;
+  }
   std::lock_guard<std::mutex> lock(w.mutex);
   w.jobs.push_back(std::move(fn));
   w.wake.notify_one();
@@ -241,8 +268,15 @@ void AdSandbox::OnServiceThread(std::function<void()> fn) {
 
 void AdSandbox::FlushServiceThread() {
   Worker& w = W();
+  if (w.threadless) {
+    if (!w.busy) w.Drain();
+    return;
+  }
   std::unique_lock<std::mutex> lock(w.mutex);
   w.idle.wait(lock, [&w] { return w.jobs.empty() && !w.busy; });
 }
 
-bool AdSandbox::IsServiceThread() { return std::this_thread::get_id() == W().id; }
+bool AdSandbox::IsServiceThread() {
+  Worker& w = W();
+  return w.threadless ? w.busy : std::this_thread::get_id() == w.id;
+}

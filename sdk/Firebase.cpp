@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "engine/core/NumberText.h"
 #include "engine/core/World.h"
 #include "sdk/FirebaseAnalytics.h"
 #include "sdk/FirebaseApp.h"
@@ -130,9 +131,8 @@ std::string Trimmed(const std::string& s) {
 // Numbers are kept in their shortest text, whole numbers without a fraction ("30", not "30.0"),
 // as the service's console shows them.
 std::string ShortestText(double d) {
-  char buf[64];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, d);
-  return ec == std::errc() ? std::string(buf, end) : nlohmann::json(d).dump();
+  std::string text = engine::ShortestText(d);
+  return !text.empty() ? text : nlohmann::json(d).dump();
 }
 
 // The text form the service keeps for a value.
@@ -169,7 +169,7 @@ int64_t ConfigValue::LongValue() const {
 double ConfigValue::DoubleValue() const {
   std::string t = Trimmed(text_);
   double out = 0;
-  auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), out);
+  auto [p, ec] = engine::ParseNumber(t.data(), t.data() + t.size(), out);
   if (t.empty() || ec != std::errc() || p != t.data() + t.size())
     throw ValueConversionError("\"" + text_ + "\" is not a number");
   return out;

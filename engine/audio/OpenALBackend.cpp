@@ -2,7 +2,13 @@
 // clip is first played, released when the clip goes away).
 #include <AL/al.h>
 #include <AL/alc.h>
+#if __has_include(<AL/alext.h>)
 #include <AL/alext.h>
+#else
+// OpenALs without OpenAL Soft's extension header (the browser's, on Web Audio) offer no device
+// pause; the name is only needed for the lookup that then finds nothing.
+using LPALCDEVICEPAUSESOFT = void (*)(ALCdevice* device);
+#endif
 
 #include <unordered_map>
 #include <vector>

@@ -5,9 +5,9 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <array>
-#include <bit>
 #include <cstring>
 
+#include "engine/core/Bits.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -53,7 +53,7 @@ const bool kRegistered = [] {
 bool JointParams::operator==(const JointParams& o) const {
   auto sameBits = [](const float* a, const float* b, size_t n) {  // as memcmp, without the call
     for (size_t i = 0; i < n; ++i)
-      if (std::bit_cast<uint32_t>(a[i]) != std::bit_cast<uint32_t>(b[i])) return false;
+      if (BitCast<uint32_t>(a[i]) != BitCast<uint32_t>(b[i])) return false;
     return true;
   };
   if (!(connected == o.connected && connectedSet == o.connectedSet && autoConfigure == o.autoConfigure &&
@@ -63,7 +63,7 @@ bool JointParams::operator==(const JointParams& o) const {
   // Vectors: the same bits (the usual case, nothing written) or within rounding.
   auto near = [](const Vec3& a, const Vec3& b) {
     using Bits = std::array<uint32_t, 3>;
-    return std::bit_cast<Bits>(a) == std::bit_cast<Bits>(b) || !Differs(a, b);
+    return BitCast<Bits>(a) == BitCast<Bits>(b) || !Differs(a, b);
   };
   return near(anchor, o.anchor) && near(connectedAnchor, o.connectedAnchor) && near(axis, o.axis) &&
          near(swingAxis, o.swingAxis);

@@ -1,5 +1,17 @@
 #include "engine/platform/NetworkReachability.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+namespace engine {
+
+// In the browser: the page's own online state (navigator.onLine).
+bool IsNetworkReachable() { return EM_ASM_INT({ return navigator.onLine ? 1 : 0; }) != 0; }
+
+}  // namespace engine
+
+#else
+
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <netinet/in.h>
@@ -34,3 +46,5 @@ bool IsNetworkReachable() {
 }
 
 }  // namespace engine
+
+#endif

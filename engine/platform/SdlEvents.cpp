@@ -46,6 +46,11 @@ bool SdlEvents::Handle(const SDL_Event& e) {
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) AppLifecycle::EnterBackground();
       else if (e.window.event == SDL_WINDOWEVENT_RESTORED) AppLifecycle::EnterForeground();
+#ifdef __EMSCRIPTEN__
+      // The page hidden (another tab, the phone's home screen) and shown again.
+      else if (e.window.event == SDL_WINDOWEVENT_HIDDEN) AppLifecycle::EnterBackground();
+      else if (e.window.event == SDL_WINDOWEVENT_SHOWN) AppLifecycle::EnterForeground();
+#endif
       else return false;
       return true;
     case SDL_APP_WILLENTERBACKGROUND: AppLifecycle::EnterBackground(); return true;

@@ -52,10 +52,16 @@ class WindowPlatform final : public Platform {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
       return fail(std::string("cannot start the video system: ") + SDL_GetError());
     sdlStarted_ = true;
-    // The phone's OpenGL ES 3.0 with --gles (Mesa offers it on the desktop too), else 3.3 core.
+    // The phone's OpenGL ES 3.0 with --gles (Mesa offers it on the desktop too), else 3.3 core;
+    // in the browser always ES 3.0, which is WebGL 2.
+#ifdef __EMSCRIPTEN__
+    const bool gles = true;
+#else
+    const bool gles = o.gles;
+#endif
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, o.gles ? 0 : 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, o.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gles ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -77,7 +83,7 @@ class WindowPlatform final : public Platform {
       context_ = SDL_GL_CreateContext(window_);
     }
     if (!context_)
-      return fail(std::string("cannot create an ") + (o.gles ? "OpenGL ES 3.0" : "OpenGL 3.3 core") + " context: " + SDL_GetError() +
+      return fail(std::string("cannot create an ") + (gles ? "OpenGL ES 3.0" : "OpenGL 3.3 core") + " context: " + SDL_GetError() +
                   " (with Mesa, LIBGL_ALWAYS_SOFTWARE=1 may help)");
     SDL_GL_MakeCurrent(window_, context_);
     if (o.vsync && SDL_GL_SetSwapInterval(1) != 0) Log::Info("Platform: vsync not available; pacing by sleeping");
@@ -115,7 +121,12 @@ class WindowPlatform final : public Platform {
     return !quit_;
   }
 
-  void WaitInBackground() override { SDL_WaitEventTimeout(nullptr, 100); }
+  void WaitInBackground() override {
+#ifndef __EMSCRIPTEN__
+    SDL_WaitEventTimeout(nullptr, 100);
+#endif
+    // In the browser a hidden page gets no frames at all; waiting would only hold the page up.
+  }
 
   float FrameDelta() override {
     float real = clock_.Next(Clock::now());
@@ -125,10 +136,12 @@ class WindowPlatform final : public Platform {
   void EndFrame() override {
     TakeDueScreenshot(true);
     SDL_GL_SwapWindow(window_);
+#ifndef __EMSCRIPTEN__  // the browser paces the frames itself; sleeping would block the page
     if (Time::targetFrameRate > 0) {
       auto due = clock_.last() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / Time::targetFrameRate));
       if (Clock::now() < due) std::this_thread::sleep_until(due);
     }
+#endif
   }
 
  private:

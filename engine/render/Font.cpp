@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <map>
 
 #include "engine/core/Log.h"
+#include "engine/data/Resources.h"
 #include "engine/render/Texture.h"
 
 // Private copy of the rasteriser: static so other modules may embed their own.
@@ -25,6 +27,9 @@
 namespace engine {
 
 namespace {
+
+// Under the resources folder.
+constexpr const char* kDefaultFontFile = "Fonts/DejaVuSans.ttf";
 
 struct Range {
   uint32_t first, count;
@@ -148,23 +153,27 @@ std::unique_ptr<Font> Font::Load(const std::filesystem::path& file, std::string*
 }
 
 Font* Font::Default() {
-  static Font* font = [] () -> Font* {
-    const char* candidates[] = {
-        "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-        "/usr/share/fonts/dejavu/DejaVuSans.ttf",
-        "/usr/local/share/fonts/DejaVuSans.ttf",
-    };
-    std::string lastError;
-    for (const char* c : candidates) {
-      std::error_code ec;
-      if (!std::filesystem::exists(c, ec)) continue;
-      if (auto f = Load(c, &lastError)) return f.release();  // lives for the process
-    }
-    Log::Error("Font: DejaVu Sans not found (install fonts-dejavu-core); text will not be drawn" +
+  // The game's own copy of DejaVu Sans, in its resources; before the resources are set (tools,
+  // tests), the assets folder named by SMK_ASSETS_DIR.
+  static Font* font = nullptr;
+  static bool reported = false;
+  if (font) return font;
+  std::vector<std::filesystem::path> candidates;
+  if (!Resources::Root().empty()) candidates.push_back(Resources::Root() / kDefaultFontFile);
+  if (const char* dir = std::getenv("SMK_ASSETS_DIR"); dir && *dir)
+    candidates.push_back(std::filesystem::path(dir) / "Resources" / kDefaultFontFile);
+  std::string lastError;
+  for (const auto& c : candidates) {
+    std::error_code ec;
+    if (!std::filesystem::exists(c, ec)) continue;
+    if (auto f = Load(c, &lastError)) return font = f.release();  // lives for the process
+  }
+  if (!reported) {
+    reported = true;
+    Log::Error(std::string("Font: ") + kDefaultFontFile + " is not in the resources; text will not be drawn" +
                (lastError.empty() ? std::string() : " (" + lastError + ")"));
-    return nullptr;
-  }();
-  return font;
+  }
+  return nullptr;
 }
 
 float Font::Ascent(float size) const { return impl_->ascentUnits * impl_->Scale(size); }

@@ -1,5 +1,5 @@
 #pragma once
-// Fonts: a TrueType face (DejaVu Sans by default) rasterised with stb_truetype into glyph atlases,
+// Fonts: a TrueType face (DejaVu Sans from the resources by default) rasterised with stb_truetype into glyph atlases,
 // plus text layout and measuring. Measuring and layout need no GPU, so they work headless and
 // give the same numbers in every front end.
 //
@@ -68,8 +68,8 @@ struct TextLayout {
 
 class Font {
  public:
-  // DejaVu Sans from the system font folder, loaded once; null (and one error logged) when the
-  // font file is missing, so callers skip text rather than crash.
+  // DejaVu Sans from the game's resources (Fonts/DejaVuSans.ttf), loaded once found; null (and
+  // one error logged) while the font file is missing, so callers skip text rather than crash.
   static Font* Default();
   // Any TrueType file; null and *error set when it cannot be read or parsed.
   static std::unique_ptr<Font> Load(const std::filesystem::path& file, std::string* error = nullptr);

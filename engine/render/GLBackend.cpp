@@ -1,6 +1,6 @@
 // OpenGL 3.3 core drawing of cameras and 2D batches. Everything here runs on the main thread
 // with the platform's context current.
-#include <epoxy/gl.h>
+#include "engine/render/GLApi.h"
 
 #include <algorithm>
 #include <cmath>
@@ -87,7 +87,7 @@ Context& C() {
 }
 
 GLuint Compile(GLenum type, const char* source, std::string* error) {
-  const std::string text = ShaderSourceFor(source, epoxy_is_desktop_gl() ? ShaderDialect::Desktop330 : ShaderDialect::Es300);
+  const std::string text = ShaderSourceFor(source, gl::IsDesktop() ? ShaderDialect::Desktop330 : ShaderDialect::Es300);
   const char* src = text.c_str();
   GLuint s = glCreateShader(type);
   glShaderSource(s, 1, &src, nullptr);
@@ -623,8 +623,8 @@ void DrawSky(const Camera& cam) {
 bool Init(std::string* error) {
   Context& c = C();
   if (c.ready) return true;
-  const int version = epoxy_gl_version();
-  const bool desktop = epoxy_is_desktop_gl();
+  const int version = gl::Version();
+  const bool desktop = gl::IsDesktop();
   if (version < (desktop ? 33 : 30)) {
     if (error)
       *error = std::string(desktop ? "OpenGL 3.3" : "OpenGL ES 3.0") + " is needed, the context offers " +

@@ -22,7 +22,7 @@ struct RoutineState {
   Ref<Component> owner;
   uint32_t deactivations = 0;
   Routine::handle_type root;
-  std::coroutine_handle<> current;  // innermost running coroutine (root or an awaited child)
+  coro::coroutine_handle<> current;  // innermost running coroutine (root or an awaited child)
   RoutineWait wait;
   int64_t waitFrame = 0;  // frame in which it suspended: never resumed in that frame
   std::shared_ptr<void> keepAlive;
@@ -136,7 +136,7 @@ void Suspend(RoutineState* s, RoutineWait&& w) {
   s->waitFrame = Time::frameCount;
 }
 
-void SetCurrent(RoutineState* s, std::coroutine_handle<> h) { s->current = h; }
+void SetCurrent(RoutineState* s, coro::coroutine_handle<> h) { s->current = h; }
 
 void RootFinished(RoutineState* s, std::exception_ptr error) {
   if (error) {

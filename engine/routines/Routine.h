@@ -28,7 +28,7 @@
 //   child's exception surfaces in its parent first).
 // Main thread only.
 #include <concepts>
-#include <coroutine>
+#include "engine/routines/Coroutine.h"
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -98,7 +98,7 @@ struct RoutineWait {
   uint64_t routineId = 0;         // Routine
 };
 void Suspend(RoutineState* s, RoutineWait&& w);
-void SetCurrent(RoutineState* s, std::coroutine_handle<> h);
+void SetCurrent(RoutineState* s, coro::coroutine_handle<> h);
 void RootFinished(RoutineState* s, std::exception_ptr error);
 double ScaledNow();
 double RealNow();
@@ -112,7 +112,7 @@ bool IsRunning(uint64_t id);
 class Routine {
  public:
   struct promise_type;
-  using handle_type = std::coroutine_handle<promise_type>;
+  using handle_type = coro::coroutine_handle<promise_type>;
 
   Routine() = default;
   Routine(Routine&& o) noexcept : h_(std::exchange(o.h_, {})) {}
@@ -146,7 +146,7 @@ struct WaitAwaiter {
   RoutineState* state;
   RoutineWait wait;
   bool await_ready() const noexcept { return false; }
-  void await_suspend(std::coroutine_handle<>) { Suspend(state, std::move(wait)); }
+  void await_suspend(coro::coroutine_handle<>) { Suspend(state, std::move(wait)); }
   void await_resume() const noexcept {}
 };
 struct HandleAwaiter : WaitAwaiter {
@@ -164,12 +164,12 @@ concept Operation = requires(const T& op) {
 struct ChildAwaiter {
   Routine child;
   bool await_ready() const noexcept { return !child.valid() || child.handle().done(); }
-  std::coroutine_handle<> await_suspend(Routine::handle_type parent);
+  coro::coroutine_handle<> await_suspend(Routine::handle_type parent);
   void await_resume();
 };
 struct FinalAwaiter {
   bool await_ready() const noexcept { return false; }
-  std::coroutine_handle<> await_suspend(Routine::handle_type h) noexcept;
+  coro::coroutine_handle<> await_suspend(Routine::handle_type h) noexcept;
   void await_resume() const noexcept {}
 };
 }  // namespace detail
@@ -184,7 +184,7 @@ struct Routine::promise_type {
   static void operator delete(void* p, std::size_t size) noexcept { SmallBlocks::Free(p, size); }
 
   Routine get_return_object() { return Routine(handle_type::from_promise(*this)); }
-  std::suspend_always initial_suspend() noexcept { return {}; }
+  coro::suspend_always initial_suspend() noexcept { return {}; }
   detail::FinalAwaiter final_suspend() noexcept { return {}; }
   void return_void() noexcept {}
   void unhandled_exception() noexcept { error = std::current_exception(); }
@@ -227,7 +227,7 @@ struct Routine::promise_type {
 };
 
 namespace detail {
-inline std::coroutine_handle<> ChildAwaiter::await_suspend(Routine::handle_type parent) {
+inline coro::coroutine_handle<> ChildAwaiter::await_suspend(Routine::handle_type parent) {
   auto& p = child.handle().promise();
   p.state = parent.promise().state;
   p.parent = parent;
@@ -237,14 +237,14 @@ inline std::coroutine_handle<> ChildAwaiter::await_suspend(Routine::handle_type 
 inline void ChildAwaiter::await_resume() {
   if (child.valid() && child.handle().promise().error) std::rethrow_exception(child.handle().promise().error);
 }
-inline std::coroutine_handle<> FinalAwaiter::await_suspend(Routine::handle_type h) noexcept {
+inline coro::coroutine_handle<> FinalAwaiter::await_suspend(Routine::handle_type h) noexcept {
   auto& p = h.promise();
   if (p.parent) {
     SetCurrent(p.state, p.parent);
     return p.parent;
   }
   RootFinished(p.state, p.error);
-  return std::noop_coroutine();
+  return coro::noop_coroutine();
 }
 }  // namespace detail
 

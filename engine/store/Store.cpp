@@ -20,7 +20,12 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/NumberText.h"
 #include "engine/core/World.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 namespace engine {
 
@@ -34,6 +39,27 @@ constexpr long kCommitsPerCheckpoint = 32;
 constexpr int kBusyTimeoutMs = 2000;
 // Log length (pages) beyond which a checkpoint makes sure the log starts over.
 constexpr int kRestartLogFrames = 1000;
+
+#ifdef __EMSCRIPTEN__
+// In the browser the folder is a memory copy that the page writes to IndexedDB now and then
+// (after Save, when the page is hidden, every few seconds). That copy must always be a whole
+// store on its own: one file, a rollback journal that only exists inside a commit (commits
+// never span two frames), and no second connection, since the page has one thread.
+constexpr const char* kJournalMode = "PRAGMA journal_mode=DELETE";
+constexpr bool kCheckpointThread = false;
+#else
+constexpr const char* kJournalMode = "PRAGMA journal_mode=WAL";
+constexpr bool kCheckpointThread = true;
+#endif
+
+// Tells the page that the store's file has changed (commits) or must be kept now (Save).
+void Written(bool mustKeep) {
+#ifdef __EMSCRIPTEN__
+  EM_ASM({ if (Module.onStoreWritten) Module.onStoreWritten($0); }, mustKeep ? 1 : 0);
+#else
+  (void)mustKeep;
+#endif
+}
 
 enum class Kind : uint8_t { Deleted, Int, Float, String };
 
@@ -212,6 +238,7 @@ class StoreImpl {
     failing_ = false;
     MarkClean();
     ++stats_.commits;
+    Written(false);
     if (++commitsSinceCheckpoint_ >= kCommitsPerCheckpoint && checkpointer_) {
       commitsSinceCheckpoint_ = 0;
       checkpointer_->Request();
@@ -230,6 +257,7 @@ class StoreImpl {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
       rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_FULL, nullptr, nullptr);
     }
+    Written(true);
     if (rc == SQLITE_OK)
       ++stats_.checkpoints;
     else
@@ -408,7 +436,7 @@ class StoreImpl {
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
     sqlite3_extended_result_codes(db_, 1);
     // journal_mode reads the header: the first statement that fails on a file of garbage.
-    int rc = Exec("PRAGMA journal_mode=WAL");
+    int rc = Exec(kJournalMode);
     if (rc != SQLITE_OK) return rc;
     rc = Exec("PRAGMA synchronous=NORMAL");
     if (rc != SQLITE_OK) return rc;
@@ -517,6 +545,7 @@ class StoreImpl {
   }
 
   void StartCheckpointer() {
+    if (!kCheckpointThread) return;
     try {
       checkpointer_ = std::make_unique<Checkpointer>(path_);
     } catch (const std::exception&) {
@@ -618,7 +647,7 @@ std::string_view Trimmed(std::string_view t) {
 bool ReadNumber(std::string_view text, double& out) {
   std::string_view t = Trimmed(text);
   double v = 0;
-  auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), v, std::chars_format::general);
+  auto [p, ec] = engine::ParseNumber(t.data(), t.data() + t.size(), v);
   if (t.empty() || p != t.data() + t.size()) return false;
   if (ec == std::errc::result_out_of_range) {
     // Well formed but beyond a double ("1e400", "1e-400"): strtod gives the nearest.
@@ -683,11 +712,7 @@ Reading ReadFloat(const Entry& e, float& out) {
   }
 }
 
-std::string FloatText(float f) {
-  char buf[32];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, f);
-  return ec == std::errc() ? std::string(buf, end) : std::string();
-}
+std::string FloatText(float f) { return engine::ShortestText(f); }
 
 std::string ValueText(const Entry& e) {
   switch (e.kind) {

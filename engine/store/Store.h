@@ -14,6 +14,11 @@
 // writes that must survive power loss as well. Checkpoints otherwise run on a helper thread
 // every few dozen commits and on Close(), never inside a frame.
 //
+// In the browser the file lives in the page's memory file system, in a folder the page keeps in
+// IndexedDB: there the store uses a rollback journal (the file alone is always whole between two
+// frames) and no helper thread, and tells the page after each commit and Save() so that it
+// writes the folder out (at once after Save(), else within seconds; see docs/web.md).
+//
 // Where it lives: nothing is on disk until the program calls Open(). Until then (and after
 // Close() or World::Reset()) the store is a volatile one in memory, which is what tests get.
 // The game opens DefaultDirectory() ($XDG_DATA_HOME/smackaroo or ~/.local/share/smackaroo)

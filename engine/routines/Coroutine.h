@@ -1,0 +1,21 @@
+#pragma once
+// The coroutine support types, from <coroutine> where the standard library has it and from the
+// older <experimental/coroutine> where it has only that (the compiler takes either). Routine
+// code names them through engine::coro, never std:: directly.
+#if __has_include(<coroutine>)
+#include <coroutine>
+namespace engine::coro {
+using std::coroutine_handle;
+using std::noop_coroutine;
+using std::suspend_always;
+using std::suspend_never;
+}  // namespace engine::coro
+#else
+#include <experimental/coroutine>
+namespace engine::coro {
+using std::experimental::coroutine_handle;
+using std::experimental::noop_coroutine;
+using std::experimental::suspend_always;
+using std::experimental::suspend_never;
+}  // namespace engine::coro
+#endif
