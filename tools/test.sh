@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up what is missing, builds, and runs every test through CTest (window tests under Xvfb).
 #   tools/test.sh             the normal build (build/); under CI (CI=true) it then also runs the
-#                             sanitized suite and every fuzz harness for a few seconds
+#                             sanitized suite, every fuzz harness for a few seconds and the
+#                             browser build's tests (tools/web.sh test)
 #   tools/test.sh --sanitize  an address and undefined-behaviour sanitizer build (build-asan/);
 #                             tools/sanitizers/ holds the suppressions (third-party frames only)
 set -euo pipefail
@@ -34,4 +35,6 @@ if [ "${CI:-}" = "true" ]; then
   bash tools/test.sh --sanitize
   echo "== fuzz harnesses, 5 s each"
   bash tools/fuzz.sh 5
+  echo "== browser build and its tests in headless chromium"
+  bash tools/web.sh test
 fi
