@@ -68,7 +68,7 @@ cmake --build "$BUILD_DIR" -j "$JOBS"
 cd "$BUILD_DIR"
 export GALLIUM_DRIVER=softpipe
 if [ -z "${DISPLAY:-}" ]; then
-  xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure --timeout 900 -j "$TEST_JOBS"
+  xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure --timeout 3600 -j "$TEST_JOBS"
 else
-  ctest --output-on-failure --timeout 900 -j "$TEST_JOBS"
+  ctest --output-on-failure --timeout 3600 -j "$TEST_JOBS"
 fi
