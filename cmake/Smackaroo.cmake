@@ -5,6 +5,13 @@ function(smk_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
 endfunction()
 
+# Floating-point expressions are computed as written, one rounding per operation, on every
+# processor. GCC otherwise fuses a*b+c into one fused multiply-add wherever the target has one
+# (arm64 always does, x86-64's baseline does not), which changes last bits of positions and
+# rotations between the two: generated levels would differ from the committed ones and a seeded
+# run would not play the same.
+add_compile_options(-ffp-contract=off)
+
 if(SMK_FUZZ)
   # Coverage for the fuzzer everywhere; each harness links libFuzzer's main itself.
   add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)

@@ -333,15 +333,23 @@ TEST_F(ContactTest, APairBeginsInTheStepItStartsTouching) {
   for (SceneObject* o : objects) o->AddComponent<BeginLog>();
   objects[0]->transform()->GetChild(0)->sceneObject()->AddComponent<BeginLog>();
   objects[0]->transform()->GetChild(1)->sceneObject()->AddComponent<BeginLog>();
-  StaticBox("Floor", {0, -0.5f, 0}, {100, 1, 100})->sceneObject()->AddComponent<BeginLog>();
+  Collider* floor = StaticBox("Floor", {0, -0.5f, 0}, {100, 1, 100});
+  floor->sceneObject()->AddComponent<BeginLog>();
+  auto collider = [](RigidBody* b) { return b->sceneObject()->GetComponent<Collider>(); };
+  auto lobe = [&](int i) { return twin->transform()->GetChild(i)->sceneObject()->GetComponent<Collider>(); };
 
+  // The contacts the scene is built to make, each named by what makes it. How often a rocking
+  // body leaves the floor and lands again is up to the solver's rounding and differs between
+  // processors; these do not.
+  std::vector<std::pair<std::string, PairIds>> made;
   std::set<PairIds> before;
-  int begins = 0;
+  std::map<PairIds, int> begins;
+  RigidBody* dropped = nullptr;
   for (int step = 1; step <= 150; ++step) {
     if (step == 60) resting->sceneObject()->SetLayer(3);
     if (step == 70) DestroyImmediate(bodies[1]->sceneObject());
     if (step == 90) {
-      RigidBody* dropped = DynamicBox("Dropped", {0.1f, 3.5f, 0});
+      dropped = DynamicBox("Dropped", {0.1f, 3.5f, 0});
       dropped->sceneObject()->AddComponent<BeginLog>();
     }
     BeginLog::Begun().clear();
@@ -349,10 +357,24 @@ TEST_F(ContactTest, APairBeginsInTheStepItStartsTouching) {
     std::set<PairIds> now = TouchingPairs(), expected;
     std::set_difference(now.begin(), now.end(), before.begin(), before.end(), std::inserter(expected, expected.end()));
     EXPECT_EQ(BeginLog::Begun(), expected) << "step " << step;
-    begins += static_cast<int>(expected.size());
+    for (const PairIds& p : expected) ++begins[p];
     before = now;
+    if (step == 1) {
+      made = {{"the pile's bottom box on the floor", PairOf(collider(bodies[0]), floor)},
+              {"the pile's second box on the first", PairOf(collider(bodies[1]), collider(bodies[0]))},
+              {"the pile's third box on the second", PairOf(collider(bodies[2]), collider(bodies[1]))},
+              {"the pile's top box on the third", PairOf(collider(bodies[3]), collider(bodies[2]))},
+              {"the compound's first lobe on the floor", PairOf(lobe(0), floor)},
+              {"the compound's second lobe on the floor", PairOf(lobe(1), floor)},
+              {"the fast sphere on the floor", PairOf(collider(fast), floor)},
+              {"the resting sphere on the floor", PairOf(collider(resting), floor)},
+              {"the third box on the first once the second is gone", PairOf(collider(bodies[2]), collider(bodies[0]))}};
+    }
+    if (step == 90) made.push_back({"the dropped box on the pile", PairOf(collider(dropped), collider(bodies[3]))});
   }
-  EXPECT_GT(begins, 12) << "the scene makes and breaks contacts";
+  for (const auto& [what, pair] : made) EXPECT_GE(begins[pair], 1) << what << " never began";
+  EXPECT_TRUE(std::any_of(begins.begin(), begins.end(), [](const auto& b) { return b.second > 1; }))
+      << "no contact was broken and made again";
 }
 
 }  // namespace
