@@ -37,11 +37,13 @@ class GlesPictureTest : public ::testing::Test {
     if (!scratch.empty()) fs::remove_all(scratch);
   }
 
-  // Draws frame 90 of Level_01 and returns the picture; `log` gets what the program printed.
+  // Draws frame 12 of Level_01 (the level, its shadows and the interface are all up by then) at a
+  // quarter of the phone's size and returns the picture; `log` gets what the program printed.
+  // Small and early, because the software renderer draws each frame slowly under emulation.
   std::unique_ptr<engine::Texture> Draw(const std::string& name, const std::string& extra, std::string& log) {
     const fs::path shot = scratch / (name + ".png"), err = scratch / (name + ".log");
     // SMK_GLES is cleared so that the desktop run is one even when the suite runs with it set.
-    std::string cmd = "env -u SMK_GLES " + kProgram + " --level Level_01 --seed 3 --fixed-step --frames 90 --screenshot " +
+    std::string cmd = "env -u SMK_GLES " + kProgram + " --level Level_01 --seed 3 --fixed-step --frames 12 --screen 270x480 --screenshot " +
                       shot.string() + " " + extra + " >/dev/null 2>" + err.string();
     int status = std::system(cmd.c_str());
     log = ReadFile(err);
