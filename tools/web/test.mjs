@@ -224,12 +224,13 @@ const tests = {
   },
 };
 
-let failed = 0;
+let failed = 0, passed = 0;
 for (const [name, fn] of Object.entries(tests)) {
   if (only.length && !only.includes(name)) continue;
   const t0 = Date.now();
   try {
     const what = await fn();
+    passed++;
     console.log(`ok   ${name} (${((Date.now() - t0) / 1000).toFixed(1)} s): ${what}`);
   } catch (e) {
     failed++;
@@ -237,6 +238,7 @@ for (const [name, fn] of Object.entries(tests)) {
   }
 }
 server.close();
+console.log(`web: ${passed} passed, ${failed} failed`);
 if (!failed) fs.rmSync(scratch, { recursive: true, force: true });
 else console.log(`web tests: ${failed} failed; pictures and files in ${scratch}`);
 process.exit(failed ? 1 : 0);
