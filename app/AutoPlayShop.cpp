@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/SceneSearch.h"
 #include "core/ControllerBase.h"
 #include "core/PrefsData.h"
 #include "engine/core/Log.h"
@@ -50,15 +51,10 @@ struct Visitor {
     stepStart = Now();
   }
   bool Find() {
-    if (panel && weapons && skins && tabs) return true;
-    engine::Scene* scene = engine::World::Get().activeScene();
-    if (!scene) return false;
-    for (engine::SceneObject* root : scene->GetRootObjects()) {
-      if (!panel) panel = root->GetComponentInChildren<Ui::ShopPanel>(true);
-      if (!weapons) weapons = root->GetComponentInChildren<Systems::ShopSystem>(true);
-      if (!skins) skins = root->GetComponentInChildren<Systems::SkinShopSystem>(true);
-      if (!tabs) tabs = root->GetComponentInChildren<Ui::TabSystem>(true);
-    }
+    if (!panel) panel = FindInActiveScene<Ui::ShopPanel>();
+    if (!weapons) weapons = FindInActiveScene<Systems::ShopSystem>();
+    if (!skins) skins = FindInActiveScene<Systems::SkinShopSystem>();
+    if (!tabs) tabs = FindInActiveScene<Ui::TabSystem>();
     return panel && weapons && skins && tabs;
   }
 

@@ -15,6 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/SceneSearch.h"
 #include "characters/AlienProfile.h"
 #include "characters/ReceiverRagdoll.h"
 #include "damage/DamageReceiverRagDoll.h"
@@ -141,15 +142,8 @@ struct Player {
   }
 
   bool FindManagers() {
-    if (levels && input) return true;
-    engine::Scene* scene = engine::World::Get().activeScene();
-    if (!scene) return false;
-    for (engine::SceneObject* root : scene->GetRootObjects()) {
-      if (!levels)
-        if (auto* m = root->GetComponentInChildren<LevelsManager>(true)) levels = m;
-      if (!input)
-        if (auto* m = root->GetComponentInChildren<InputManager>(true)) input = m;
-    }
+    if (!levels) levels = FindInActiveScene<LevelsManager>();
+    if (!input) input = FindInActiveScene<InputManager>();
     return levels && input;
   }
 

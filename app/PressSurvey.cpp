@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/SceneSearch.h"
 #include "characters/AlienProfile.h"
 #include "characters/BubbleProfile.h"
 #include "characters/CharacterPool.h"
@@ -235,15 +236,8 @@ struct Survey {
   std::vector<engine::Ref<engine::RigidBody>> resting;  // props at rest when the press began
 
   bool FindManagers() {
-    if (levels && input) return true;
-    engine::Scene* scene = engine::World::Get().activeScene();
-    if (!scene) return false;
-    for (engine::SceneObject* root : scene->GetRootObjects()) {
-      if (!levels)
-        if (auto* m = root->GetComponentInChildren<LevelsManager>(true)) levels = m;
-      if (!input)
-        if (auto* m = root->GetComponentInChildren<InputManager>(true)) input = m;
-    }
+    if (!levels) levels = FindInActiveScene<LevelsManager>();
+    if (!input) input = FindInActiveScene<InputManager>();
     return levels && input;
   }
 
