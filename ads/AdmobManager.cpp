@@ -108,6 +108,11 @@ void AdmobManager::ShowBanner() {
     HideBanner();
     return;
   }
+  if (AdsCaller::IsBannerHeldBack) {
+    AdsCaller::BannerAskedWhileHeld = true;
+    HideBanner();
+    return;
+  }
   if (AdsManager::Instance && AdsManager::Instance->isMaxBannerReady) {
     PrintStatus("FailOver call Max banner from admob");
     AdsManager::Instance->ShowBanner();

@@ -258,6 +258,21 @@ void AdsCaller::ShowBanner() {
   if (AdmobManager::Instance) AdmobManager::Instance->LoadAds();
 }
 
+void AdsCaller::HoldBackBanner(bool held) {
+  if (held == IsBannerHeldBack) return;
+  IsBannerHeldBack = held;
+  if (held) {
+    // a started network may have a banner up already
+    BannerAskedWhileHeld = BannerAskedWhileHeld || AdsManager::IsMaxInitialized;
+    if (AdsManager::Instance) AdsManager::Instance->HideBanner();
+    if (AdmobManager::Instance) AdmobManager::Instance->HideBanner();
+    return;
+  }
+  bool asked = BannerAskedWhileHeld;
+  BannerAskedWhileHeld = false;
+  if (asked && Ads::Instance) Ads::Instance->ShowBanner();
+}
+
 void AdsCaller::HideBanner() {
   if (AdsManager::Instance) AdsManager::Instance->HideBanner();
   if (AdmobManager::Instance) AdmobManager::Instance->HideBanner();

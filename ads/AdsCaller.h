@@ -44,6 +44,12 @@ class AdsCaller : public engine::Behaviour {
   static inline bool IsAppOpenShowing = false;
   // A rewarded ad is on screen (set by the network managers from its show to its close).
   static inline bool IsRewardedAdShowing = false;
+  // A screen of the game's own that covers the whole picture (the age screen) is up: no banner
+  // is shown over it. A banner asked for meanwhile, or one that may have been on screen when the
+  // hold began, is shown when the hold ends.
+  static inline bool IsBannerHeldBack = false;
+  static inline bool BannerAskedWhileHeld = false;
+  static void HoldBackBanner(bool held);
   // A full-screen ad no interstitial may be shown over.
   static bool IsFullScreenAdUp() { return IsRewardedAdShowing || IsAppOpenShowing; }
   // A network reports that the interstitial it was asked to show did not show: it stays due.

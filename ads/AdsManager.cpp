@@ -388,6 +388,10 @@ void AdsManager::OnMaxBannerFailed(const std::string& codeName) {
 
 void AdsManager::ShowBanner() {
   if (PrefsData::AreAdsRemoved || AdsCaller::IsAppOpenShowing) return;
+  if (AdsCaller::IsBannerHeldBack) {
+    AdsCaller::BannerAskedWhileHeld = true;
+    return;
+  }
   engine::Log::Info("FailOver call ShowBanner");
   if (MeticaActive()) MeticaIntegration::MeticaAdsManager::ShowBanner();
   else MaxSdk::ShowBanner(bannerAdUnitId);

@@ -1,5 +1,6 @@
 #include "menus/NeutralAgeScreenPanel.h"
 
+#include "ads/AdsCaller.h"
 #include "analytics/ProgressionHandler.h"
 #include "core/ExtensionMethods.h"
 #include "core/GameEvents.h"
@@ -41,10 +42,13 @@ void NeutralAgeScreenPanel::ShowThePanelOnStart() {
 void NeutralAgeScreenPanel::ShowPanel() {
   if (animatorOfSplash) animatorOfSplash->SetEnabled(false);
   ExtensionMethods::ShowCanvas(agePanel.get());
+  // the screen covers the whole picture: no banner ad over it until it is accepted
+  AdsCaller::HoldBackBanner(true);
 }
 
 void NeutralAgeScreenPanel::HidePanel() {
   ExtensionMethods::HideCanvas(agePanel.get());
+  AdsCaller::HoldBackBanner(false);
   PrefsData::HasAskedForAge = 1;
   if (animatorOfSplash) animatorOfSplash->SetEnabled(true);
   if (ProgressionHandler::Instance) ProgressionHandler::Instance->LogAfterPrivacyEvent();

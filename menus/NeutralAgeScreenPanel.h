@@ -3,6 +3,7 @@
 // organic (OrganicUserDetected), unless it was accepted before or the remote switch
 // IsToShowAgePane is off. It pauses the splash animation while shown. Its object survives
 // scene changes. The two links are settings of the publisher; only web links are opened.
+// While it is shown no banner ad is drawn over it (AdsCaller::HoldBackBanner).
 #include <string>
 
 #include "engine/animation/AnimationPlayer.h"

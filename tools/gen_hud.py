@@ -2,7 +2,7 @@
 """Writes the game's HUD and level-complete screens into the game scene
 (assets/Scenes/Game.scene.json), for the portrait reference screen 1080x1920.
 
-It owns these children of the root canvas "Canvas": "KillCounter" (the kill total), "LevelBar"
+It sets the type of "LevelText" (the level's name) and owns these children of the root canvas "Canvas": "KillCounter" (the kill total), "LevelBar"
 (this level's characters as a bar with "2 / 5" beside it) and "NextUnlock" (the next weapon or
 skin and its level), each replaced where it stands or added after "LevelText"; and two root
 objects placed right after that canvas: "LevelCompleteCanvas" with "LevelCompleteMoment" (the
@@ -20,6 +20,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from asset_writer.files import write_json  # noqa: E402
 from asset_writer.scene import canvas, component, rect_transform, ref, ui_object  # noqa: E402
+from asset_writer.ui_style import BODY, BUTTON_RADIUS, DISPLAY, OUTLINE, SMALL, TITLE  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SCENE = os.path.join(ROOT, "assets", "Scenes", "Game.scene.json")
@@ -39,14 +40,16 @@ def node(name, pos=(0, 0), size=(0, 0), anchor=(0.5, 0.5), anchor_max=None, pivo
     return ui_object(name, rt, comps, children, oid, active)
 
 
-def text(t, size, color=WHITE, align="MiddleCenter", outline=4, cid=None):
+def text(t, size, color=WHITE, align="MiddleCenter", outline=OUTLINE, cid=None):
     c = component("Text", {"text": t, "fontSize": size, "alignment": align, "color": color, "outlineWidth": outline,
                            "raycastTarget": False}, cid)
     return c
 
 
-def image(color, raycast=True, sprite=None):
+def image(color, raycast=True, sprite=None, radius=0):
     f = {"color": color}
+    if radius:
+        f["cornerRadius"] = radius
     if sprite:
         f["sprite"] = {"asset": "UI/" + sprite}
     if not raycast:
@@ -57,24 +60,24 @@ def image(color, raycast=True, sprite=None):
 def kill_counter():
     """Top left: the running kill total (the stored "Killed") under its caption."""
     return node("KillCounter", (44, -140), (300, 90), anchor=(0, 1), pivot=(0, 0.5),
-                comps=[text("0", 60, align="MiddleLeft", cid="killText"),
+                comps=[text("0", TITLE, align="MiddleLeft", cid="killText"),
                        component("CounterComponent", {"counterText": ref("killText")})],
                 children=[node("Caption", (0, -2), (300, 60), anchor=(0, 1), pivot=(0, 0),
-                               comps=[text("KILLED", 34, SOFT_GOLD, "LowerLeft", 5)])])
+                               comps=[text("KILLED", SMALL, SOFT_GOLD, "LowerLeft")])])
 
 
 def level_bar():
     """Under the level's name: a segment per character, lit as each goes down, and "2 / 5"."""
     return node("LevelBar", (-60, -210), (380, 34), anchor=(0.5, 1),
                 comps=[component("LevelProgressBar", {"raycastTarget": False})],
-                children=[node("Count", (22, 0), (150, 64), anchor=(1, 0.5), pivot=(0, 0.5),
-                               comps=[text("", 44, WHITE, "MiddleLeft", 5), component("LevelProgressText")])])
+                children=[node("Count", (22, 0), (200, 64), anchor=(1, 0.5), pivot=(0, 0.5),
+                               comps=[text("", BODY, WHITE, "MiddleLeft"), component("LevelProgressText")])])
 
 
 def next_unlock():
     """Under the bar: what progress hands out next and at which level."""
     return node("NextUnlock", (0, -272), (540, 56), anchor=(0.5, 1),
-                comps=[text("", 34, SOFT_GOLD, "MiddleCenter", 4), component("NextUnlockText")])
+                comps=[text("", SMALL, SOFT_GOLD, "MiddleCenter"), component("NextUnlockText")])
 
 
 def level_complete_moment():
@@ -82,11 +85,11 @@ def level_complete_moment():
     banner = node("Banner", (0, -300), (0, 330), anchor=(0, 1), anchor_max=(1, 1), oid="completeBanner", active=False,
                   comps=[image(STRIP)],
                   children=[node("Title", (0, 78), (0, 140), anchor=(0, 0.5), anchor_max=(1, 0.5),
-                                 comps=[text("LEVEL COMPLETE!", 92, GOLD, outline=6)]),
+                                 comps=[text("LEVEL COMPLETE!", DISPLAY, GOLD)]),
                             node("Figures", (0, -20), (0, 66), anchor=(0, 0.5), anchor_max=(1, 0.5),
-                                 comps=[text("", 48, WHITE, outline=4, cid="completeFigures")]),
+                                 comps=[text("", BODY, WHITE, cid="completeFigures")]),
                             node("NextUnlock", (0, -100), (0, 62), anchor=(0, 0.5), anchor_max=(1, 0.5),
-                                 comps=[text("", 44, SOFT_GOLD, outline=4),
+                                 comps=[text("", BODY, SOFT_GOLD),
                                         component("NextUnlockText", {"countdown": True})])])
     return node("LevelCompleteMoment", anchor=(0, 0), anchor_max=(1, 1),
                 comps=[component("LevelCompleteBanner", {"banner": ref("completeBanner"),
@@ -98,18 +101,18 @@ def level_complete_ui():
     """The next-button flow's screen: the figures above the rectangle banner, Next below it."""
     panel = node("LevelCompletePanel", anchor=(0, 0), anchor_max=(1, 1), oid="levelCompletePanel", active=False,
                  comps=[image(DIM)],
-                 children=[node("Title", (0, 480), (980, 150), comps=[text("LEVEL COMPLETE!", 92, GOLD, outline=6)]),
+                 children=[node("Title", (0, 480), (980, 150), comps=[text("LEVEL COMPLETE!", DISPLAY, GOLD)]),
                            node("Figures", (0, 385), (980, 70),
-                                comps=[text("", 50, WHITE, outline=4, cid="panelFigures")]),
+                                comps=[text("", BODY, WHITE, cid="panelFigures")]),
                            node("NextUnlock", (0, 310), (980, 66),
-                                comps=[text("", 46, SOFT_GOLD, outline=4), component("NextUnlockText",
+                                comps=[text("", BODY, SOFT_GOLD), component("NextUnlockText",
                                                                                        {"countdown": True})]),
-                           node("NextButton", (0, -470), (560, 180), comps=[image(GREEN_RIM),
+                           node("NextButton", (0, -470), (560, 180), comps=[image(GREEN_RIM, radius=BUTTON_RADIUS),
                                                                             component("Button", cid="nextButton")],
                                 children=[node("Face", (0, 6), (-16, -22), anchor=(0, 0), anchor_max=(1, 1),
-                                               comps=[image(GREEN, raycast=False)]),
-                                          node("Label", (0, 6), (0, 0), anchor=(0, 0), anchor_max=(1, 1),
-                                               comps=[text("NEXT", 84, WHITE, outline=5)])])])
+                                               comps=[image(GREEN, raycast=False, radius=BUTTON_RADIUS - 6)]),
+                                          node("Label", (0, 0), (-16, -22), anchor=(0, 0), anchor_max=(1, 1),
+                                               comps=[text("NEXT", TITLE, WHITE)])])])
     return node("LevelCompleteUi", anchor=(0, 0), anchor_max=(1, 1),
                 comps=[component("LevelComplete", {"nextButton": ref("nextButton"),
                                                    "levelCompleteObject": ref("levelCompletePanel"),
@@ -140,6 +143,10 @@ def main():
     objects = doc["objects"]
     hud = next(o for o in objects if o["name"] == "Canvas")
     children = hud["children"]
+    level_text = next(c for c in children if c["name"] == "LevelText")
+    for c in level_text["components"]:
+        if c["class"] == "Text":
+            c["fields"].update({"fontSize": TITLE, "outlineWidth": OUTLINE})
     after = "LevelText"
     for make in (kill_counter, level_bar, next_unlock):
         after = place(children, make(), after)

@@ -16,6 +16,8 @@ import sys
 from asset_writer.files import write_json
 from asset_writer.scene import button, call, canvas, component, text
 from asset_writer.scene import rect_transform as rect, ui_object as obj
+from asset_writer.ui_style import (BANNER_SHARE, BODY, BUTTON_RADIUS, DISPLAY, LARGE, OUTLINE, PANEL_RADIUS, SMALL,
+                                   TINY, TITLE)
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SCENE = os.path.join(ROOT, "assets", "Scenes", "Game.scene.json")
@@ -52,15 +54,17 @@ def placed(pos, size):
     return rect((0.5, 0.5), (0.5, 0.5), pos, size, local_position=(pos[0], pos[1], 0))
 
 
-def image(color, extra=None, cid=None, raycast=False):
+def image(color, extra=None, cid=None, raycast=False, radius=0):
     fields = {"color": color, "raycastTarget": raycast}
+    if radius:
+        fields["cornerRadius"] = radius
     if extra:
         fields.update(extra)
     return component("Image", fields, cid)
 
 
 def label(name, t, size, rt, color=WHITE, cid=None, oid=None, active=True):
-    return obj(name, rt, [text(t, size, color, cid=cid)], oid=oid, active=active)
+    return obj(name, rt, [text(t, size, color, cid=cid, outlineWidth=OUTLINE)], oid=oid, active=active)
 
 
 def group(alpha, on, cid=None):
@@ -74,7 +78,7 @@ def load_asset(name):
 
 def padlock(oid):
     # a padlock drawn from two shapes over a dimmed card
-    return obj("LockIcon", stretch(), [image("#0A0E1A99")], oid=oid, children=[
+    return obj("LockIcon", stretch(), [image("#0A0E1A99", radius=BUTTON_RADIUS)], oid=oid, children=[
         obj("Shackle", centred((0, 92), (70, 70)), [image("#00000000")], children=[
             obj("Left", rect((0, 0), (0, 1), (8, 0), (16, 0)), [image("#D0D4E0")]),
             obj("Right", rect((1, 0), (1, 1), (-8, 0), (16, 0)), [image("#D0D4E0")]),
@@ -109,7 +113,7 @@ def tick(oid):
 
 def close_button(name, target, method, oid, active=True):
     return obj(name, rect((1, 1), (1, 1), (-40, -120), (140, 140), (1, 0.5)),
-               [image("#FFFFFFDD", raycast=True), button([call(target, method)])],
+               [image("#FFFFFFDD", raycast=True, radius=BUTTON_RADIUS), button([call(target, method)])],
                oid=oid, active=active, children=cross(DARK))
 
 
@@ -134,29 +138,28 @@ def weapon_card(i, kind, asset):
     premium = asset["isPremium"]
     lvl_text = "ADS ONLY" if premium else "LVL %d" % asset["levelToUnlockAfter"]
     return obj("Weapon_" + kind, centred((0, 0), (300, 380)), [
-        image(CARD, raycast=True),
+        image(CARD, raycast=True, radius=BUTTON_RADIUS),
         button([call("weaponShop", "EquipAt", "Int", i)]),
         {"class": "PunchShopItem", "id": cid, "fields": {
             "punchType": kind, "punchData": {"asset": "Data/Punch_" + kind},
             "lockIcon": {"ref": cid + "Lock"}, "levelBar": {"ref": cid + "Bar"}, "tickImg": {"ref": cid + "Tick"},
             "setAsDefault": i == 0, "unlockingLvlText": {"ref": cid + "Lvl"}, "nameText": {"ref": cid + "Name"}}},
     ], children=[
-        obj("Glow", rect((0, 1), (1, 1), (0, -8), (-16, 8), (0.5, 1)), [image(asset["gradientColor"])]),
+        obj("Glow", rect((0, 1), (1, 1), (0, -8), (-64, 8), (0.5, 1)), [image(asset["gradientColor"], radius=4)]),
         picture("Picture", centred((0, 40), (250, 250)), asset["renderPath"], asset["gradientColor"]),
-        label("Name", WEAPON_NAMES[kind], 40, rect((0, 0), (1, 0), (0, 48), (0, 60)), cid=cid + "Name"),
+        label("Name", WEAPON_NAMES[kind], SMALL, rect((0, 0), (1, 0), (0, 48), (0, 60)), cid=cid + "Name"),
         padlock(cid + "Lock"),
         obj("LevelBar", rect((0, 0), (1, 0), (0, 12), (-40, 14)), [image("#0A0E1A")], oid=cid + "Bar", children=[
             obj("Fill", rect((0, 0), (0, 1), (0, 0), (0, 0)), [image(ACCENT)]),
         ]),
-        label("UnlockLevel", lvl_text, 40, rect((0, 0), (1, 0), (0, 100), (0, 56)), ACCENT, cid=cid + "LvlText",
+        label("UnlockLevel", lvl_text, SMALL, rect((0, 0), (1, 0), (0, 100), (0, 56)), ACCENT, cid=cid + "LvlText",
               oid=cid + "Lvl"),
         obj("AdButton", rect((0, 1), (0, 1), (12, -46), (110, 64), (0, 0.5)), [
             {"class": "FeaturePanelOpener", "id": cid + "Opener",
              "fields": {"card": {"ref": cid}, "panel": {"ref": "featurePanel"}}},
         ], children=[
-            obj("Shown", stretch(), [image("#2E7D32", raycast=True), button([call(cid + "Opener", "Open")])], children=[
-                label("Label", "ADS", 34, stretch()),
-            ]),
+            obj("Shown", stretch(), [image("#2E7D32", raycast=True, radius=20), button([call(cid + "Opener", "Open")])],
+                children=[label("Label", "ADS", SMALL, stretch())]),
         ]),
         tick(cid + "Tick"),
     ])
@@ -165,7 +168,7 @@ def weapon_card(i, kind, asset):
 def skin_card(i, kind, asset):
     cid = "scard%d" % i
     return obj("Skin_" + kind, centred((0, 0), (300, 380)), [
-        image(CARD, raycast=True),
+        image(CARD, raycast=True, radius=BUTTON_RADIUS),
         button([call("skinShop", "EquipAt", "Int", i)]),
         {"class": "SkinShopItem", "id": cid, "fields": {
             "skinType": kind, "skinsData": {"asset": "Data/Skin_" + kind},
@@ -173,9 +176,9 @@ def skin_card(i, kind, asset):
             "unlockingLvlText": {"ref": cid + "LvlText"}, "renderTransform": {"ref": cid + "Pic"}}},
     ], children=[
         picture("Picture", centred((0, 50), (240, 240)), "Renders/Skin_" + kind, CARD, oid=cid + "Pic"),
-        label("Name", kind.upper(), 36, rect((0, 0), (1, 0), (0, 100), (0, 50))),
+        label("Name", kind.upper(), SMALL, rect((0, 0), (1, 0), (0, 100), (0, 50))),
         padlock(cid + "Lock"),
-        label("State", "LVL %d" % asset["levelToUnlockAfter"], 40, rect((0, 0), (1, 0), (0, 44), (0, 56)), ACCENT,
+        label("State", "LVL %d" % asset["levelToUnlockAfter"], SMALL, rect((0, 0), (1, 0), (0, 44), (0, 56)), ACCENT,
               cid=cid + "LvlText"),
         tick(cid + "Tick"),
     ])
@@ -196,7 +199,7 @@ def tab_button(i, title, page_ref):
     tid = "tab%d" % i
     x = -250 if i == 0 else 250
     return obj("Tab_" + title, centred((x, 0), (460, 110)), [
-        image("#3A4670", raycast=True, cid=tid + "Image"),
+        image("#3A4670", raycast=True, cid=tid + "Image", radius=BUTTON_RADIUS),
         button([call("tabSystem", "EnableTabAt", "Int", i)]),
         {"class": "TabItem", "id": tid, "fields": {
             "associatedTab": {"ref": page_ref}, "selectedIndicator": {"ref": tid + "Ind"},
@@ -204,7 +207,7 @@ def tab_button(i, title, page_ref):
             "selectedScale": 1.05, "unSelectedScale": 0.95, "unSelectedColor": "#3A4670",
             "selectedColor": "#5566A8"}},
     ], oid=tid + "Btn", children=[
-        label("Title", title, 48, stretch()),
+        label("Title", title, LARGE, stretch()),
         obj("Indicator", rect((0, 1), (1, 1), (0, 8), (0, 8)), [image(ACCENT)], oid=tid + "Ind", active=False),
         obj("BarPos", rect((0.5, 0), (0.5, 0), (0, -26), (10, 10)), [], oid=tid + "BarPos"),
     ])
@@ -235,7 +238,8 @@ def weapon_drop_down(weapons):
             obj("Lock", stretch(), [image("#0A0E1A99")], oid=eid + "Lock", children=[
                 obj("Body", centred((0, 6), (34, 26)), [image("#F2C94C")]),
             ]),
-            label("Lvl", "ADS ONLY" if asset["isPremium"] else "", 18, rect((0, 0), (1, 0), (0, 14), (0, 24)),
+            # a tag over the entry's lower edge, as wide as the entry
+            label("Lvl", "ADS" if asset["isPremium"] else "", TINY, rect((0, 0), (1, 0), (0, 18), (0, 36)),
                   cid=eid + "LvlText", oid=eid + "Lvl"),
         ]))
     weapon_list = obj("WeaponList", rect((0, 1), (1, 1), (0, -610), (0, 130)), [
@@ -247,9 +251,9 @@ def weapon_drop_down(weapons):
         {"class": "ScrollableShop", "id": "weaponList",
          "fields": {"punchesItems": [{"ref": "wlist%d" % i} for i in range(len(WEAPONS))]}},
     ], children=entries)
-    open_button = obj("DropDownButton", rect((0, 1), (0, 1), (240, -350), (230, 170), (0, 0.5)), [
-        image("#3A4670", raycast=True), button([call("weaponDropDown", "OpenScrollShopPanel")]),
-    ], oid="dropDownButton", active=False, children=[label("Label", "WEAPONS", 40, stretch())])
+    open_button = obj("DropDownButton", rect((0, 1), (0, 1), (250, -350), (230, 170), (0, 0.5)), [
+        image("#3A4670", raycast=True, radius=BUTTON_RADIUS), button([call("weaponDropDown", "OpenScrollShopPanel")]),
+    ], oid="dropDownButton", active=False, children=[label("Label", "WEAPONS", SMALL, stretch())])
     return obj("WeaponDropDown", stretch(), [
         {"class": "DropDownComponent", "id": "weaponDropDown", "fields": {
             "scrollSelectionShop": {"ref": "weaponListGroup"}, "shopTweenAnimation": {"ref": "weaponListPop"},
@@ -260,10 +264,10 @@ def weapon_drop_down(weapons):
 def reward_button(name, y, colour, method, cid, caption, count):
     # slides in from the left with the panel; the count shows the ads watched or levels played
     return obj(name, placed((-1200, y), (760, 150)),
-               [image(colour, raycast=True), button([call("featurePanel", method)]),
+               [image(colour, raycast=True, radius=BUTTON_RADIUS), button([call("featurePanel", method)]),
                 {"class": "RewardController", "id": cid, "fields": {"watchedAdsText": {"ref": cid + "Text"}}}],
-               children=[label("Caption", caption, 48, rect((0, 0), (0.62, 1), (0, 0), (0, 0))),
-                         label("Count", count, 56, rect((0.62, 0), (1, 1)), ACCENT, cid=cid + "Text")])
+               children=[label("Caption", caption, LARGE, rect((0, 0), (0.62, 1), (0, 0), (0, 0))),
+                         label("Count", count, LARGE, rect((0.62, 0), (1, 1)), ACCENT, cid=cid + "Text")])
 
 
 def feature_panel():
@@ -279,20 +283,22 @@ def feature_panel():
             "playMoreLevelsBtn": {"ref": "featurePlay"}, "titleText": {"ref": "featureTitle"},
             "hintText": {"ref": "featureHint"}}},
     ], children=[
-        obj("Frame", placed((1200, 160), (860, 1000)), [image(DARK)], oid="featureFrame", children=[
+        # the frame reaches down round the two buttons, which slide in over its lower part
+        obj("Frame", placed((1200, -20), (860, 1500)), [image(DARK, radius=PANEL_RADIUS)], oid="featureFrame",
+            children=[
             obj("Stars", stretch(), [{"class": "UIParticles", "id": "featureStars",
                                       "fields": {"startSize": 18, "startSpeed": 50, "startLifetime": 1.6,
                                                  "emissionRate": 24, "playOnAwake": True}}]),
-            obj("Glow", centred((0, 40), (540, 540)), [image("#FFFFFF", cid="featureGlow")]),
-            obj("Render", centred((0, 40), (500, 500)),
+            obj("Glow", centred((0, 270), (540, 540)), [image("#FFFFFF", cid="featureGlow", radius=PANEL_RADIUS)]),
+            obj("Render", centred((0, 270), (500, 500)),
                 [image(WHITE, {"preserveAspect": True}, cid="featureRender")]),
-            label("Title", "NEW WEAPON!", 64, rect((0, 1), (1, 1), (0, -80), (-40, 110)), cid="featureTitle"),
-            obj("Line", rect((0, 1), (1, 1), (0, -168), (-120, 10)), [image(WHITE, cid="featureLine")]),
-            label("Hint", "Watch ads to unlock it now,\nor play on to reach its level", 38,
-                  rect((0, 0), (1, 0), (0, 110), (-60, 130)), cid="featureHint"),
+            label("Title", "NEW WEAPON!", TITLE, rect((0, 1), (1, 1), (0, -80), (-40, 110)), cid="featureTitle"),
+            obj("Line", rect((0, 1), (1, 1), (0, -160), (-120, 10)), [image(WHITE, cid="featureLine", radius=5)]),
+            label("Hint", "Watch ads to unlock it now,\nor play on to reach its level", BODY,
+                  centred((0, -160), (800, 130)), cid="featureHint"),
         ]),
-        reward_button("WatchAdButton", -520, "#2E7D32", "WatchAdToUnlock", "featureAds", "WATCH AD", "0/3"),
-        reward_button("PlayMoreButton", -700, "#3A4670", "ContinuePlaying", "featurePlay", "PLAY LEVEL", "1/3"),
+        reward_button("WatchAdButton", -480, "#2E7D32", "WatchAdToUnlock", "featureAds", "WATCH AD", "0/3"),
+        reward_button("PlayMoreButton", -660, "#3A4670", "ContinuePlaying", "featurePlay", "PLAY LEVEL", "1/3"),
         close_button("Back", "featurePanel", "HidePanel", "featureBack", active=False),
     ])
 
@@ -302,12 +308,13 @@ def mega_deal_panel():
         image("#05070ECC", raycast=True), group(0, False, cid="megaGroup"),
         {"class": "MegaDealPanel", "id": "megaDeal", "fields": {"panel": {"ref": "megaGroup"}}},
     ], children=[
-        obj("Frame", centred((0, 0), (860, 900)), [image("#4A2C82")], children=[
-            label("Title", "MEGA DEAL", 88, rect((0, 1), (1, 1), (0, -110), (0, 140)), ACCENT),
-            label("Body", "Every weapon and skin,\nno more ads", 50, centred((0, 40), (780, 300))),
+        obj("Frame", centred((0, 0), (860, 900)), [image("#4A2C82", radius=PANEL_RADIUS)], children=[
+            label("Title", "MEGA DEAL", DISPLAY, rect((0, 1), (1, 1), (0, -110), (0, 140)), ACCENT),
+            label("Body", "Every weapon and skin,\nno more ads", BODY, centred((0, 40), (780, 300))),
             obj("Close", rect((0.5, 0), (0.5, 0), (0, 120), (460, 130)),
-                [image("#3A4670", raycast=True), button([call("megaDeal", "EnablePanel", "Bool", False)])],
-                children=[label("Label", "NO THANKS", 44, stretch())]),
+                [image("#3A4670", raycast=True, radius=BUTTON_RADIUS),
+                 button([call("megaDeal", "EnablePanel", "Bool", False)])],
+                children=[label("Label", "NO THANKS", BODY, stretch())]),
         ]),
     ])
 
@@ -330,7 +337,7 @@ def build():
             "shopPanel": {"ref": "shopGroup"}, "shopBtn": {"ref": "shopButton"}, "backBtn": {"ref": "shopBack"},
             "handTut": {"ref": "handTut"}, "shopRect": {"ref": "shopScroll"}}},
     ], children=[
-        label("Title", "SHOP", 84, rect((0, 1), (1, 1), (0, -120), (0, 130)), ACCENT),
+        label("Title", "SHOP", DISPLAY, rect((0, 1), (1, 1), (0, -120), (0, 130)), ACCENT),
         close_button("Back", "shopPanel", "ClosePanel", "shopBack"),
         obj("Tabs", rect((0, 1), (1, 1), (0, -290), (0, 130)), [
             {"class": "TabSystem", "id": "tabSystem", "fields": {
@@ -343,7 +350,8 @@ def build():
             obj("SelectionBar", centred((-250, -81), (420, 14)),
                 [image(ACCENT, {"type": "Filled", "fillMethod": "Horizontal"}, cid="tabBar")]),
         ]),
-        obj("Scroll", stretch(0, 40, 0, 400), [
+        # its bottom edge on the banner strip's top, so the last row scrolls into view above the ad
+        obj("Scroll", rect((0, BANNER_SHARE), (1, 1), (0, -190), (0, -420)), [
             image("#00000000", raycast=True),
             {"class": "ScrollRect", "id": "shopScroll",
              "fields": {"content": {"ref": "weaponsPage"}, "viewport": {"ref": "shopViewport"}}},
@@ -357,19 +365,23 @@ def build():
             {"class": "UIParticles", "id": "highlightVfx",
              "fields": {"startColor": "#FFE082", "startSize": 26, "startSpeed": 160, "startLifetime": 0.9,
                         "emissionRate": 40, "playOnAwake": False}}]),
-        obj("HandTut", rect((0.5, 1), (0.5, 1), (-190, -860), (420, 220)), [], oid="handTut", children=[
-            obj("Hand", rect((0, 0.5), (0, 0.5), (80, -10), (160, 220)), [], children=pointing_hand()),
-            obj("Hint", rect((0.38, 0), (1, 1)), [image("#000000AA")], children=[
-                label("Text", "Tap a card\nto equip it", 40, stretch())]),
+        # the hand on the first card's picture (clear of its name), the bubble in the header
+        # beside the title, where it covers no card
+        obj("HandTut", stretch(), [], oid="handTut", children=[
+            obj("Hand", rect((0.5, 1), (0.5, 1), (-300, -660), (160, 220)), [], children=pointing_hand()),
+            obj("Hint", rect((0, 1), (0, 1), (30, -120), (300, 130), (0, 0.5)),
+                [image("#000000CC", radius=BUTTON_RADIUS)], children=[
+                label("Text", "Tap a card\nto equip it", SMALL, stretch())]),
         ]),
     ])
 
-    shop_button = obj("ShopButton", rect((0, 1), (0, 1), (40, -350), (170, 170), (0, 0.5)), [
-        image(ACCENT, raycast=True), button([call("shopPanel", "OpenPanel")]),
+    shop_button = obj("ShopButton", rect((0, 1), (0, 1), (40, -350), (180, 180), (0, 0.5)), [
+        image(ACCENT, raycast=True, radius=BUTTON_RADIUS), button([call("shopPanel", "OpenPanel")]),
     ], oid="shopButton", children=[
-        label("Label", "SHOP", 44, stretch(), DARK),
-        obj("Badge", rect((1, 1), (1, 1), (-6, -6), (64, 64)), [image(RED)], oid="shopBadge", active=False,
-            children=[label("Mark", "!", 48, stretch())]),
+        obj("Icon", rect((0.5, 1), (0.5, 1), (0, -66), (104, 104)), [image(WHITE, {"sprite": {"asset": "UI/Cart"}})]),
+        label("Label", "SHOP", SMALL, rect((0, 0), (1, 0), (0, 34), (0, 48))),
+        obj("Badge", rect((1, 1), (1, 1), (-6, -6), (64, 64)), [image(RED, radius=32)], oid="shopBadge", active=False,
+            children=[label("Mark", "!", BODY, stretch())]),
     ])
 
     shop_canvas = canvas("ShopCanvas", 10, [shop_button, weapon_drop_down(weapons), shop_panel, feature_panel(),

@@ -10,6 +10,8 @@ any stage) into assets/Resources/UI:
   Star.png     a five-pointed star (hit particles)
   Burst.png    a comic-book burst (the splash)
   Coil.png     one turn of a steel coil, tiled along the punching arm's spring
+  Cart.png     a shopping cart (the shop button)
+  Gear.png     a cog wheel (the settings button)
 
 Shapes are signed distance fields sampled 4x4 per pixel, so edges are smooth at any size.
 """
@@ -119,6 +121,24 @@ def burst(x, y):
     return r - (0.3 + 0.17 * k ** 3)
 
 
+def cart(x, y):
+    # a shopping cart: a basket, the handle and frame, two wheels
+    basket = min(tri(x, y, (0.3, 0.66), (0.88, 0.66), (0.8, 0.4)), tri(x, y, (0.3, 0.66), (0.8, 0.4), (0.37, 0.4)))
+    handle = min(seg(x, y, 0.1, 0.74, 0.24, 0.74, 0.04), seg(x, y, 0.24, 0.74, 0.37, 0.3, 0.04),
+                 seg(x, y, 0.37, 0.3, 0.8, 0.3, 0.04))
+    wheels = min(math.hypot(x - 0.42, y - 0.17) - 0.07, math.hypot(x - 0.74, y - 0.17) - 0.07)
+    return min(basket, handle, wheels)
+
+
+def gear(x, y):
+    # eight square teeth round a ring, with a round hole
+    ang = math.atan2(y - 0.5, x - 0.5)
+    r = math.hypot(x - 0.5, y - 0.5)
+    k = (ang / (2 * math.pi) * 8) % 1  # 0..1 across one tooth and gap
+    tooth = 0.45 if abs(k - 0.5) < 0.24 else 0.35
+    return max(r - tooth, 0.13 - r)
+
+
 def soft_disc(size):
     px = []
     for j in range(size):
@@ -151,6 +171,8 @@ def main():
     write_png(os.path.join(OUT, "Star.png"), 64, 64, render(64, star, 0.0))
     write_png(os.path.join(OUT, "Burst.png"), 256, 256, render(256, burst, 0.02))
     write_png(os.path.join(OUT, "Coil.png"), 8, 32, coil(8, 32))
+    write_png(os.path.join(OUT, "Cart.png"), 128, 128, render(128, cart, 0.03))
+    write_png(os.path.join(OUT, "Gear.png"), 128, 128, render(128, gear, 0.03))
     print("wrote", os.path.relpath(OUT))
 
 

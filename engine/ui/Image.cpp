@@ -18,6 +18,7 @@ SMK_REGISTER(Image, "Engine.UI.Image") {
   SMK_FIELD(fillAmount);
   SMK_FIELD(fillClockwise);
   SMK_FIELD(preserveAspect);
+  SMK_FIELD(cornerRadius);
   SMK_METHOD(SetNativeSize);
   r.Method("SetFillAmount", &Image::SetFillAmount);
 }
@@ -85,7 +86,29 @@ void Image::Populate(UIDrawList& out, const UIDrawContext& ctx) const {
   float x0 = r.x, y0 = r.y, x1 = r.x + r.width, y1 = r.y + r.height;
 
   if (fill >= 1 || type == ImageType::Simple) {
-    quad(x0, y0, x1, y1);
+    float radius = std::min(cornerRadius, std::min(r.width, r.height) * 0.5f);
+    if (radius <= 0) {
+      quad(x0, y0, x1, y1);
+      return;
+    }
+    // the middle band and the two side bands, then a fan of triangles at each corner
+    quad(x0 + radius, y0, x1 - radius, y1);
+    quad(x0, y0 + radius, x0 + radius, y1 - radius);
+    quad(x1 - radius, y0 + radius, x1, y1 - radius);
+    // segments per quarter circle: about one per 3 units of arc, between 4 and 16
+    int segments = std::clamp(static_cast<int>(radius * 0.5f), 4, 16);
+    const Vec2 centres[4] = {{x1 - radius, y1 - radius}, {x0 + radius, y1 - radius},
+                             {x0 + radius, y0 + radius}, {x1 - radius, y0 + radius}};
+    for (int corner = 0; corner < 4; ++corner) {
+      Vec2 c = centres[corner];
+      UIVertex vc = vert(c);
+      float start = 90.0f * corner * kDeg2Rad;
+      for (int i = 0; i < segments; ++i) {
+        float a0 = start + (kPi * 0.5f) * i / segments, a1 = start + (kPi * 0.5f) * (i + 1) / segments;
+        out.AddTriangle(vc, vert({c.x + radius * std::cos(a0), c.y + radius * std::sin(a0)}),
+                        vert({c.x + radius * std::cos(a1), c.y + radius * std::sin(a1)}));
+      }
+    }
     return;
   }
   switch (fillMethod) {

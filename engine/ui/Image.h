@@ -10,6 +10,9 @@
 // fillAmount has no effect on a Simple image. preserveAspect fits the picture into the
 // rectangle without stretching, placed by the pivot. SetNativeSize makes the rectangle the
 // picture's size in pixels (nothing without a picture).
+// cornerRadius > 0 (canvas units) rounds the corners of a whole (Simple or fully filled) image:
+// the rectangle is drawn as a rounded box, each corner a quarter circle of that radius (at
+// most half the shorter side), its picture mapped as on the square rectangle.
 #include "engine/core/Object.h"
 #include "engine/ui/Graphic.h"
 
@@ -32,6 +35,7 @@ class Image : public Graphic {
   float fillAmount = 1;
   bool fillClockwise = true;
   bool preserveAspect = false;
+  float cornerRadius = 0;
 
   float GetFillAmount() const { return fillAmount; }
   void SetFillAmount(float f) { fillAmount = Clamp01(f); }

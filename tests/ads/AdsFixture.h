@@ -48,6 +48,7 @@ class AdsTest : public ::testing::Test {
   static void ResetFlags() {
     AdsCaller::IsInterstitialAdPresent = AdsCaller::IsCalledByIAP = AdsCaller::IsAdBreakActive = false;
     AdsCaller::IsAppOpenShowing = false;
+    AdsCaller::IsBannerHeldBack = AdsCaller::BannerAskedWhileHeld = false;
     AppOpenAdCaller::IsInterstitialAdPresent = false;
     Ads::Instance.reset();
     AdsManager::Instance.reset();

@@ -15,6 +15,8 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from asset_writer import scene  # noqa: E402
 from asset_writer.files import write_json  # noqa: E402
 from asset_writer.scene import button, call, canvas, component, ui_object  # noqa: E402
+from asset_writer.ui_style import (BANNER_SHARE, BODY, BUTTON_RADIUS, DISPLAY, LARGE, OUTLINE, PANEL_RADIUS,  # noqa: E402
+                                   SMALL, TITLE)
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 GAME = os.path.join(ROOT, "assets", "Scenes", "Game.scene.json")
@@ -39,8 +41,10 @@ def full(name, comps=(), children=(), id=None, active=True):
     return node(name, anchor=(0, 0), anchor_max=(1, 1), comps=comps, children=children, id=id, active=active)
 
 
-def image(color, sprite=None, raycast=True, id=None):
+def image(color, sprite=None, raycast=True, id=None, radius=0):
     f = {"color": color}
+    if radius:
+        f["cornerRadius"] = radius
     if sprite:
         f["sprite"] = {"asset": "UI/" + sprite}
     if not raycast:
@@ -50,21 +54,21 @@ def image(color, sprite=None, raycast=True, id=None):
 
 def text(t, size, color=WHITE, align="MiddleCenter", id=None):
     # Every label has the dark rim the rest of the interface uses, so it reads over any stage.
-    return scene.text(t, size, color, align, id, outlineWidth=3)
+    return scene.text(t, size, color, align, id, outlineWidth=OUTLINE)
 
 
 def label(name, t, pos, size, font, color=WHITE, align="MiddleCenter", id=None):
     return node(name, pos, size, comps=[text(t, font, color, align, id)])
 
 
-def text_button(name, caption, pos, size, calls, color=GREY_BTN, font=56, id=None, active=True, text_color=WHITE):
-    return node(name, pos, size, comps=[image(color), button(calls)], id=id, active=active,
+def text_button(name, caption, pos, size, calls, color=GREY_BTN, font=LARGE, id=None, active=True, text_color=WHITE):
+    return node(name, pos, size, comps=[image(color, radius=BUTTON_RADIUS), button(calls)], id=id, active=active,
                 children=[full("Label", comps=[text(caption, font, text_color)])])
 
 
 def link(name, caption, pos, calls):
     return node(name, pos, (640, 100), comps=[image("#00000000"), button(calls)],
-                children=[full("Label", comps=[text(caption, 52, LINK)])])
+                children=[full("Label", comps=[text(caption, LARGE, LINK)])])
 
 
 # --- settings ------------------------------------------------------------------------------
@@ -74,7 +78,7 @@ def switch(key, caption, y, setting):
     slider_id = f"slider{key}"
     adjuster = f"adjuster{key}"
     return node(f"{key}Row", (0, y), (800, 140), children=[
-        label("Caption", caption, (-170, 0), (460, 120), 60, align="MiddleLeft"),
+        label("Caption", caption, (-170, 0), (460, 120), LARGE, align="MiddleLeft"),
         node("Switch", (250, 0), (220, 110), comps=[
             image("#8C8C94", "Pill", id=slider_id),
             button([call(adjuster, "AdjustTheSettings")]),
@@ -95,20 +99,22 @@ def name_label(y):
 
 
 def settings():
-    button_obj = node("SettingsButton", (-40, -350), (150, 150), anchor=(1, 1), pivot=(1, 0.5), comps=[
-        image("#FFFFFFCC", id="settingsButtonImage"),
+    # the same shape as the shop button on the other side: a rounded box, a gear over its caption
+    button_obj = node("SettingsButton", (-40, -350), (180, 180), anchor=(1, 1), pivot=(1, 0.5), comps=[
+        image("#3A4670", id="settingsButtonImage", radius=BUTTON_RADIUS),
         button([call("settingsComponent", "ShowSettings"), call("settingBtnSetter", "SettingButtonClicked")]),
         {"class": "SettingBtnSetter", "id": "settingBtnSetter", "fields": {
             "settingBtn": {"ref": "settingsButtonImage"}, "alertObject": {"ref": "settingsAlert"}}},
     ], children=[
-        full("Label", comps=[text("Set", 52, "#203040")]),
+        node("Icon", (0, -66), (104, 104), anchor=(0.5, 1), comps=[image(WHITE, "Gear", raycast=False)]),
+        node("Label", (0, 34), (0, 48), anchor=(0, 0), anchor_max=(1, 0), comps=[text("SETTINGS", SMALL)]),
         node("Alert", (-10, -10), (64, 64), anchor=(1, 1), comps=[image("#E53935", "Circle", raycast=False)],
-             id="settingsAlert", active=False, children=[full("Mark", comps=[text("!", 48)])]),
+             id="settingsAlert", active=False, children=[full("Mark", comps=[text("!", BODY)])]),
     ])
     panel = full("SettingsPanel", comps=[{"class": "CanvasGroup", "id": "settingsGroup"}, image(DIM)], children=[
         # Its top edge where the shorter box without the name row had it, clear of the shop button.
-        node("Box", (0, -90), (900, 1420), comps=[image(PANEL)], children=[
-            label("Title", "Settings", (0, 610), (800, 140), 80),
+        node("Box", (0, -90), (900, 1420), comps=[image(PANEL, radius=PANEL_RADIUS)], children=[
+            label("Title", "Settings", (0, 610), (800, 140), TITLE),
             switch("Sound", "Sound", 440, "Sound"),
             switch("Vibration", "Vibration", 290, "Vibration"),
             switch("Music", "Music", 140, "Music"),
@@ -148,13 +154,15 @@ def help_texts():
         if alternate:
             fields["alternateText"] = alternate
             fields["isSpecialController"] = True
-        # As wide as the screen less a margin (a narrow phone's canvas is under 1000 units
-        # wide), and tall enough for a hint that wraps to three lines there; the top edge is
-        # 405 units below the top of the screen.
-        items.append(node(f"Help{punch}", (0, -505), (-80, 200), anchor=(0, 1), anchor_max=(1, 1),
-                          comps=[{"class": "HelpTextShower", "fields": fields}], children=[
-                              full("Text", comps=[image("#00000099", raycast=False)], id=f"help{punch}",
-                                   active=False, children=[full("Label", comps=[text(caption, 54, WHITE, id=text_id)])]),
+        # At the bottom, just above the banner strip, where the player's own weapon is and no
+        # character stands: as wide as the screen less a margin (a narrow phone's canvas is
+        # under 1000 units wide) and tall enough for a hint that wraps to three lines there.
+        items.append(node(f"Help{punch}", (0, 24), (-80, 190), anchor=(0, BANNER_SHARE), anchor_max=(1, BANNER_SHARE),
+                          pivot=(0.5, 0), comps=[{"class": "HelpTextShower", "fields": fields}], children=[
+                              full("Text", comps=[image("#000000B0", raycast=False, radius=BUTTON_RADIUS)],
+                                   id=f"help{punch}", active=False, children=[
+                                       node("Label", (0, 0), (-40, 0), anchor=(0, 0), anchor_max=(1, 1),
+                                            comps=[text(caption, BODY, WHITE, id=text_id)])]),
                           ]))
     return [full("HelpTexts", children=items)]
 
@@ -173,26 +181,26 @@ def rate_us():
         "reviewManager": {"ref": "reviewManager"},
         "laterBtn": {"ref": "rateUsLater"},
         "thanksPanel": {"ref": "thanksPanel"}}}], id="rateUsPanel", active=False, children=[
-        node("Box", (0, 0), (900, 900), comps=[image(PANEL)], children=[
-            label("Title", "Enjoying Smackaroo?", (0, 320), (700, 120), 60),
-            label("Subtitle", "Tap a star to rate us", (0, 220), (860, 90), 46, SOFT),
+        node("Box", (0, 0), (900, 900), comps=[image(PANEL, radius=PANEL_RADIUS)], children=[
+            label("Title", "Enjoying Smackaroo?", (0, 320), (700, 120), TITLE),
+            label("Subtitle", "Tap a star to rate us", (0, 220), (860, 90), BODY, SOFT),
             *stars,
-            node("Hand", (320, -90), (200, 90), comps=[text("^ 5 stars!", 40, "#FFC83C")], id="rateUsHand"),
+            node("Hand", (300, -90), (240, 90), comps=[text("^ 5 stars!", SMALL, "#FFC83C")], id="rateUsHand"),
             text_button("LaterButton", "Later", (0, -280), (380, 120), [call("rateUsHandler", "LaterClick")],
                         id="rateUsLater", active=False),
-            text_button("CloseButton", "X", (390, 390), (100, 100), [call("rateUsHandler", "CloseThis")], font=56),
+            text_button("CloseButton", "X", (390, 390), (100, 100), [call("rateUsHandler", "CloseThis")]),
         ]),
     ])
     thanks = full("Thanks", comps=[{"class": "ThanksPanel", "id": "thanksPanel", "fields": {
         "heartAnim": {"ref": "heartAnim"}, "panel": {"ref": "thanksPanelObject"}}}], children=[
         full("ThanksPanel", comps=[image(DIM)], id="thanksPanelObject", active=False, children=[
-            node("Box", (0, 0), (820, 720), comps=[image(PANEL)], children=[
+            node("Box", (0, 0), (820, 720), comps=[image(PANEL, radius=PANEL_RADIUS)], children=[
                 node("Heart", (0, 130), (240, 240), comps=[
                     image("#FF4D6D", "Heart", raycast=False),
                     {"class": "TweenAnimation", "id": "heartAnim", "fields": {
                         "kind": "PunchScale", "target": {"ref": "heartObject"}, "duration": 0.6,
                         "endValue": [0.35, 0.35, 0], "autoplay": False, "unscaled": True}}], id="heartObject"),
-                label("Title", "Thank you!", (0, -70), (780, 120), 80),
+                label("Title", "Thank you!", (0, -70), (780, 120), TITLE),
                 text_button("CloseButton", "Close", (0, -250), (400, 120), [call("thanksPanel", "CloseThanksPanel")]),
             ]),
         ]),
@@ -204,9 +212,9 @@ def no_ad():
     return [full("NoAd", comps=[{"class": "NoAdPanel", "id": "noAdPanel", "fields": {"canvasGroup": {"ref": "noAdGroup"}}}],
                  children=[full("NoAdPanel", comps=[{"class": "CanvasGroup", "id": "noAdGroup", "fields": {
                      "alpha": 0, "interactable": False, "blocksRaycasts": False}}, image(DIM)], children=[
-                     node("Box", (0, 0), (860, 600), comps=[image(PANEL)], children=[
-                         label("Title", "No ad available", (0, 180), (800, 120), 72),
-                         label("Body", "Please try again in a moment.", (0, 40), (800, 100), 48, SOFT),
+                     node("Box", (0, 0), (860, 600), comps=[image(PANEL, radius=PANEL_RADIUS)], children=[
+                         label("Title", "No ad available", (0, 180), (800, 120), TITLE),
+                         label("Body", "Please try again in a moment.", (0, 40), (800, 100), BODY, SOFT),
                          text_button("OkButton", "OK", (0, -170), (360, 120), [call("noAdPanel", "HideNoAdPanel")],
                                      color=GREEN),
                      ]),
@@ -228,20 +236,20 @@ def game_objects():
 
 def kept_menus():
     age = full("AgePanel", comps=[{"class": "CanvasGroup", "id": "ageGroup"}, image("#1B2633")], children=[
-        label("Title", "Welcome to Smackaroo", (0, 520), (1000, 140), 76),
-        node("Body", (0, 230), (920, 400), comps=[text(
+        label("Title", "Welcome to Smackaroo", (0, 520), (900, 140), TITLE),
+        node("Body", (0, 230), (860, 400), comps=[text(
             "Before you play: we use data on this device to show ads and to make the game better. "
-            "Please read our privacy policy and terms of use.", 50, SOFT)]),
+            "Please read our privacy policy and terms of use.", BODY, SOFT)]),
         link("PrivacyLink", "Privacy policy", (0, -60), [call("agePanelComponent", "GotoPolicySection")]),
         link("TermsLink", "Terms of use", (0, -180), [call("agePanelComponent", "GotoTermsSection")]),
         text_button("AcceptButton", "Accept", (0, -460), (520, 150), [call("agePanelComponent", "HidePanel")],
-                    color=GREEN, font=64),
+                    color=GREEN, font=TITLE),
     ])
     cover = full("OfflineCover", comps=[image("#101820F2")], id="offlineCover", active=False, children=[
-        label("Title", "No internet connection", (0, 180), (1000, 140), 72),
-        label("Body", "Connect to the internet to keep playing.", (0, 20), (900, 150), 48, SOFT),
+        label("Title", "No internet connection", (0, 180), (900, 140), TITLE),
+        label("Body", "Connect to the internet to keep playing.", (0, 20), (860, 150), BODY, SOFT),
         text_button("RetryButton", "Retry", (0, -220), (440, 140), [call("checkInternet", "Retry")], color=GREEN,
-                    font=60),
+                    font=TITLE),
     ])
     return canvas("KeptMenus", 20, [age, cover], [
         {"class": "NeutralAgeScreenPanel", "id": "agePanelComponent", "fields": {

@@ -112,4 +112,43 @@ TEST_F(LayoutAndFillTest, FillsCoverTheirShare) {
   EXPECT_EQ(list.triangleCount(), 2u);
 }
 
+// A rounded image covers its rectangle less the four corners outside the quarter circles, keeps
+// every vertex inside the rounded box and maps its picture as the square rectangle does; a
+// radius over half the shorter side is clamped, and no radius draws the two triangles.
+TEST_F(LayoutAndFillTest, RoundedCornersCutTheCornersOnly) {
+  struct Case {
+    const char* name;
+    float radius, expectedRadius;
+  };
+  const Case cases[] = {{"no radius", 0, 0}, {"radius 20", 20, 20}, {"radius past half the height", 500, 30}};
+  RectTransform* canvas = MakeCanvas();
+  Image* img = ImageBox("Button", canvas, {0, 0}, {160, 60});
+  const Rect full{190, 450, 160, 60};
+  for (const Case& c : cases) {
+    img->cornerRadius = c.radius;
+    UIDrawList list;
+    img->Populate(list, UIDrawContext{});
+    const auto& v = list.vertices();
+    float area = 0;
+    for (size_t i = 0; i + 2 < v.size(); i += 3) {
+      Vec2 a = v[i].position, b = v[i + 1].position, d = v[i + 2].position;
+      area += std::fabs((b.x - a.x) * (d.y - a.y) - (d.x - a.x) * (b.y - a.y)) * 0.5f;
+    }
+    float r = c.expectedRadius;
+    // the fans are polygons inscribed in the quarter circles: a little under the exact area
+    float exact = full.width * full.height - (4 - kPi) * r * r;
+    EXPECT_NEAR(area, exact, r > 0 ? 0.01f * exact : 1.0f) << c.name;
+    EXPECT_LE(area, exact + 1.0f) << c.name;
+    for (const UIVertex& p : v) {
+      EXPECT_NEAR(p.uv.x, (p.position.x - full.x) / full.width, 1e-4f) << c.name;
+      EXPECT_NEAR(p.uv.y, (p.position.y - full.y) / full.height, 1e-4f) << c.name;
+      // inside the rounded box: within r of the inner rectangle
+      float dx = std::max({full.x + r - p.position.x, 0.0f, p.position.x - (full.x + full.width - r)});
+      float dy = std::max({full.y + r - p.position.y, 0.0f, p.position.y - (full.y + full.height - r)});
+      EXPECT_LE(std::hypot(dx, dy), r + 1e-3f) << c.name;
+    }
+    if (c.radius == 0) EXPECT_EQ(list.triangleCount(), 2u);
+  }
+}
+
 }  // namespace
