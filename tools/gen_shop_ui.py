@@ -117,15 +117,6 @@ def close_button(name, target, method, oid, active=True):
                oid=oid, active=active, children=cross(DARK))
 
 
-def pointing_hand():
-    # the same hand shape as the game's hint hand, pointing up
-    return [obj("Palm", centred((6, -10), (96, 92)), [image("#FFFFFFEE")]),
-            obj("Index", centred((-27, 84), (30, 96)), [image("#FFFFFFEE")]),
-            obj("Middle", centred((4, 52), (26, 40)), [image("#FFFFFFEE")]),
-            obj("Ring", centred((30, 48), (24, 34)), [image("#FFFFFFEE")]),
-            obj("Thumb", centred((-52, 6), (26, 52)), [image("#FFFFFFEE")])]
-
-
 def picture(name, rt, resource, fallback, oid=None):
     # the rendered picture when the card renders tool has drawn one, else a plain tile
     if os.path.exists(os.path.join(ROOT, "assets", "Resources", resource + ".png")):
@@ -251,7 +242,7 @@ def weapon_drop_down(weapons):
         {"class": "ScrollableShop", "id": "weaponList",
          "fields": {"punchesItems": [{"ref": "wlist%d" % i} for i in range(len(WEAPONS))]}},
     ], children=entries)
-    open_button = obj("DropDownButton", rect((0, 1), (0, 1), (250, -350), (230, 170), (0, 0.5)), [
+    open_button = obj("DropDownButton", rect((0, 1), (0, 1), (250, -400), (230, 180), (0, 0.5)), [
         image("#3A4670", raycast=True, radius=BUTTON_RADIUS), button([call("weaponDropDown", "OpenScrollShopPanel")]),
     ], oid="dropDownButton", active=False, children=[label("Label", "WEAPONS", SMALL, stretch())])
     return obj("WeaponDropDown", stretch(), [
@@ -368,14 +359,17 @@ def build():
         # the hand on the first card's picture (clear of its name), the bubble in the header
         # beside the title, where it covers no card
         obj("HandTut", stretch(), [], oid="handTut", children=[
-            obj("Hand", rect((0.5, 1), (0.5, 1), (-300, -660), (160, 220)), [], children=pointing_hand()),
+            # the game's hint hand, its fingertip on the picture
+            obj("Hand", rect((0.5, 1), (0.5, 1), (-300, -650), (170, 170)),
+                [image(WHITE, {"sprite": {"asset": "UI/Hand"}})]),
             obj("Hint", rect((0, 1), (0, 1), (30, -120), (300, 130), (0, 0.5)),
                 [image("#000000CC", radius=BUTTON_RADIUS)], children=[
                 label("Text", "Tap a card\nto equip it", SMALL, stretch())]),
         ]),
     ])
 
-    shop_button = obj("ShopButton", rect((0, 1), (0, 1), (40, -350), (180, 180), (0, 0.5)), [
+    # under the HUD's lines (its top 310 units below the screen's top, clear of the next-unlock line)
+    shop_button = obj("ShopButton", rect((0, 1), (0, 1), (40, -400), (180, 180), (0, 0.5)), [
         image(ACCENT, raycast=True, radius=BUTTON_RADIUS), button([call("shopPanel", "OpenPanel")]),
     ], oid="shopButton", children=[
         obj("Icon", rect((0.5, 1), (0.5, 1), (0, -66), (104, 104)), [image(WHITE, {"sprite": {"asset": "UI/Cart"}})]),

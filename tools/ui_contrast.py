@@ -4,6 +4,11 @@ with L the relative luminance), between a label's letters and what surrounds the
 
     tools/ui_contrast.py SHOT.png NAME:X0,Y0,X1,Y1 [NAME:...]
 
+Besides the ratio it prints the letters' extent (the smallest box holding them, in the shot's
+pixels) and the free margin between it and each side of the box (left, top, right, bottom): give
+the label's own box as the game lays it out, and a margin of 0 on a side the label is not
+aligned to means its text runs on to the border or past it.
+
 Each box (pixels, origin top left) holds one label. The letters are the box's pixels closest in
 luminance to the brightest (light text) or darkest (dark text) end, their surround the pixels
 one to three pixels away from a letter that are not letters themselves: the outline where
@@ -58,7 +63,8 @@ def luminance(r, g, b):
     return 0.2126 * lin(r) + 0.7152 * lin(g) + 0.0722 * lin(b)
 
 
-def contrast(shot, box):
+def measure(shot, box):
+    """(ratio, letters' extent (x0, y0, x1, y1), margins (left, top, right, bottom)) or None."""
     w, h, bpp, rows = shot
     x0, y0, x1, y1 = box
     lum = {(x, y): luminance(*rows[y][x * bpp:x * bpp + 3]) for y in range(y0, y1) for x in range(x0, x1)}
@@ -80,7 +86,16 @@ def contrast(shot, box):
     a = sorted(lum[p] for p in letters)[len(letters) // 2]
     b = sorted(lum[p] for p in around)[len(around) // 2]
     l1, l2 = max(a, b), min(a, b)
-    return (l1 + 0.05) / (l2 + 0.05)
+    xs = [p[0] for p in letters]
+    ys = [p[1] for p in letters]
+    extent = (min(xs), min(ys), max(xs) + 1, max(ys) + 1)
+    margins = (extent[0] - x0, extent[1] - y0, x1 - extent[2], y1 - extent[3])
+    return (l1 + 0.05) / (l2 + 0.05), extent, margins
+
+
+def contrast(shot, box):
+    r = measure(shot, box)
+    return None if r is None else r[0]
 
 
 def main():
@@ -88,8 +103,12 @@ def main():
     for spec in sys.argv[2:]:
         name, coords = spec.split(":")
         box = tuple(int(v) for v in coords.split(","))
-        r = contrast(shot, box)
-        print("%-12s %s" % (name, "no text found" if r is None else "%.2f:1" % r))
+        r = measure(shot, box)
+        if r is None:
+            print("%-12s no text found" % name)
+            continue
+        ratio, extent, margins = r
+        print("%-12s %6.2f:1  letters %d,%d-%d,%d  margins %d %d %d %d" % (name, ratio, *extent, *margins))
 
 
 if __name__ == "__main__":

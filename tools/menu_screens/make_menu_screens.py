@@ -100,7 +100,7 @@ def name_label(y):
 
 def settings():
     # the same shape as the shop button on the other side: a rounded box, a gear over its caption
-    button_obj = node("SettingsButton", (-40, -350), (180, 180), anchor=(1, 1), pivot=(1, 0.5), comps=[
+    button_obj = node("SettingsButton", (-40, -400), (180, 180), anchor=(1, 1), pivot=(1, 0.5), comps=[
         image("#3A4670", id="settingsButtonImage", radius=BUTTON_RADIUS),
         button([call("settingsComponent", "ShowSettings"), call("settingBtnSetter", "SettingButtonClicked")]),
         {"class": "SettingBtnSetter", "id": "settingBtnSetter", "fields": {
