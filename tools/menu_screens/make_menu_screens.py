@@ -95,7 +95,7 @@ NAMES = ["None", "Bob", "Ann", "Max", "Zoe", "Boss"]
 
 def name_label(y):
     return node("NameRow", (0, y), (800, 320), comps=[{"class": "Torvik.Smackaroo.Scripts.Ui.NameLabelPanel", "fields": {
-        "names": NAMES, "caption": "Name your target", "defaultText": "Pick a name"}}])
+        "names": NAMES, "caption": "Name your target", "defaultText": "Pick a name", "fontSize": BODY}}])
 
 
 def settings():
