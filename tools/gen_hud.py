@@ -30,8 +30,8 @@ GOLD = "#FFD54F"
 SOFT_GOLD = "#FFE082"
 STRIP = "#1A2033F2"
 DIM = "#000000D0"
-GREEN = "#43C463"
-GREEN_RIM = "#1F7A35"
+GREEN = "#2E7D32"
+GREEN_RIM = "#1B5E20"
 
 
 def node(name, pos=(0, 0), size=(0, 0), anchor=(0.5, 0.5), anchor_max=None, pivot=(0.5, 0.5), comps=(),

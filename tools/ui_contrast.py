@@ -66,7 +66,10 @@ def luminance(r, g, b):
 def measure(shot, box):
     """(ratio, letters' extent (x0, y0, x1, y1), margins (left, top, right, bottom)) or None."""
     w, h, bpp, rows = shot
-    x0, y0, x1, y1 = box
+    # the part of the box inside the picture
+    x0, y0, x1, y1 = max(0, box[0]), max(0, box[1]), min(w, box[2]), min(h, box[3])
+    if x1 <= x0 or y1 <= y0:
+        return None
     lum = {(x, y): luminance(*rows[y][x * bpp:x * bpp + 3]) for y in range(y0, y1) for x in range(x0, x1)}
     values = sorted(lum.values())
     lo, hi = values[len(values) // 50], values[-len(values) // 50 - 1]
