@@ -18,6 +18,7 @@
 #include "shop/FeatureUnlockPanel.h"
 #include "shop/NextUnlockText.h"
 #include "shop/PunchShopItem.h"
+#include "shop/ShopPanel.h"
 #include "tests/core/InputGameScene.h"
 
 namespace {
@@ -124,14 +125,6 @@ class InterfaceLayoutTest : public input_test::GameSceneTest {
     }
     return faults;
   }
-  template <class T>
-  static T* FindNamed(const std::string& name) {
-    for (SceneObject* root : engine::World::Get().activeScene()->GetRootObjects())
-      for (engine::Transform* t : root->GetComponentsInChildren<engine::Transform>(true))
-        if (t->sceneObject()->name() == name)
-          if (T* c = t->sceneObject()->template GetComponent<T>()) return c;
-    return nullptr;
-  }
 };
 
 TEST_F(InterfaceLayoutTest, EveryTextFitsItsBoxAtBothPhoneSizes) {
@@ -181,8 +174,9 @@ TEST_F(InterfaceLayoutTest, PanelButtonsInsideTheirPanelAndTheShopListAboveTheBa
     EXPECT_TRUE(Inside(frame->WorldRect(), engine::Screen::safeArea())) << Describe(frame->WorldRect());
     // the shop's scrolling list stops at the banner strip's top, so its last row can be seen
     const float bannerTop = engine::Screen::BannerStrip(0.08f).y + engine::Screen::BannerStrip(0.08f).height;
-    auto* viewport = FindNamed<RectTransform>("Viewport");
-    ASSERT_TRUE(viewport);
+    auto* shop = Find<Torvik::Smackaroo::Scripts::Ui::ShopPanel>();
+    ASSERT_TRUE(shop && shop->shopRect && shop->shopRect->viewport);
+    RectTransform* viewport = shop->shopRect->viewport.get();
     EXPECT_GE(viewport->WorldRect().y, bannerTop - 0.5f) << Describe(viewport->WorldRect());
     TearDown();
     SetUp();
