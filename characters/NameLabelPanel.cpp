@@ -40,6 +40,7 @@ void NameLabelPanel::OnCreated() {
   ui::Style onPanel = ui::DefaultStyle();
   onPanel.fontSize = fontSize;
   onPanel.text = Color::White();
+  onPanel.outlineWidth = outlineWidth;
   onPanel.accent = {0.24f, 0.70f, 0.44f, 1};
   ui::Style list = ui::DefaultStyle();
   list.fontSize = fontSize;
@@ -89,6 +90,7 @@ SMK_REGISTER(NameLabelPanel, "Torvik.Smackaroo.Scripts.Ui.NameLabelPanel") {
   SMK_FIELD(caption);
   SMK_FIELD(defaultText);
   SMK_FIELD(fontSize);
+  SMK_FIELD(outlineWidth);
 }
 
 }  // namespace Torvik::Smackaroo::Scripts::Ui

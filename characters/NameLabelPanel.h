@@ -19,6 +19,7 @@ class NameLabelPanel : public engine::Behaviour {
   std::string caption = "Name your target";
   std::string defaultText = "Pick a name";
   float fontSize = 50;
+  float outlineWidth = 0;  // the rim of the white labels on the panel
 
   void OnCreated() override;
 

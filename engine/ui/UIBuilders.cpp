@@ -32,6 +32,7 @@ Text* Label(const std::string& name, Transform* parent, const std::string& text,
   t->text = text;
   t->fontSize = style.fontSize;
   t->color = style.text;
+  t->outlineWidth = style.outlineWidth;
   t->alignment = align;
   t->raycastTarget = false;
   return t;
@@ -66,6 +67,7 @@ Text* CreateText(const std::string& name, Transform* parent, const std::string& 
   t->text = text;
   t->fontSize = style.fontSize;
   t->color = style.text;
+  t->outlineWidth = style.outlineWidth;
   t->alignment = TextAnchor::MiddleCenter;
   t->raycastTarget = false;
   return t;

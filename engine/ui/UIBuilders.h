@@ -26,6 +26,7 @@ struct Style {
   Color control{0.92f, 0.92f, 0.95f, 1};
   Color accent{0.2f, 0.55f, 0.95f, 1};
   Color list{1, 1, 1, 1};
+  float outlineWidth = 0;  // the labels' dark rim (Text::outlineWidth)
 };
 const Style& DefaultStyle();
 

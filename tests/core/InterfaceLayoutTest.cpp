@@ -1,7 +1,7 @@
 // The game scene's interface at the two phone sizes the game is checked at (540x960 and the
 // narrower 390x844): every label's measured text fits its own box and lies inside the picture
 // or panel behind it, the unlock panel's buttons lie inside its frame once it is shown, the
-// shop's list ends above the banner strip, and a weapon's hint covers no character.
+// shop's list and the panels end above the banner strip, and a weapon's hint covers no character.
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -178,6 +178,16 @@ TEST_F(InterfaceLayoutTest, PanelButtonsInsideTheirPanelAndTheShopListAboveTheBa
     ASSERT_TRUE(shop && shop->shopRect && shop->shopRect->viewport);
     RectTransform* viewport = shop->shopRect->viewport.get();
     EXPECT_GE(viewport->WorldRect().y, bannerTop - 0.5f) << Describe(viewport->WorldRect());
+    // and the panels that stay up while a banner shows end above it
+    EXPECT_GE(frame->WorldRect().y, bannerTop - 0.5f) << "unlock panel " << Describe(frame->WorldRect());
+    bool settingsFound = false;
+    for (SceneObject* o : All())
+      if (o->name() == "Box" && Path(o).find("SettingsPanel/Box") != std::string::npos) {
+        settingsFound = true;
+        Rect box = o->GetComponent<RectTransform>()->WorldRect();
+        EXPECT_GE(box.y, bannerTop - 0.5f) << "settings " << Describe(box);
+      }
+    EXPECT_TRUE(settingsFound);
     TearDown();
     SetUp();
   }

@@ -95,7 +95,8 @@ NAMES = ["None", "Bob", "Ann", "Max", "Zoe", "Boss"]
 
 def name_label(y):
     return node("NameRow", (0, y), (800, 320), comps=[{"class": "Torvik.Smackaroo.Scripts.Ui.NameLabelPanel", "fields": {
-        "names": NAMES, "caption": "Name your target", "defaultText": "Pick a name", "fontSize": BODY}}])
+        "names": NAMES, "caption": "Name your target", "defaultText": "Pick a name", "fontSize": BODY,
+        "outlineWidth": OUTLINE}}])
 
 
 def settings():
@@ -112,8 +113,8 @@ def settings():
              id="settingsAlert", active=False, children=[full("Mark", comps=[text("!", BODY)])]),
     ])
     panel = full("SettingsPanel", comps=[{"class": "CanvasGroup", "id": "settingsGroup"}, image(DIM)], children=[
-        # Its top edge where the shorter box without the name row had it, clear of the shop button.
-        node("Box", (0, -90), (900, 1420), comps=[image(PANEL, radius=PANEL_RADIUS)], children=[
+        # Its top edge where the shorter box without the name row had it; its bottom edge above the banner strip.
+        node("Box", (0, -70), (900, 1380), comps=[image(PANEL, radius=PANEL_RADIUS)], children=[
             label("Title", "Settings", (0, 610), (800, 140), TITLE),
             switch("Sound", "Sound", 440, "Sound"),
             switch("Vibration", "Vibration", 290, "Vibration"),
