@@ -16,6 +16,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/RendererComponent.h"
 #include "tools/level_author/Levels.h"
 
@@ -178,12 +179,24 @@ void HeadProps(const CharacterSkinHandler* handler, Transform* head, std::vector
 
 // Puts a copy of a prop on the character as the skin handler would, but for good: a worn copy
 // (the handler takes it off when the character puts on the player's skin) whose meshes join the
-// character's ice and acid. It has no body of its own: it stays on the head and dissolves with it.
+// character's ice and acid. It has no body of its own: it stays on the head and dissolves with
+// it. Each of its pieces takes a box around its mesh on the head's layer that passes what
+// reaches it on to the head, as the antenna does: a press on the hat is a press on the head.
 void Wear(const HeadProp& p, AlienProfile* profile, CharacterSkinHandler* handler) {
   SceneObject* copy = Instantiate(p.prop->sceneObject(), p.bone, false);
   copy->transform()->SetLocalPosition(p.at);
   for (Collider* c : copy->GetComponents<Collider>()) DestroyImmediate(c);
   for (RigidBody* rb : copy->GetComponents<RigidBody>()) DestroyImmediate(rb);
+  for (SkinnedMeshRenderer* piece : copy->GetComponentsInChildren<SkinnedMeshRenderer>(true)) {
+    const Mesh* mesh = piece->mesh();
+    if (!mesh) continue;
+    SceneObject* o = piece->sceneObject();
+    o->SetLayer(p.bone->sceneObject()->layer());
+    auto* box = o->AddComponent<BoxCollider>();
+    box->SetCenter(mesh->bounds().center);
+    box->SetSize(mesh->bounds().extents * 2.0f);
+    Add(o, "PartRelay", {{"part", RefTo(p.bone->sceneObject())}});
+  }
   Skin* skin = copy->GetComponent<Skin>();
   skin->nonSkinnedBodyParts.clear();
   skin->Initialize(profile, handler->transform());
