@@ -19,6 +19,8 @@ void CharacterSkinHandler::OnDisabled() { GameEvents::SelectSkinEvent.Remove(thi
 
 void CharacterSkinHandler::ActivateSkin(engine::Component* runner) {
   _isPlayerWithSkin = true;
+  // a character of a level may already wear props of its own (a hat): the player's skin replaces them
+  DisablePreviousSkin();
   engine::StartRoutine(runner ? runner : this, SpawnSkin(PlayerPrefsHandler::CurrentSkinType));
 }
 

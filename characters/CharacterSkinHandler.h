@@ -8,7 +8,8 @@
 //
 // Prop k of a skin is copied under the bone of attachment point k of this character's entry
 // for that skin type; extra props or extra points are ignored. Old props stay in the scene,
-// unregistered from the character and deactivated.
+// unregistered from the character and deactivated; so do props a level put on the character
+// itself (worn copies in `spawnedSkin`) when it becomes the wearer.
 #include <vector>
 
 #include "characters/CharacterSkinData.h"

@@ -59,6 +59,8 @@ SMK_REGISTER(Skin, "Torvik.Smackaroo.Scripts.Components.Skin") {
   SMK_FIELD(skinDissolvers);
   SMK_FIELD(skinnedMeshes);
   SMK_ARRAY(nonSkinnedBodyParts);
+  SMK_FIELD(_alienProfile);
+  SMK_FIELD(_levelsTransform);
   SMK_METHOD(AddDissolvers);
   SMK_METHOD(AddSkinnedMeshToCharacter);
   SMK_METHOD(EnableRigidbody);

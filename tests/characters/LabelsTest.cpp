@@ -311,16 +311,21 @@ TEST_F(LabelTest, ThePlayerCharacterLevelDressesItsFirstCharacter) {
   holder->SetActive(false);
   SceneObject* level = Instantiate(tmpl, holder->transform());
   Torvik::Smackaroo::Scripts::Pooling::CharacterPool::BuildLevel(level);
+  // what the level itself dresses its characters in (a hat, say), before the skin is put on
+  std::vector<std::vector<Skin*>> ownProps;
+  for (AlienProfile* a : level->GetComponentsInChildren<AlienProfile>(true)) ownProps.push_back(Worn(a));
   holder->SetActive(true);
   Step(2);
   std::vector<AlienProfile*> found = level->GetComponentsInChildren<AlienProfile>();
   ASSERT_EQ(found.size(), 2u);
+  ASSERT_EQ(ownProps.size(), 2u);
   EXPECT_EQ(found[0]->name(), "PlayerOne");
   ASSERT_NE(BubbleOf(found[0]), nullptr);
   EXPECT_EQ(Faces(BubbleOf(found[0])).first, "Your Bob");
   EXPECT_EQ(Worn(found[0]).size(), lookup->GetPropsForSkin(SkinType::Viking).size());
   EXPECT_EQ(BubbleOf(found[1]), nullptr);
-  EXPECT_TRUE(Worn(found[1]).empty());
+  EXPECT_EQ(Worn(found[1]), ownProps[1]) << "the other character keeps what its level gave it";
+  for (Skin* own : ownProps[0]) EXPECT_FALSE(own->sceneObject()->activeSelf()) << "the wearer took its own props off";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "characters/MeshEnabler.h"
 #include "characters/SkinnedMeshUpdater.h"
 #include "characters/SkinsData.h"
+#include "engine/core/Clone.h"
 #include "engine/core/Log.h"
 #include "engine/render/Material.h"
 #include "tests/characters/SkinFixture.h"
@@ -67,6 +68,29 @@ TEST_F(SkinTest, ASkinChangeSwapsTheWearersPropsAndIceAndAcidFollowTheNewOnes) {
   wearer->FreezeInPlace(true);
   EXPECT_EQ(king[0]->skinnedMeshes[0]->sharedMaterial(), wearer->frozenMat.get());
   EXPECT_EQ(viking[0]->skinnedMeshes[0]->sharedMaterial(), oldLook);
+}
+
+TEST_F(SkinTest, ALevelsOwnHatComesOffWhenTheCharacterPutsOnThePlayersSkin) {
+  // A level may dress a character in a prop of its own (a copy worn like a skin's); the player's
+  // skin, put on when the character is picked as the wearer, replaces it.
+  for (SkinType equipped : {SkinType::Simple, SkinType::Pirate}) {
+    SCOPED_TRACE(EnumName(equipped));
+    AlienProfile* a = SpawnAlien({0, 0, 0}, 180);
+    CharacterSkinHandler* h = Handler(a);
+    Skin* hat = engine::Instantiate(lookup->GetPropsForSkin(SkinType::King)[0], a->transform(), false);
+    hat->Initialize(a, h->transform());
+    h->spawnedSkin.emplace_back(hat);
+    ASSERT_TRUE(Registered(a, hat));
+
+    PlayerPrefsHandler::CurrentSkinType = equipped;
+    h->ActivateSkin(nullptr);
+    EXPECT_FALSE(hat->sceneObject()->activeSelf()) << "the level's hat is taken off";
+    EXPECT_TRUE(Unregistered(a, hat)) << "ice and acid no longer reach it";
+    std::vector<Skin*> worn = Worn(a);
+    ASSERT_EQ(worn.size(), lookup->GetPropsForSkin(equipped).size()) << "only the player's skin is worn";
+    for (Skin* prop : worn) EXPECT_TRUE(Registered(a, prop));
+    a->sceneObject()->SetActive(false);
+  }
 }
 
 TEST_F(SkinTest, AcidDissolvesTheWornPropsWithTheBody) {

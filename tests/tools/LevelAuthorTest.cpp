@@ -15,6 +15,7 @@
 #include "engine/data/ProjectSettingsLoader.h"
 #include "engine/data/Resources.h"
 #include "tools/level_author/Authoring.h"
+#include "tools/level_author/Crowd.h"
 #include "tools/level_author/Levels.h"
 #include "tools/level_baker/DocumentWriter.h"
 #include "tools/level_baker/TemplateNames.h"
@@ -69,6 +70,7 @@ TEST_F(LevelAuthorTest, CommittedLevelsAndListsAreWhatTheAuthorMakes) {
     Scene scene("authoring", -1, false);
     LevelBuilder level(&scene, entry.name, kCharacterTemplate);
     entry.build(level);
+    DressCrowd(level);
     EXPECT_GT(level.Finish(entry.weapons), 0);
     DocumentWriter writer([&](const SceneObject* o) { return names.NameOf(o); });
     nlohmann::json made = writer.Write({level.root()});

@@ -15,6 +15,7 @@
 #include "engine/data/Resources.h"
 #include "engine/render/Material.h"
 #include "engine/render/RendererComponent.h"
+#include "tools/level_author/Crowd.h"
 #include "tools/level_author/LevelsCharacters.h"
 
 namespace smk::tools::authoring {
@@ -242,6 +243,7 @@ void Level10(LevelBuilder& l) {
   SceneObject* b = l.Character({{0.55f, 0, 1.2f}, kFacing}, "TwinB");
   Shirt(a, "Stage/PaintRed");
   Shirt(b, "Stage/PaintRed");
+  SameLook(b, a);
   // whatever happens to one twin, its shattered pieces go with the other
   Set(Profile(a), {{"useTargetParent", true}, {"targetParentForFreezeEffect", RefTo(b->transform())}});
   Set(Profile(b), {{"useTargetParent", true}, {"targetParentForFreezeEffect", RefTo(a->transform())}});

@@ -23,6 +23,7 @@
 #include "engine/data/ProjectSettingsLoader.h"
 #include "engine/data/Resources.h"
 #include "tools/level_author/Authoring.h"
+#include "tools/level_author/Crowd.h"
 #include "tools/level_author/Levels.h"
 #include "tools/level_baker/DocumentWriter.h"
 #include "tools/level_baker/TemplateNames.h"
@@ -98,6 +99,7 @@ int main(int argc, char** argv) {
     try {
       authoring::LevelBuilder level(&scene, entry.name, authoring::kCharacterTemplate);
       entry.build(level);
+      authoring::DressCrowd(level);
       int characters = level.Finish(entry.weapons);
       DocumentWriter writer([&](const SceneObject* o) { return names.NameOf(o); });
       nlohmann::json doc = writer.Write({level.root()});
