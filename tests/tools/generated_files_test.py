@@ -17,6 +17,7 @@ import tempfile
 
 # Run in this order, as the maintainer does (tools/<path>).
 GENERATORS = [
+    "gen_weapon_data.py",
     "gen_character_templates.py",
     "gen_prop_templates.py",
     "gen_punch_item_templates.py",
@@ -26,8 +27,8 @@ GENERATORS = [
     "gen_hud.py",
     "menu_screens/make_menu_screens.py",
 ]
-# What the generators read besides the assets.
-TOOL_FILES = ["asset_writer", "weapons.json"]
+# What the generators read besides the assets (below the source folder).
+TOOL_FILES = ["tools/asset_writer", "core/weapons.json"]
 
 
 def committed_files(root, prefix):
@@ -69,12 +70,12 @@ def main():
             dst = os.path.join(tmp, rel)
             os.makedirs(os.path.dirname(dst), exist_ok=True)
             shutil.copy2(os.path.join(root, rel), dst)
-        for rel in TOOL_FILES + GENERATORS:
-            src, dst = os.path.join(root, "tools", rel), os.path.join(tmp, "tools", rel)
+        for rel in TOOL_FILES + ["tools/" + g for g in GENERATORS]:
+            src, dst = os.path.join(root, rel), os.path.join(tmp, rel)
             os.makedirs(os.path.dirname(dst), exist_ok=True)
             if os.path.isdir(src):
                 shutil.copytree(src, dst, ignore=shutil.ignore_patterns("__pycache__"))
-            elif os.path.exists(src):
+            else:
                 shutil.copy2(src, dst)
 
         writers = {}  # file -> the generators that wrote it, in order
