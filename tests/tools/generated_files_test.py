@@ -3,8 +3,9 @@
 
 Copies the generators and the committed assets into a temporary folder, runs every generator
 there in the order below (three of them write parts of the game scene, in this order), and
-compares the copy with the committed assets. A file that differs, or one that a generator
-writes and nobody committed, fails with its name and the generator to rerun.
+compares the copy with the assets of the source folder (the committed files and new ones
+not yet added). A file that differs, or one that a generator writes and that is not there,
+fails with its name and the generator to rerun.
 
     generated_files_test.py [SOURCE_DIR]
 """
@@ -32,9 +33,12 @@ TOOL_FILES = ["tools/asset_writer", "core/weapons.json"]
 
 
 def committed_files(root, prefix):
-    out = subprocess.run(["git", "-C", root, "ls-files", "-z", "--", prefix], capture_output=True, check=False)
+    # Tracked files and new ones not yet added (but not ignored ones), so a new generated file
+    # passes before its commit; a fresh clone has only the committed ones.
+    out = subprocess.run(["git", "-C", root, "ls-files", "-z", "--cached", "--others", "--exclude-standard", "--", prefix],
+                         capture_output=True, check=False)
     if out.returncode == 0 and out.stdout:
-        return [f for f in out.stdout.decode().split("\0") if f and os.path.isfile(os.path.join(root, f))]
+        return sorted({f for f in out.stdout.decode().split("\0") if f and os.path.isfile(os.path.join(root, f))})
     # Not a git checkout (a source archive): every file below the folder.
     found = []
     for dirpath, _, names in os.walk(os.path.join(root, prefix)):
