@@ -16,10 +16,10 @@ SMK_ENUM(PunchType, "Torvik.Smackaroo.Scripts.Enums.PunchType", SMK_WEAPON_NAMES
 
 // Saved data and analytics hold these numbers: the table only ever grows at its end.
 static_assert(static_cast<int>(PunchType::Simple) == 0 && static_cast<int>(PunchType::SpiderMan) == 1 &&
-              static_cast<int>(PunchType::Arrow) == 2 && static_cast<int>(PunchType::Canon) == 3 &&
-              static_cast<int>(PunchType::Knife) == 4 && static_cast<int>(PunchType::WhipLash) == 5 &&
-              static_cast<int>(PunchType::MagicWand) == 6 && static_cast<int>(PunchType::Slingshot) == 7 &&
-              static_cast<int>(PunchType::Freezer) == 8 && static_cast<int>(PunchType::AcidHand) == 9,
+                  static_cast<int>(PunchType::Arrow) == 2 && static_cast<int>(PunchType::Canon) == 3 &&
+                  static_cast<int>(PunchType::Knife) == 4 && static_cast<int>(PunchType::WhipLash) == 5 &&
+                  static_cast<int>(PunchType::MagicWand) == 6 && static_cast<int>(PunchType::Slingshot) == 7 &&
+                  static_cast<int>(PunchType::Freezer) == 8 && static_cast<int>(PunchType::AcidHand) == 9,
               "a stored PunchType number changed: add new weapons at the end of core/weapons.json");
 
 // The weapon's row of the table; null for a number that names no weapon.

@@ -72,8 +72,10 @@ int main(int argc, char** argv) {
     }
   }
   if (outDir.empty()) {
-    std::fprintf(stderr, "level_author: --out DIR is needed, the folder for the authored levels "
-                         "(tools/level_author/make_levels.sh uses BUILD_DIR/authored-levels)\n%s", kUsage);
+    std::fprintf(stderr,
+                 "level_author: --out DIR is needed, the folder for the authored levels "
+                 "(tools/level_author/make_levels.sh uses BUILD_DIR/authored-levels)\n%s",
+                 kUsage);
     return 2;
   }
 

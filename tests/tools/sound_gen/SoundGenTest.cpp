@@ -2,12 +2,11 @@
 // each a WAV the engine reads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
-
-#include <algorithm>
 #include <functional>
+#include <sstream>
 
 #include <nlohmann/json.hpp>
 
