@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR="${1:-build}"
 
-PACKAGES=(build-essential cmake ninja-build pkg-config git
+PACKAGES=(build-essential cmake ninja-build pkg-config git python3
   libbullet-dev libsdl2-dev libepoxy-dev libopenal-dev nlohmann-json3-dev libsqlite3-dev
   libstb-dev libcli11-dev libspdlog-dev libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-dejavu-core xvfb xauth mesa-utils libgl1-mesa-dri imagemagick)
