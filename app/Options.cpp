@@ -100,8 +100,8 @@ ParseResult ParseOptions(int argc, char** argv, Options& o, int& exitCode) {
       ->type_name("NAME");
   std::string weaponName;
   auto* weapon = app.add_option("--weapon", weaponName,
-                                "Equip this weapon at start instead of the stored one (a PunchType name: Simple, "
-                                "SpiderMan, Arrow, Canon, Knife, WhipLash, MagicWand, Slingshot, Freezer, AcidHand)")
+                                "Equip this weapon at start instead of the stored one (a PunchType name: "
+                                SMK_WEAPON_NAMES_TEXT ")")
                      ->type_name("NAME");
   app.add_option("--skin", o.skins,
                  "Test hook: equip this skin (a SkinType name) at start, or after S seconds with NAME@S; repeatable")

@@ -1,8 +1,13 @@
 # Shared build helpers: warnings, sanitizers and the whole-archive link that keeps
 # static class registrations (member tables) from being dropped by the linker.
 
+# Our own targets only: third-party code (system headers, the wasm builds of the libraries) is
+# compiled with its own flags. With SMK_WERROR every warning fails the build (CI turns it on).
 function(smk_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
+  if(SMK_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
 endfunction()
 
 # Floating-point expressions are computed as written, one rounding per operation, on every

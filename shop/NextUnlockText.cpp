@@ -1,6 +1,7 @@
 #include "shop/NextUnlockText.h"
 
 #include "core/PrefsData.h"
+#include "core/PunchType.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -14,21 +15,10 @@ using Enums::PunchType;
 using Helpers::PrefsData;
 
 namespace {
-// The names the shop's cards give the weapons.
+// The names the shop's cards give the weapons (the weapon table's labels).
 std::string WeaponName(PunchType t) {
-  switch (t) {
-    case PunchType::Simple: return "PUNCH";
-    case PunchType::SpiderMan: return "WEB";
-    case PunchType::Arrow: return "BOW";
-    case PunchType::Canon: return "CANNON";
-    case PunchType::Knife: return "KNIVES";
-    case PunchType::WhipLash: return "WHIP";
-    case PunchType::MagicWand: return "WAND";
-    case PunchType::Slingshot: return "SLING";
-    case PunchType::Freezer: return "FREEZER";
-    case PunchType::AcidHand: return "ACID";
-  }
-  return engine::EnumName(t);
+  const smk::weapon_table::WeaponRow* row = Enums::FindWeaponRow(t);
+  return row ? row->label : engine::EnumName(t);
 }
 
 std::string Upper(std::string s) {

@@ -19,9 +19,14 @@ if [ ${#missing[@]} -gt 0 ]; then
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}" >/dev/null
 fi
+# SMK_WERROR=ON (set by tools/test.sh under CI) makes a warning in our own code an error.
+WERROR_ARG=()
+[ -n "${SMK_WERROR:-}" ] && WERROR_ARG=("-DSMK_WERROR=$SMK_WERROR")
 if [ ! -f "$BUILD_DIR/build.ninja" ]; then
   CC=clang CXX=clang++ cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSMK_FUZZ=ON \
-    -DSMK_BENCH=OFF >/dev/null
+    -DSMK_BENCH=OFF "${WERROR_ARG[@]}" >/dev/null
+elif [ ${#WERROR_ARG[@]} -gt 0 ]; then
+  cmake -S . -B "$BUILD_DIR" "${WERROR_ARG[@]}" >/dev/null
 fi
 HARNESSES=("$@")
 if [ ${#HARNESSES[@]} -eq 0 ]; then

@@ -9,12 +9,14 @@ Run from the repository root: python3 tools/gen_punch_item_templates.py
 """
 import os
 
+from asset_writer import weapons
 from asset_writer.files import json_writer
 from asset_writer.scene import visual
 
 RES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "Resources")
 write = json_writer(RES)
-WEAPONS = ["SpiderMan", "Arrow", "Canon", "Knife", "WhipLash", "Slingshot", "MagicWand", "Freezer", "AcidHand"]
+# Every weapon of the weapon table (core/weapons.json) but the one the player starts with.
+WEAPONS = weapons.names()[1:]
 
 
 def pickup(weapon):

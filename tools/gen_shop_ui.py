@@ -13,6 +13,7 @@ import json
 import os
 import sys
 
+from asset_writer import weapons as weapon_table
 from asset_writer.files import write_json
 from asset_writer.scene import button, call, canvas, component, text
 from asset_writer.scene import rect_transform as rect, ui_object as obj
@@ -23,11 +24,9 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SCENE = os.path.join(ROOT, "assets", "Scenes", "Game.scene.json")
 DATA = os.path.join(ROOT, "assets", "Resources", "Data")
 
-WEAPONS = ["Simple", "SpiderMan", "Arrow", "Canon", "Knife", "WhipLash", "MagicWand", "Slingshot", "Freezer",
-           "AcidHand"]
-WEAPON_NAMES = {"Simple": "PUNCH", "SpiderMan": "WEB", "Arrow": "BOW", "Canon": "CANNON", "Knife": "KNIVES",
-                "WhipLash": "WHIP", "MagicWand": "WAND", "Slingshot": "SLING", "Freezer": "FREEZER",
-                "AcidHand": "ACID"}
+# The weapon table (core/weapons.json), in PunchType order, and the names on the cards.
+WEAPONS = weapon_table.names()
+WEAPON_NAMES = {w["name"]: w["label"] for w in weapon_table.table()}
 SKINS = ["Simple", "Viking", "Pirate", "Doctor", "Mickey", "Speaker", "King", "Mummy", "Magician", "Alien",
          "Japanese"]
 

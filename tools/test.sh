@@ -5,8 +5,13 @@
 #                             browser build's tests (tools/web.sh test)
 #   tools/test.sh --sanitize  an address and undefined-behaviour sanitizer build (build-asan/);
 #                             tools/sanitizers/ holds the suppressions (third-party frames only)
+# Under CI every one of these builds treats a warning in our own code as an error (SMK_WERROR=ON,
+# passed on to tools/setup.sh, tools/fuzz.sh and tools/web.sh); set SMK_WERROR=ON to do the same.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+if [ "${CI:-}" = "true" ]; then
+  export SMK_WERROR="${SMK_WERROR:-ON}"
+fi
 
 run_ctest() {
   (

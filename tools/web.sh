@@ -15,6 +15,7 @@
 #   SMK_WEB_DIR   the output folder (default build-web)
 #   SMK_WEB_PORT  the port to serve on (default 8034; 0 picks a free one)
 #   CHROMIUM      the browser the tests drive (default: chromium on PATH)
+#   SMK_WERROR    ON makes a warning in our own code an error (tools/test.sh sets it under CI)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT="$(pwd)"
@@ -143,7 +144,7 @@ build_deps() {
 build_game() {
   log "building the game"
   emcmake cmake -S "$ROOT" -B "$WORK/game" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DSMK_WEB_DEPS="$DEPS/prefix" -DSMK_WEB_OUT="$OUT" -DSMK_BENCH=OFF >/dev/null
+    -DSMK_WEB_DEPS="$DEPS/prefix" -DSMK_WEB_OUT="$OUT" -DSMK_BENCH=OFF -DSMK_WERROR="${SMK_WERROR:-OFF}" >/dev/null
   cmake --build "$WORK/game" -j "$JOBS" --target smackaroo_web
 }
 

@@ -9,7 +9,7 @@ namespace Torvik::Smackaroo::Scripts::Systems::Controllers {
 
 void StartingWeapon::OnFirstFrame() {
   int index = forcedIndex >= 0 ? forcedIndex : static_cast<int>(Helpers::PrefsData::GetCurPunchIndex);
-  if (index < 0 || index > static_cast<int>(Enums::PunchType::AcidHand)) {
+  if (index < 0 || index >= smk::weapon_table::kWeaponCount) {
     engine::Log::Warning("StartingWeapon: stored weapon index " + std::to_string(index) +
                              " is no weapon; equipping the punching arm",
                          this);

@@ -8,6 +8,7 @@
 #include "core/GameEvents.h"
 #include "core/PuppetCountManager.h"
 #include "core/PunchController.h"
+#include "core/PunchType.h"
 #include "engine/core/Log.h"
 #include "engine/tweens/Tweens.h"
 #include "weapons/PlaceholderController.h"
@@ -112,7 +113,7 @@ TEST_F(InputSceneTest, EveryWeaponHasOneControllerAndOnlyTheStoredOneIsOn) {
     EXPECT_TRUE(types.insert(static_cast<int>(c->controllerType)).second) << "two controllers for one weapon";
     EXPECT_EQ(c->sceneObject()->activeSelf(), c->controllerType == PunchType::Knife) << c->sceneObject()->name();
   }
-  EXPECT_EQ(types.size(), 10u);
+  EXPECT_EQ(types.size(), static_cast<size_t>(smk::weapon_table::kWeaponCount)) << "one controller a weapon";
   ASSERT_TRUE(input->GetActiveController());
   EXPECT_EQ(input->GetActiveController()->controllerType, PunchType::Knife);
   // The level flow placed that controller's pivot under the level camera.

@@ -4,6 +4,7 @@
 #include "core/GameEvents.h"
 #include "core/PlayerPrefsHandler.h"
 #include "core/PrefsData.h"
+#include "core/PunchType.h"
 #include "damage/ReusableCrate.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -65,7 +66,7 @@ TEST_F(GameSceneShopTest, TheWeaponDropDownIsOfferedByItsSwitchAndEquipsAWeapon)
     EXPECT_GT(ShownAlpha(list), 0.99f) << "the list shows: nothing around it hides it";
     EXPECT_TRUE(dropDown->scrollSelectionShop->interactable);
     std::vector<PunchScrollItem*> entries = list->GetComponentsInChildren<PunchScrollItem>(true);
-    ASSERT_EQ(entries.size(), 10u);
+    ASSERT_EQ(entries.size(), static_cast<size_t>(smk::weapon_table::kWeaponCount)) << "one entry a weapon";
     auto* arrow = entries[2]->GetComponent<engine::Button>();
     ASSERT_NE(arrow, nullptr) << "an entry is tapped through its button";
     arrow->Press();

@@ -1,13 +1,11 @@
-// The level author: the committed authored levels and level lists are what the program makes
-// now, a level that could never be completed (no character, or one the player cannot aim at)
-// is refused rather than written, and every stage is closed where its camera looks.
+// The level author: a level that could never be completed (no character, or one the player
+// cannot aim at) is refused rather than written, and every stage is closed where its camera
+// looks. AuthoredLevelsTest checks that the committed levels are what the author makes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <set>
 
 #include "engine/core/ProjectSettings.h"
 #include "engine/core/World.h"
@@ -15,10 +13,7 @@
 #include "engine/data/ProjectSettingsLoader.h"
 #include "engine/data/Resources.h"
 #include "tools/level_author/Authoring.h"
-#include "tools/level_author/Crowd.h"
 #include "tools/level_author/Levels.h"
-#include "tools/level_baker/DocumentWriter.h"
-#include "tools/level_baker/TemplateNames.h"
 
 using namespace engine;
 using namespace smk::tools;
@@ -39,11 +34,6 @@ void ExpectVerdict(const std::function<void()>& finish, const char* error) {
   }
 }
 
-nlohmann::json ReadJson(const fs::path& p) {
-  std::ifstream in(p);
-  return nlohmann::json::parse(in, nullptr, false);
-}
-
 class LevelAuthorTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -58,37 +48,6 @@ class LevelAuthorTest : public ::testing::Test {
 };
 
 }  // namespace
-
-TEST_F(LevelAuthorTest, CommittedLevelsAndListsAreWhatTheAuthorMakes) {
-  TemplateNames names;
-  names.Scan();
-  std::vector<std::string> sequence, mature;
-  for (const LevelEntry& entry : AllLevels()) {
-    SCOPED_TRACE(entry.name);
-    sequence.push_back(entry.name);
-    if (entry.mature) mature.push_back(entry.name);
-    Scene scene("authoring", -1, false);
-    LevelBuilder level(&scene, entry.name, kCharacterTemplate);
-    entry.build(level);
-    DressCrowd(level);
-    EXPECT_GT(level.Finish(entry.weapons), 0);
-    DocumentWriter writer([&](const SceneObject* o) { return names.NameOf(o); });
-    nlohmann::json made = writer.Write({level.root()});
-    for (auto& w : writer.warnings) ADD_FAILURE() << w;
-    fs::path committed = fs::path(SMK_ASSETS_DIR) / "Authored" / (entry.name + ".level.json");
-    EXPECT_EQ(ReadJson(committed), made) << committed << " is stale (run tools/level_author/make_levels.sh)";
-  }
-  // no authored level that the author no longer makes
-  std::set<std::string> known(sequence.begin(), sequence.end());
-  for (auto& e : fs::directory_iterator(fs::path(SMK_ASSETS_DIR) / "Authored")) {
-    std::string file = e.path().filename().string();
-    if (!file.ends_with(".level.json")) continue;
-    EXPECT_TRUE(known.count(file.substr(0, file.size() - std::string(".level.json").size()))) << file;
-  }
-  fs::path resources = fs::path(SMK_ASSETS_DIR) / "Resources";
-  EXPECT_EQ(ReadJson(resources / "LevelSequenceData0.json")["levelSequenceData"], nlohmann::json(sequence));
-  EXPECT_EQ(ReadJson(resources / "MatureLevelsData.json")["levelSequenceData"], nlohmann::json(mature));
-}
 
 TEST_F(LevelAuthorTest, RefusesLevelsThatCouldNeverBeCompleted) {
   struct Case {

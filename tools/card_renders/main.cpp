@@ -48,8 +48,12 @@ namespace {
 
 const Color kCardColor{0.17f, 0.21f, 0.35f, 1};
 
-// The scene object id of each weapon's rig in the game scene.
-std::string WeaponObjectId(const std::string& weapon) { return weapon == "Simple" ? "punchController" : "ctl" + weapon; }
+// The scene object id of each weapon's rig in the game scene (the weapon table's controllerObject).
+std::string WeaponObjectId(const std::string& weapon) {
+  for (const auto& w : smk::weapon_table::kWeapons)
+    if (weapon == w.name) return w.controllerObject;
+  return "ctl" + weapon;
+}
 
 bool Draws(const std::string& cls) { return cls == "MeshFilter" || cls == "MeshRenderer" || cls == "SkinnedMeshRenderer"; }
 

@@ -10,8 +10,9 @@ mkdir -p "$out"
 run() {
   if [ -n "$DISPLAY" ]; then "$tool" "$@"; else xvfb-run -a -s "-screen 0 640x480x24" "$tool" "$@"; fi
 }
-for w in Simple SpiderMan Arrow Canon Knife WhipLash MagicWand Slingshot Freezer AcidHand; do
-  run --weapon "$w" --out "$out/Punch_$w.png" || echo "card_renders: $w has no picture"
+# every weapon of the weapon table (core/weapons.json), each to its card picture
+python3 "$here/tools/asset_writer/weapons.py" name card | while read -r w card; do
+  run --weapon "$w" --out "$here/assets/Resources/$card.png" </dev/null || echo "card_renders: $w has no picture"
 done
 for s in Simple Viking Pirate Doctor Mickey Speaker King Mummy Magician Alien Japanese; do
   run --skin "$s" --out "$out/Skin_$s.png"

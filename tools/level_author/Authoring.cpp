@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 
+#include "core/WeaponTable.h"
 #include "damage/Capabilities.h"
 #include "damage/PartRelay.h"
 #include "engine/core/ProjectSettings.h"
@@ -389,19 +390,27 @@ namespace {
 
 enum class Reach { Strike, Seize, Freeze, Dissolve };
 
-// Every weapon the player can hold, by PunchType name in PunchType order: how it acts on a
-// character and whether what it sends flies (the unseen walls stop it).
+// Every weapon the player can hold, from the weapon table (core/weapons.json) in PunchType
+// order: how it acts on a character and whether what it sends flies (the unseen walls stop it).
 struct WeaponKind {
   std::string name;
   Reach reach;
   bool flies;
 };
+Reach ReachNamed(const std::string& weapon, const std::string& reach) {
+  if (reach == "Strike") return Reach::Strike;
+  if (reach == "Seize") return Reach::Seize;
+  if (reach == "Freeze") return Reach::Freeze;
+  if (reach == "Dissolve") return Reach::Dissolve;
+  throw AuthoringError("core/weapons.json: " + weapon + " has reach \"" + reach +
+                       "\"; the level author knows Strike, Seize, Freeze and Dissolve");
+}
 const std::vector<WeaponKind>& WeaponKinds() {
-  static const std::vector<WeaponKind> kinds = {
-      {"Simple", Reach::Strike, false},   {"SpiderMan", Reach::Seize, false}, {"Arrow", Reach::Strike, true},
-      {"Canon", Reach::Strike, true},     {"Knife", Reach::Strike, true},     {"WhipLash", Reach::Seize, false},
-      {"MagicWand", Reach::Seize, false}, {"Slingshot", Reach::Strike, true}, {"Freezer", Reach::Freeze, false},
-      {"AcidHand", Reach::Dissolve, false}};
+  static const std::vector<WeaponKind> kinds = [] {
+    std::vector<WeaponKind> out;
+    for (const auto& w : smk::weapon_table::kWeapons) out.push_back({w.name, ReachNamed(w.name, w.reach), w.flies});
+    return out;
+  }();
   return kinds;
 }
 

@@ -1,10 +1,11 @@
 // level_author: builds the game's authored levels and writes them, with the level lists.
 //
-//   level_author [--assets DIR] [--out DIR] [--no-lists] [LEVEL...]
+//   level_author [--assets DIR] --out DIR [--no-lists] [--doc FILE] [LEVEL...]
 //
 // Each level is built in code (tools/level_author/Levels.cpp) with its characters standing as
 // full copies of the character template, edited the way a designer would, and written as
-// DIR/Authored/<name>.level.json (or into --out). Without level names every level is written
+// <out>/<name>.level.json, an intermediate the repository does not keep (make_levels.sh writes
+// them into the build folder). Without level names every level is written
 // and so are the level lists (Resources/LevelSequenceData0.json and MatureLevelsData.json) and the
 // weapons each level is made for (Resources/LevelWeapons.json, read by the automatic player);
 // --doc FILE also writes the level list with each level's idea (docs/levels.md).
@@ -33,7 +34,7 @@ using namespace engine;
 using namespace smk::tools;
 
 namespace {
-const char* kUsage = "usage: level_author [--assets DIR] [--out DIR] [--no-lists] [--doc FILE] [LEVEL...]\n";
+const char* kUsage = "usage: level_author [--assets DIR] --out DIR [--no-lists] [--doc FILE] [LEVEL...]\n";
 
 bool WriteFile(const fs::path& file, const nlohmann::json& doc, int indent = 1) {
   std::error_code ec;
@@ -71,7 +72,13 @@ int main(int argc, char** argv) {
       wanted.push_back(a);
     }
   }
-  if (outDir.empty()) outDir = assets / "Authored";
+  if (outDir.empty()) {
+    std::fprintf(stderr,
+                 "level_author: --out DIR is needed, the folder for the authored levels "
+                 "(tools/level_author/make_levels.sh uses BUILD_DIR/authored-levels)\n%s",
+                 kUsage);
+    return 2;
+  }
 
   const std::vector<authoring::LevelEntry>& levels = authoring::AllLevels();
   std::set<std::string> known;

@@ -12,7 +12,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from asset_writer import scene  # noqa: E402
+from asset_writer import scene, weapons  # noqa: E402
 from asset_writer.files import write_json  # noqa: E402
 from asset_writer.scene import button, call, canvas, component, ui_object  # noqa: E402
 from asset_writer.ui_style import (BANNER_SHARE, BODY, BUTTON_RADIUS, DISPLAY, LARGE, OUTLINE, PANEL_RADIUS,  # noqa: E402
@@ -133,18 +133,8 @@ def settings():
 
 # --- help texts ----------------------------------------------------------------------------
 
-HELP = [
-    ("Simple", "Tap a character to punch it!", None),
-    ("SpiderMan", "Hold on a character, drag to swing it and let go to fling it!", None),
-    ("Arrow", "Hold to aim the bow, let go to shoot!", None),
-    ("Canon", "Hold to charge the cannon, let go to fire!", None),
-    ("Knife", "Tap to throw a knife!", None),
-    ("WhipLash", "Hold on a character and drag to whip it around!", None),
-    ("MagicWand", "Hold on a character and drag to lift it by magic!", None),
-    ("Slingshot", "Hold on a target to aim, let go to fire the marble!", None),
-    ("Freezer", "Hold on a character to freeze it!", "Frozen! Now tap it to shatter it!"),
-    ("AcidHand", "Hold on a character to pour acid on it!", "It melts! Keep going until it falls!"),
-]
+# (weapon, help text, the text after it has acted or None), from the weapon table (core/weapons.json).
+HELP = [(w["name"], w["help"], w["helpAfter"]) for w in weapons.table()]
 
 
 def help_texts():

@@ -147,7 +147,9 @@ TEST_F(LayoutAndFillTest, RoundedCornersCutTheCornersOnly) {
       float dy = std::max({full.y + r - p.position.y, 0.0f, p.position.y - (full.y + full.height - r)});
       EXPECT_LE(std::hypot(dx, dy), r + 1e-3f) << c.name;
     }
-    if (c.radius == 0) EXPECT_EQ(list.triangleCount(), 2u);
+    if (c.radius == 0) {
+      EXPECT_EQ(list.triangleCount(), 2u);
+    }
   }
 }
 

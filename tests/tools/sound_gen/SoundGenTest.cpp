@@ -2,10 +2,15 @@
 // each a WAV the engine reads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
+#include "core/WeaponTable.h"
 #include "engine/audio/AudioClip.h"
 #include "tools/sound_gen/Synth.h"
 
@@ -62,3 +67,31 @@ TEST(SoundGenTest, AComparisonNamesWhatDiffers) {
 }
 
 }  // namespace
+
+TEST(SoundGenTest, EverySoundOfTheWeaponTableIsMadeAndKnownToTheSoundManager) {
+  // The names of the sound manager's clips in the game scene.
+  std::vector<std::string> managed;
+  const nlohmann::json scene = nlohmann::json::parse(
+      ReadFile(std::filesystem::path(SMK_ASSETS_DIR) / "Scenes" / "Game.scene.json"), nullptr, false);
+  ASSERT_FALSE(scene.is_discarded());
+  std::function<void(const nlohmann::json&, bool)> walk = [&](const nlohmann::json& j, bool inManager) {
+    if (j.is_object()) {
+      if (inManager && j.contains("name") && j["name"].is_string()) managed.push_back(j["name"]);
+      const bool manager = inManager || (j.value("class", "") == "AudioManager");
+      for (auto& [key, value] : j.items()) walk(value, manager && key != "children");
+    } else if (j.is_array()) {
+      for (auto& e : j) walk(e, inManager);
+    }
+  };
+  walk(scene, false);
+  const std::vector<std::string> made = sound_gen::ClipNames();
+  for (const auto& w : smk::weapon_table::kWeapons) {
+    SCOPED_TRACE(w.name);
+    EXPECT_NE(w.sounds[0], nullptr) << "a weapon plays at least one sound";
+    for (const char* const* s = w.sounds; *s; ++s) {
+      EXPECT_NE(std::find(made.begin(), made.end(), *s), made.end()) << *s << ": tools/sound_gen makes no such clip";
+      EXPECT_NE(std::find(managed.begin(), managed.end(), *s), managed.end())
+          << *s << ": the AudioManager in Game.scene.json has no such sound";
+    }
+  }
+}
