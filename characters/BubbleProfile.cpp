@@ -27,8 +27,19 @@ namespace {
 constexpr float kFacingPeriod = 0.1f;
 }
 
+namespace {
+// The camera the bubble is seen through: the main camera, else the first camera in drawing
+// order that draws the bubble's layer (a level's own camera).
+engine::Camera* ViewingCamera(const engine::SceneObject* bubble) {
+  if (engine::Camera* cam = engine::Camera::main()) return cam;
+  for (engine::Camera* cam : engine::Camera::AllInDrawOrder())
+    if (cam->cullingMask & (1 << bubble->layer())) return cam;
+  return nullptr;
+}
+}  // namespace
+
 void BubbleProfile::Initialize(AlienProfile* playerProfile) {
-  if (engine::Camera* cam = engine::Camera::main()) _mainCamera = cam->transform();
+  if (engine::Camera* cam = ViewingCamera(sceneObject())) _mainCamera = cam->transform();
   if (DamageReceiverForNameLabel* d = damager.get()) d->alienProfile = playerProfile;
   UpdateText();
 }
@@ -59,7 +70,7 @@ void BubbleProfile::OnLateFrame() {
 
 void BubbleProfile::KeepInsideScreen() {
   engine::Transform* camTransform = _mainCamera.get();
-  engine::Camera* cam = camTransform ? camTransform->GetComponent<engine::Camera>() : engine::Camera::main();
+  engine::Camera* cam = camTransform ? camTransform->GetComponent<engine::Camera>() : ViewingCamera(sceneObject());
   if (!cam) return;
   transform()->SetLocalPosition(_hungAt);
   // The balloon's extent across the screen, from the corners of its parts' bounds.

@@ -1,7 +1,8 @@
 #pragma once
 // The speech bubble over a labelled character (the bubble template's root). It shows the label
 // text on both faces and, while it hangs kinematic over the head, turns every 0.1 s so that its
-// front faces the camera; once knocked free it stops turning for good.
+// front faces the camera (the main camera, else the camera that draws its layer: a level's own);
+// once knocked free it stops turning for good.
 //
 // While it hangs, it also keeps inside the screen's sides (on a narrow screen a character near
 // the edge would have its bubble cut off): every frame it goes back to the place it was hung at

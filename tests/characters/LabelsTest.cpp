@@ -211,6 +211,19 @@ TEST_F(LabelTest, AHangingBubbleKeepsInsideTheScreensSides) {
   engine::Screen::height = wasHeight;
 }
 
+TEST_F(LabelTest, ABubbleFacesALevelsOwnCameraToo) {
+  // A level's camera carries no MainCamera tag: the bubble finds the camera that draws it.
+  camera->sceneObject()->SetTag("Untagged");
+  Label("Your", "Bob");
+  Level(1);
+  BubbleProfile* bubble = BubbleOf(characters[0]);
+  ASSERT_NE(bubble, nullptr);
+  bubble->transform()->SetRotation(Quat::Euler(0, 90, 0));
+  Seconds(0.3f);
+  Vec3 away = (bubble->transform()->position() - camera->transform()->position()).Normalized();
+  EXPECT_GT(Vec3::Dot(bubble->transform()->forward(), away), 0.999f) << "the front faces the camera";
+}
+
 TEST_F(LabelTest, APunchKnocksOnlyTheBubbleOff) {
   Ground();
   Label("Your", "Bob");
