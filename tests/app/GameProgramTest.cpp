@@ -229,6 +229,23 @@ TEST_F(GameProgramTest, LevelDesignerModePlaysTheNamedLevel) {
   EXPECT_NE(missing.err.find("NoSuchLevel"), std::string::npos);
 }
 
+TEST_F(GameProgramTest, TheAutomaticPlayerLeavesTheShopClosedInARunThatShowsTheWin) {
+  // Level_09 comes late enough in the sequence that the automatic player visits the shop in the
+  // pause after its win; the win's picture must show the stage instead.
+  const std::string level = "--headless --level Level_09 --weapon Slingshot --autoplay --fixed-step --seed 1 ";
+  RunResult ordinary = RunProgram(level + "--frames 600 --data-dir " + (scratch / "a").string(), scratch);
+  ASSERT_EQ(ordinary.exitCode, 0) << ordinary.err;
+  EXPECT_NE((ordinary.out + ordinary.err).find("AutoPlayShop: visit 1"), std::string::npos) << "an ordinary run visits";
+
+  // Headless, the picture itself cannot be written (the run says so); the moment still comes.
+  RunResult win = RunProgram(level + "--seconds 120 --screenshot-after-win 0.5 --screenshot " +
+                                 (scratch / "win.png").string() + " --data-dir " + (scratch / "b").string(),
+                             scratch);
+  const std::string log = win.out + win.err;
+  EXPECT_NE(log.find("WinShot: the last take-down"), std::string::npos) << log;
+  EXPECT_EQ(log.find("AutoPlayShop: visit"), std::string::npos) << "no visit before the picture";
+}
+
 TEST_F(GameProgramTest, LevelDesignerModeLeavesThePlayersStoreAlone) {
   // The player's real store (the default folder) holds progress that trying a level must not touch.
   fs::path home = scratch / "home";
