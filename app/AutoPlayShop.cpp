@@ -32,6 +32,7 @@ enum class Step { Idle, Granted, Opened, SkinsTab, Chosen, Closing };
 
 struct Visitor {
   bool enabled = false;
+  bool allowed = true;
   Step step = Step::Idle;
   double stepStart = 0;
   int tapFrames = -1;  // frames since a press was injected, -1: no tap in progress
@@ -209,9 +210,10 @@ void AutoPlayShop::Enable() {
     if (V().enabled) V().Frame();
   });
   engine::World::Get().AddResetHook([] {
-    bool on = V().enabled;
+    bool on = V().enabled, allowed = V().allowed;
     V() = Visitor{};
     V().enabled = on;
+    V().allowed = allowed;
   });
 }
 
@@ -219,6 +221,7 @@ bool AutoPlayShop::WantsTheFinger(bool levelOver) {
   Visitor& v = V();
   if (!v.enabled) return false;
   if (v.step != Step::Idle) return true;
+  if (!v.allowed) return false;
   if (!v.Find() || engine::Input::GetMouseButton(0)) return false;
   if (!v.Due(levelOver)) return false;
   v.Go(Step::Granted);
@@ -226,5 +229,7 @@ bool AutoPlayShop::WantsTheFinger(bool levelOver) {
 }
 
 bool AutoPlayShop::Visiting() { return V().enabled && V().step != Step::Idle; }
+
+void AutoPlayShop::SetAllowed(bool allowed) { V().allowed = allowed; }
 
 }  // namespace smackaroo

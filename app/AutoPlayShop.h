@@ -20,6 +20,9 @@ class AutoPlayShop {
   static bool WantsTheFinger(bool levelOver);
   // Whether a visit is under way (the shop has the screen until it is closed again).
   static bool Visiting();
+  // Whether visits may start (yes by default). A run that takes the picture of the win
+  // (--screenshot-after-win) turns them off, so the picture shows the stage and not the shop.
+  static void SetAllowed(bool allowed);
 };
 
 }  // namespace smackaroo

@@ -16,6 +16,7 @@
 
 #include "app/AutoPlayProjectiles.h"
 #include "app/AutoPlaySequence.h"
+#include "app/AutoPlayShop.h"
 #include "app/AutoPlayAds.h"
 #include "app/AutoPlayer.h"
 #include "app/FrameStats.h"
@@ -307,6 +308,7 @@ int RunGame(const Options& options) {
     AutoPlayProjectiles::SetWeapons(rotation);
     AutoPlaySequence::FollowLevels(rotation.empty() && options.weapon < 0);
     AutoPlayAds::SetAppSwitchEvery(options.appSwitchEvery);
+    AutoPlayShop::SetAllowed(options.screenshotAfterWin < 0);
   }
   if (options.testKills) TestKills::Enable();
   if (options.stats) FrameStats::Enable(options.headless);

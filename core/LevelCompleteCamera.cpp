@@ -12,6 +12,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderSettings.h"
 
 namespace Torvik::Smackaroo::Scripts::Ui {
 
@@ -71,6 +72,12 @@ void LevelCompleteCamera::OnLateFrame() {
   engine::Transform* t = camera->transform();
   t->SetPosition(t->position() - t->forward() * move);
   _pulled += move;
+  // A linear fog recedes with the camera, so the stage stays as clear as it was (a night
+  // level's fog ends a few units behind its characters).
+  if (engine::RenderSettings::fog && engine::RenderSettings::fogMode == engine::FogMode::Linear) {
+    engine::RenderSettings::fogStartDistance += move;
+    engine::RenderSettings::fogEndDistance += move;
+  }
 }
 
 }  // namespace Torvik::Smackaroo::Scripts::Ui

@@ -7,7 +7,9 @@
 // least `nearest` units in front of the camera, so no body passes through it. It backs away
 // quickly, framing each body where it is and where its velocity takes it `lookAhead` seconds on
 // (a body flying at the camera is outrun), and never comes forward again, so the picture does
-// not bob. Bodies further than `maxPullBack` would need are left to leave the frame.
+// not bob. Bodies further than `maxPullBack` would need are left to leave the frame. A linear
+// scene fog recedes by as much as the camera backs away, so the stage is no more fogged than
+// before (the level's fog manager sets its own distances again when the next level comes).
 //
 // The camera is moved by the step it needs each frame, so the camera shake's own offset (added
 // and taken back every frame) stays as it was. Looks at nothing before the last take-down.

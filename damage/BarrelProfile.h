@@ -1,8 +1,10 @@
 #pragma once
 // An exploding barrel. Break() drops its pre-cut pieces, hides the whole drum and blasts every
 // enabled collider within explosionRadius: each reached node is hit along the unit direction
-// from the barrel (so a receiver pushes with its own push force) and broken. The barrel's own
-// collider goes off first, so barrels in range explode in turn without reaching it again.
+// from the barrel (so a receiver pushes with its own push force) and broken. Parts joined into
+// one body (a character's) share one push: each of the k parts reached is hit along its
+// direction over k. The barrel's own collider goes off first, so barrels in range explode in
+// turn without reaching it again.
 #include <vector>
 
 #include "damage/Capabilities.h"

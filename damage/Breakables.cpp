@@ -4,9 +4,12 @@
 #include "damage/GlassProfile.h"
 #include "damage/IceProfile.h"
 #include "damage/PartRelay.h"
+#include <unordered_map>
+
 #include "engine/core/Clone.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Joints.h"
 #include "engine/physics/Physics.h"
 #include "engine/tweens/Tweens.h"
 
@@ -26,6 +29,20 @@ void PlayBreakClip(engine::AudioClip* clip) {
 void SetKinematic(const std::vector<engine::Ref<engine::RigidBody>>& bodies, bool kinematic) {
   for (const auto& r : bodies)
     if (engine::RigidBody* body = r.get()) body->SetKinematic(kinematic);
+}
+
+// The body that `node`'s body hangs from through its joints, to the one that hangs from none
+// (a character's hips for each of its parts); the node's own body when it hangs from none, and
+// none without a body.
+const engine::RigidBody* JointedRoot(const engine::SceneObject* node) {
+  const engine::RigidBody* body = node->GetComponent<engine::RigidBody>();
+  for (int steps = 0; body && steps < 64; ++steps) {
+    const engine::Joint* joint = body->sceneObject()->GetComponent<engine::Joint>();
+    const engine::RigidBody* up = joint ? joint->connectedBody.get() : nullptr;
+    if (!up) break;
+    body = up;
+  }
+  return body;
 }
 }  // namespace
 
@@ -57,6 +74,17 @@ void BarrelProfile::Explode() {
   // which removes or switches off colliders found here. Those are not reached any more.
   std::vector<engine::Ref<engine::Collider>> found;
   for (engine::Collider* c : engine::Physics::OverlapSphere(centre, explosionRadius)) found.emplace_back(c);
+  // Parts joined into one body (a character's) share one push between them: every reached part
+  // still goes away from the barrel, with its share of its own force, so the body as a whole
+  // takes one part's push. Pushed in full, each part would fly as fast as one struck part does
+  // and take the body with it: tens of units a second, over the stage and through the camera.
+  std::unordered_map<const engine::RigidBody*, int> reachedOfBody;
+  for (const auto& ref : found) {
+    const engine::Collider* col = ref.get();
+    if (!col || !col->isActiveAndEnabled() || col->sceneObject()->GetComponent<Components::PartRelay>()) continue;
+    if (!col->sceneObject()->GetComponent<Interfaces::IHitAble>()) continue;
+    if (const engine::RigidBody* root = JointedRoot(col->sceneObject())) ++reachedOfBody[root];
+  }
   for (const auto& ref : found) {
     engine::Collider* col = ref.get();
     if (!col || !col->isActiveAndEnabled()) continue;
@@ -66,6 +94,10 @@ void BarrelProfile::Explode() {
     engine::Ref<engine::Object> nodeAlive(node);
     engine::Vec3 direction = node->transform()->position() - centre;
     direction = direction.Length() < kShortestDirection ? engine::Vec3{} : direction.Normalized();
+    if (const engine::RigidBody* root = JointedRoot(node)) {
+      auto share = reachedOfBody.find(root);
+      if (share != reachedOfBody.end() && share->second > 1) direction = direction / static_cast<float>(share->second);
+    }
     if (auto* hitable = node->GetComponent<Interfaces::IHitAble>()) hitable->Hit(direction);
     if (!nodeAlive.get()) continue;
     if (auto* breakable = node->GetComponent<Interfaces::IBreakable>()) breakable->Break();

@@ -22,17 +22,20 @@ struct SceneServices {
     if (Managers::AudioManager* a = Managers::AudioManager::Instance.get()) a->PlaySoundOneShotAt(name, position);
   }
 
-  // A shot that met the stage (the ground, or a visible node that takes no hit of any kind):
-  // a puff and a mark where it struck. Other nodes (characters, props, invisible walls) show
-  // nothing here.
+  // The stage: the ground, or a visible node that takes no hit of any kind. Characters, props
+  // and invisible walls are not.
+  static bool IsStage(engine::SceneObject* node) {
+    if (!node) return false;
+    if (node->CompareTag("Ground")) return true;
+    if (!node->GetComponent<engine::RendererComponent>()) return false;
+    NodeCapabilities caps = NodeCapabilities::Of(node);
+    return !(caps.hitAble() || caps.action() || caps.prop() || caps.breakable() || caps.attachable());
+  }
+
+  // A shot that met the stage: a puff and a mark where it struck. Other nodes show nothing here.
   static void MarkMiss(engine::SceneObject* node, engine::Vec3 point, engine::Vec3 normal) {
     Managers::EffectsManager* effects = Managers::EffectsManager::Instance.get();
-    if (!effects || !node) return;
-    if (!node->CompareTag("Ground")) {
-      if (!node->GetComponent<engine::RendererComponent>()) return;
-      NodeCapabilities caps = NodeCapabilities::Of(node);
-      if (caps.hitAble() || caps.action() || caps.prop() || caps.breakable() || caps.attachable()) return;
-    }
+    if (!effects || !IsStage(node)) return;
     effects->ShowMissAt(point, normal);
   }
 

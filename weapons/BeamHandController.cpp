@@ -23,6 +23,7 @@ void BeamHandController::HoldInput() {
   if (engine::SceneObject* hand = handIcon.get()) hand->SetActive(false);
   if (engine::Transform* marker = target.get()) marker->sceneObject()->SetActive(true);
   IsMouseDown = true;
+  _missed.Begin();
   if (engine::LineRenderer* bolt = lightningBolt.get()) bolt->SetEnabled(true);
 }
 
@@ -42,6 +43,7 @@ void BeamHandController::RaycastForHitting() {
   if (!engine::Physics::Raycast(ray, RayLength, static_cast<uint32_t>(hittingLayer), HittingData)) return;
   engine::Collider* collider = HittingData.collider.get();
   if (!collider) return;
+  _missed.Met(HittingData);
   const Helpers::NodeCapabilities caps = Helpers::NodeCapabilities::Of(collider->sceneObject());
   if (Interfaces::IAction* action = caps.action()) {
     action->DoAction();
@@ -62,12 +64,14 @@ void BeamHandController::ReleaseInput() {
   if (engine::LineRenderer* bolt = lightningBolt.get()) bolt->SetEnabled(false);
   _actionPerformed = false;
   IsMouseDown = false;
+  _missed.End();
   GameEvents::PunchHitEvent.Send();
   if (engine::Transform* marker = target.get()) marker->sceneObject()->SetActive(false);
 }
 
 void BeamHandController::StopBeam() {
   IsMouseDown = false;
+  _missed.Begin();
   if (engine::Transform* marker = target.get()) marker->sceneObject()->SetActive(false);
   if (engine::LineRenderer* bolt = lightningBolt.get()) bolt->SetEnabled(false);
 }

@@ -10,7 +10,9 @@
 //            capability is applied (ApplyTo), an IBreakable breaks, an IProp is pushed along
 //            the ray and given the hand's material; the beam's ends follow the hand and the
 //            last hit point
-//   release  the spray stops, the beam goes off, PunchHitEvent is sent, the marker hides
+//   release  the spray stops, the beam goes off, PunchHitEvent is sent, the marker hides; a
+//            hold whose beam met only the stage leaves the miss mark where it last met it
+//            (MissedTouch)
 //
 // A level completion in mid-spray (ResetTheWeb(GameState) on LevelComplete) stops the spray
 // and the beam and clears the hold without PunchHitEvent; the later lift then does nothing.
@@ -21,6 +23,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
+#include "weapons/MissedTouch.h"
 
 namespace Torvik::Smackaroo::Scripts::Systems::Controllers {
 
@@ -63,6 +66,9 @@ class BeamHandController : public ControllerBase {
   virtual void OnReset(int which) { (void)which; }
 
   void StopBeam();
+
+ private:
+  MissedTouch _missed;
 };
 
 }  // namespace Torvik::Smackaroo::Scripts::Systems::Controllers

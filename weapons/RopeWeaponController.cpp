@@ -41,6 +41,7 @@ void RopeWeaponController::Disconnect() {
 void RopeWeaponController::StartHold() {
   if (engine::Transform* marker = target.get()) marker->sceneObject()->SetActive(true);
   IsMouseDown = true;
+  _missed.Begin();
   ShowLine(true);
 }
 
@@ -75,6 +76,7 @@ void RopeWeaponController::RaycastForHitting() {
   OnRayHit();
   engine::Collider* col = HittingData.collider.get();
   if (!col) return;
+  _missed.Met(HittingData);
   NodeCapabilities caps = NodeCapabilities::Of(col->sceneObject());
   if (Interfaces::IAction* action = caps.action()) {
     action->DoAction();
@@ -159,6 +161,7 @@ void RopeWeaponController::ReleaseInput() {
   Fling();
   ForgetHeld();
   IsMouseDown = false;
+  _missed.End();
   GameEvents::PunchHitEvent.Send();
   HideMarker();
   ShowLine(false);
@@ -175,6 +178,7 @@ void RopeWeaponController::Drop() {
   // The drop ends the touch: its latch goes with it, or the next touch could grab nothing.
   _actionPerformed = false;
   IsMouseDown = false;
+  _missed.Begin();
   HideMarker();
   Disconnect();
 }
@@ -199,6 +203,7 @@ void RopeWeaponController::ResetTheWeb() {
   ForgetHeld();
   PlaySound("Punch");
   IsMouseDown = false;
+  _missed.Begin();
   HideMarker();
   ShowLine(false);
   Disconnect();

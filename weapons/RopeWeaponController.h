@@ -9,7 +9,9 @@
 //            "Rigidbody dragger-" + n spring at the depth it had when seized; an IBreakable
 //            breaks), and lay the weapon's line to the held body or the aimed point
 //   release  throwVfx at the body, Release(flingForce × forward, flingRope), PunchHitEvent, the
-//            marker and the line hide, the dragger lets go (and stays for the next grab)
+//            marker and the line hide, the dragger lets go (and stays for the next grab); a
+//            touch whose grab ray met only the stage leaves the miss mark where it last met it
+//            (MissedTouch)
 //
 // LevelComplete, or a hit on the held body (InterCollisionEvent), drops it without a fling and
 // ends the touch with its latch; the finger's later lift then does nothing. A hit on anything
@@ -25,6 +27,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/routines/Routine.h"
+#include "weapons/MissedTouch.h"
 
 namespace Torvik::Smackaroo::Scripts::Systems::Controllers {
 
@@ -106,6 +109,7 @@ class RopeWeaponController : public ControllerBase {
 
   const Tuning tuning_;
   engine::RoutineHandle _dragRoutine;
+  MissedTouch _missed;
 };
 
 }  // namespace Torvik::Smackaroo::Scripts::Systems::Controllers

@@ -229,6 +229,53 @@ TEST_F(GameProgramTest, LevelDesignerModePlaysTheNamedLevel) {
   EXPECT_NE(missing.err.find("NoSuchLevel"), std::string::npos);
 }
 
+TEST_F(GameProgramTest, TheAutomaticPlayerLeavesTheShopClosedInARunThatShowsTheWin) {
+  // Level_09 comes late enough in the sequence that the automatic player visits the shop in the
+  // pause after its win; the win's picture must show the stage instead.
+  const std::string level = "--headless --level Level_09 --weapon Slingshot --autoplay --fixed-step --seed 1 ";
+  RunResult ordinary = RunProgram(level + "--frames 600 --data-dir " + (scratch / "a").string(), scratch);
+  ASSERT_EQ(ordinary.exitCode, 0) << ordinary.err;
+  EXPECT_NE((ordinary.out + ordinary.err).find("AutoPlayShop: visit 1"), std::string::npos) << "an ordinary run visits";
+
+  // Headless, the picture itself cannot be written (the run says so); the moment still comes.
+  RunResult win = RunProgram(level + "--seconds 120 --screenshot-after-win 0.5 --screenshot " +
+                                 (scratch / "win.png").string() + " --data-dir " + (scratch / "b").string(),
+                             scratch);
+  const std::string log = win.out + win.err;
+  EXPECT_NE(log.find("WinShot: the last take-down"), std::string::npos) << log;
+  EXPECT_EQ(log.find("AutoPlayShop: visit"), std::string::npos) << "no visit before the picture";
+}
+
+TEST_F(GameProgramTest, EveryFallenCharacterIsInTheLevelCamerasPictureHalfASecondAfterTheWin) {
+  // The levels whose barrels blast characters about, with the weapon each is made for, on a
+  // tall and a narrower phone screen; the run's own account of the picture (headless: the
+  // picture itself is not written, its moment still comes).
+  struct Case {
+    const char* level;
+    const char* weapon;
+  };
+  int n = 0;
+  for (const char* screen : {"540x960", "390x844"}) {
+    for (Case c : {Case{"Mix_Finale", "Simple"}, Case{"Mix_Crowd", "Simple"}, Case{"Props_01", "Simple"},
+                   Case{"Mix_Docks", "Canon"}}) {
+      SCOPED_TRACE(std::string(c.level) + " at " + screen);
+      const fs::path dir = scratch / std::to_string(++n);
+      RunResult r = RunProgram(std::string("--headless --autoplay --fixed-step --seed 1 --seconds 120 --level ") + c.level +
+                                   " --weapon " + c.weapon + " --screen " + screen + " --screenshot-after-win 0.5 --screenshot " +
+                                   (dir / "win.png").string() + " --data-dir " + dir.string(),
+                               scratch);
+      const std::string log = r.out + r.err;
+      const size_t at = log.find("fallen characters in the picture");
+      ASSERT_NE(at, std::string::npos) << log;
+      int in = -1, fallen = -1;
+      const size_t line = log.rfind("WinShot: ", at);
+      ASSERT_EQ(std::sscanf(log.c_str() + line, "WinShot: %d of %d", &in, &fallen), 2) << log.substr(line, 80);
+      EXPECT_GT(fallen, 0);
+      EXPECT_EQ(in, fallen) << log.substr(line, 600);
+    }
+  }
+}
+
 TEST_F(GameProgramTest, LevelDesignerModeLeavesThePlayersStoreAlone) {
   // The player's real store (the default folder) holds progress that trying a level must not touch.
   fs::path home = scratch / "home";

@@ -6,6 +6,7 @@
 #include "characters/NameBubble.h"
 #include "characters/NameLabelManager.h"
 #include "core/PrefsData.h"
+#include "engine/core/Screen.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/TextMesh.h"
@@ -99,7 +100,10 @@ TEST_F(LabelTest, OneCharacterCarriesTheBubbleAndOneWearsTheSkin) {
   BubbleProfile* bubble = BubbleOf(carrier);
   EXPECT_EQ(Faces(bubble), std::make_pair(std::string("Your Bob"), std::string("Your Bob")));
   EXPECT_EQ(bubble->transform()->parent(), carrier->transform());
-  EXPECT_EQ(bubble->transform()->localPosition(), carrier->GetComponent<NameBubble>()->bubbleSpawnPosition);
+  // Over the head (an outer character's bubble may step sideways to keep inside the screen).
+  const Vec3 spawn = carrier->GetComponent<NameBubble>()->bubbleSpawnPosition;
+  EXPECT_FLOAT_EQ(bubble->transform()->localPosition().y, spawn.y);
+  EXPECT_NEAR(bubble->transform()->localPosition().z, spawn.z, 1e-4f);
   EXPECT_EQ(bubble->damager->alienProfile.get(), carrier);
   EXPECT_EQ(carrier->allRb.back().get(), bubble->bubbleRigidbody.get()) << "the bubble goes free with the body";
   Seconds(0.3f);
@@ -160,6 +164,64 @@ TEST_F(LabelTest, TheBubbleFollowsLabelChanges) {
       EXPECT_TRUE(IsInvoking(bubble, "LookAtCamera")) << "shown again, it faces the camera again";
     }
   }
+}
+
+TEST_F(LabelTest, AHangingBubbleKeepsInsideTheScreensSides) {
+  // A narrow phone screen: the outer characters' bubbles would stand past its edges.
+  const int wasWidth = engine::Screen::width, wasHeight = engine::Screen::height;
+  engine::Screen::width = 390;
+  engine::Screen::height = 844;
+  Label("Your", "Maximilian");
+  struct Case {
+    int carrier;  // at x -1.5, 0, 1.5
+    bool moves;
+  };
+  for (const Case& c : {Case{0, true}, Case{1, false}, Case{2, true}}) {
+    SCOPED_TRACE(c.carrier);
+    Level(3, true, c.carrier);
+    BubbleProfile* bubble = BubbleOf(characters[static_cast<size_t>(c.carrier)]);
+    ASSERT_NE(bubble, nullptr);
+    Transform* balloon = bubble->transform()->Find("Balloon");
+    ASSERT_NE(balloon, nullptr);
+    Seconds(0.3f);
+    const Vec3 spawn = characters[static_cast<size_t>(c.carrier)]->GetComponent<NameBubble>()->bubbleSpawnPosition;
+    const float half = balloon->lossyScale().x * 0.5f;
+    const float left = camera->WorldToScreenPoint(balloon->position() - Vec3{half, 0, 0}).x;
+    const float right = camera->WorldToScreenPoint(balloon->position() + Vec3{half, 0, 0}).x;
+    EXPECT_GE(left, 0) << "inside the left edge";
+    EXPECT_LE(right, engine::Screen::width) << "inside the right edge";
+    EXPECT_NEAR(bubble->transform()->localPosition().y, spawn.y, 1e-3f) << "at its height";
+    EXPECT_EQ((bubble->transform()->localPosition() - spawn).Length() > 0.01f, c.moves);
+    if (!c.moves) continue;
+    // A wider screen has room: the bubble goes back over the head.
+    engine::Screen::width = 1080;
+    Step();
+    EXPECT_NEAR((bubble->transform()->localPosition() - spawn).Length(), 0, 1e-3f);
+    engine::Screen::width = 390;
+    Step();
+    // Knocked free, it is left to the physics.
+    bubble->bubbleRigidbody->SetKinematic(false);
+    bubble->bubbleRigidbody->useGravity = false;
+    Step();
+    bubble->transform()->SetLocalPosition(spawn);
+    Step();
+    EXPECT_NEAR((bubble->transform()->localPosition() - spawn).Length(), 0, 0.05f) << "a free bubble is not pulled in";
+  }
+  engine::Screen::width = wasWidth;
+  engine::Screen::height = wasHeight;
+}
+
+TEST_F(LabelTest, ABubbleFacesALevelsOwnCameraToo) {
+  // A level's camera carries no MainCamera tag: the bubble finds the camera that draws it.
+  camera->sceneObject()->SetTag("Untagged");
+  Label("Your", "Bob");
+  Level(1);
+  BubbleProfile* bubble = BubbleOf(characters[0]);
+  ASSERT_NE(bubble, nullptr);
+  bubble->transform()->SetRotation(Quat::Euler(0, 90, 0));
+  Seconds(0.3f);
+  Vec3 away = (bubble->transform()->position() - camera->transform()->position()).Normalized();
+  EXPECT_GT(Vec3::Dot(bubble->transform()->forward(), away), 0.999f) << "the front faces the camera";
 }
 
 TEST_F(LabelTest, APunchKnocksOnlyTheBubbleOff) {

@@ -18,6 +18,7 @@
 #include "engine/core/ProjectSettings.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/ui/Text.h"
 
 using namespace input_test;
@@ -101,6 +102,31 @@ TEST_F(LevelCompletePayoffTest, ABodyFlungAtTheCameraStaysInThePicture) {
   EXPECT_GT(payoff->pulledBack(), 0.5f) << "the camera backed away";
   EXPECT_GT(nearest, camera->nearClipPlane + 0.5f) << "no body reached the camera";
   EXPECT_GT(worstSide, 0.0f) << "every body stayed inside the picture";
+}
+
+TEST_F(LevelCompletePayoffTest, ALinearFogRecedesAsTheCameraBacksAway) {
+  StartGame({"Level_01", "Level_02"});
+  auto* payoff = Find<Ui::LevelCompleteCamera>();
+  ASSERT_NE(payoff, nullptr);
+  engine::Camera* camera = manager->curLevel->GetLevelCamera()->GetComponent<engine::Camera>();
+  Frames(2);
+  // A night level's fog: gone a few units behind the characters.
+  engine::RenderSettings::fog = true;
+  engine::RenderSettings::fogMode = engine::FogMode::Linear;
+  engine::RenderSettings::fogStartDistance = 4;
+  engine::RenderSettings::fogEndDistance = 16;
+  auto* alien = Find<Components::AlienProfile>();
+  ASSERT_NE(alien, nullptr);
+  auto* hips = alien->allRb.front()->GetComponent<Components::ReceiverRagdoll>();
+  const engine::Vec3 towards = (camera->transform()->position() - hips->transform()->position()).Normalized();
+  hips->Hit(towards);
+  Frame();
+  for (auto& rb : alien->allRb)
+    if (rb) rb->SetVelocity(towards * 10.0f);
+  Frames(60);
+  ASSERT_GT(payoff->pulledBack(), 0.5f);
+  EXPECT_NEAR(engine::RenderSettings::fogStartDistance, 4 + payoff->pulledBack(), 1e-3f);
+  EXPECT_NEAR(engine::RenderSettings::fogEndDistance, 16 + payoff->pulledBack(), 1e-3f);
 }
 
 TEST_F(LevelCompletePayoffTest, TheBarAndTheBannerGiveTheLevelsFiguresAndTheNextUnlock) {

@@ -68,7 +68,7 @@ class BreakablesTest : public DamageTest {
   std::map<std::string, int> explosions;
 };
 
-TEST_F(BreakablesTest, TheBlastPushesEveryReachedPartWithItsOwnForceAwayFromTheBarrelAndKnocksTheCharacterDown) {
+TEST_F(BreakablesTest, TheBlastPushesEveryReachedPartAwayFromTheBarrelWithItsShareOfItsForceAndKnocksTheCharacterDown) {
   Ground();
   AlienProfile* alien = SpawnAlien({1.3f, 0, 0}, -90);
   BarrelProfile* barrel = Barrel({0, 0, 0});
@@ -81,16 +81,20 @@ TEST_F(BreakablesTest, TheBlastPushesEveryReachedPartWithItsOwnForceAwayFromTheB
 
   barrel->Break();
 
-  // straight after the blast, before any step: each part, freed at rest, moves by its own impulse
+  // straight after the blast, before any step: each part, freed at rest, moves by its share of
+  // its own impulse; the character's reached parts share one push (pushed in full, every part
+  // would fly as fast as one struck part and throw the body over the stage)
   const Vec3 centre = barrel->transform()->position();
   int reached = 0;
+  for (ReceiverRagdoll* p : Parts(alien))
+    if (p->GetComponent<RigidBody>()->velocity().Length() > 0) ++reached;
+  ASSERT_GT(reached, 1);
   for (ReceiverRagdoll* p : Parts(alien)) {
     RigidBody* body = p->GetComponent<RigidBody>();
     SCOPED_TRACE(p->name());
     if (body->velocity().Length() == 0) continue;
-    ++reached;
     const Vec3 away = (p->transform()->position() - centre).Normalized();
-    const Vec3 expected = away * (p->data->pushForce / body->mass);
+    const Vec3 expected = away * (p->data->pushForce / body->mass / static_cast<float>(reached));
     EXPECT_NEAR(body->velocity().x, expected.x, 1e-3f);
     EXPECT_NEAR(body->velocity().y, expected.y, 1e-3f);
     EXPECT_NEAR(body->velocity().z, expected.z, 1e-3f);
