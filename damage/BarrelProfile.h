@@ -3,7 +3,8 @@
 // enabled collider within explosionRadius: each reached node is hit along the unit direction
 // from the barrel (so a receiver pushes with its own push force) and broken. Parts joined into
 // one body (a character's) share one push: each of the k parts reached is hit along its
-// direction over k. The barrel's own collider goes off first, so barrels in range explode in
+// direction over k. A direction's share towards the player (-z) is dropped: nothing is blasted
+// out over the camera. The barrel's own collider goes off first, so barrels in range explode in
 // turn without reaching it again.
 #include <vector>
 

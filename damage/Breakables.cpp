@@ -4,6 +4,7 @@
 #include "damage/GlassProfile.h"
 #include "damage/IceProfile.h"
 #include "damage/PartRelay.h"
+#include <algorithm>
 #include <unordered_map>
 
 #include "engine/core/Clone.h"
@@ -94,6 +95,10 @@ void BarrelProfile::Explode() {
     engine::Ref<engine::Object> nodeAlive(node);
     engine::Vec3 direction = node->transform()->position() - centre;
     direction = direction.Length() < kShortestDirection ? engine::Vec3{} : direction.Normalized();
+    // The stage faces the player, who looks along +z, and has no wall on the player's side: a
+    // part between the barrel and the camera keeps only the up and sideways share of its push,
+    // or the body would fly out over the camera and leave the picture.
+    direction.z = std::max(direction.z, 0.0f);
     if (const engine::RigidBody* root = JointedRoot(node)) {
       auto share = reachedOfBody.find(root);
       if (share != reachedOfBody.end() && share->second > 1) direction = direction / static_cast<float>(share->second);

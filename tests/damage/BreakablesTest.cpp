@@ -1,5 +1,8 @@
 // Breakables and reusable props on the real physics: the barrel blast and its chain, glass held
 // and thrown, the loot-box crate put back together, the block thrown when everyone is down.
+#include <algorithm>
+#include <cmath>
+
 #include "DamageFixture.h"
 
 #include "damage/BarrelProfile.h"
@@ -93,7 +96,8 @@ TEST_F(BreakablesTest, TheBlastPushesEveryReachedPartAwayFromTheBarrelWithItsSha
     RigidBody* body = p->GetComponent<RigidBody>();
     SCOPED_TRACE(p->name());
     if (body->velocity().Length() == 0) continue;
-    const Vec3 away = (p->transform()->position() - centre).Normalized();
+    Vec3 away = (p->transform()->position() - centre).Normalized();
+    away.z = std::max(away.z, 0.0f);  // nothing towards the player
     const Vec3 expected = away * (p->data->pushForce / body->mass / static_cast<float>(reached));
     EXPECT_NEAR(body->velocity().x, expected.x, 1e-3f);
     EXPECT_NEAR(body->velocity().y, expected.y, 1e-3f);
@@ -112,6 +116,48 @@ TEST_F(BreakablesTest, TheBlastPushesEveryReachedPartAwayFromTheBarrelWithItsSha
   for (auto& stave : barrel->rb) EXPECT_FALSE(stave->isKinematic);
   Seconds(1);
   EXPECT_TRUE(alien->IsKilled());
+}
+
+TEST_F(BreakablesTest, TheBlastSendsNothingTowardsThePlayerOnlyUpAndAsideFromThere) {
+  // The player looks along +z: the camera's side of a barrel is -z.
+  BarrelProfile* barrel = Barrel({0, 0, 0});
+  HitProbe* front = Probe({0, 0.45f, -2});
+  HitProbe* frontSide = Probe({1.2f, 1.65f, -1.2f});
+  HitProbe* behind = Probe({0, 0.45f, 2});
+  Step(1);
+
+  barrel->Break();
+
+  ASSERT_EQ(front->hits.size(), 1u);
+  ASSERT_EQ(frontSide->hits.size(), 1u);
+  ASSERT_EQ(behind->hits.size(), 1u);
+  // straight in front of the barrel, a little above its foot: only the small upward share
+  EXPECT_EQ(front->hits[0].z, 0) << "no push out at the player";
+  EXPECT_NEAR(front->hits[0].x, 0, 1e-6f);
+  EXPECT_NEAR(front->hits[0].y, 0.45f / std::sqrt(0.45f * 0.45f + 4), 1e-5f);
+  const Vec3 side = frontSide->hits[0];
+  EXPECT_EQ(side.z, 0) << "nothing towards the player";
+  EXPECT_GT(side.x, 0.4f) << "the sideways share stays";
+  EXPECT_GT(side.y, 0.6f) << "and so does the upward one";
+  EXPECT_NEAR(behind->hits[0].Length(), 1, 1e-5f) << "away from the player: the whole push";
+}
+
+TEST_F(BreakablesTest, ACharacterBetweenTheBarrelAndTheCameraIsNotBlastedOutOverTheCamera) {
+  Ground();
+  AlienProfile* alien = SpawnAlien({0, 0, -1.2f}, 0);
+  BarrelProfile* barrel = Barrel({0, 0, 0});
+  Step(2);
+
+  barrel->Break();
+
+  int reached = 0;
+  for (ReceiverRagdoll* p : Parts(alien)) {
+    const Vec3 v = p->GetComponent<RigidBody>()->velocity();
+    if (v.Length() > 0) ++reached;
+    EXPECT_GE(v.z, 0) << p->name() << " is pushed towards the camera";
+  }
+  EXPECT_GT(reached, 1) << "the blast still reaches the character";
+  EXPECT_EQ(record.Count(alien->lookTarget.get()), 1) << "and takes it down";
 }
 
 TEST_F(BreakablesTest, BarrelsInRangeChainAndNoBarrelIsReachedTwice) {
