@@ -15,7 +15,7 @@
 #include "analytics/AnalyticsManager.h"
 #include "analytics/FirebaseCustomEvent.h"
 #include "core/PrefsData.h"
-#include "menus/RateUsCountryConfig.h"
+#include "core/RateUsCountryConfig.h"
 #include "engine/core/KeptInstance.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
