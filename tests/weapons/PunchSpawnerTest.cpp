@@ -7,8 +7,8 @@
 
 #include "core/GameState.h"
 #include "engine/core/Clone.h"
-#include "shop/LootBoxSystem.h"
-#include "shop/PunchItem.h"
+#include "weapons/LootBoxSystem.h"
+#include "weapons/PunchItem.h"
 #include "tests/shop/ShopFixture.h"
 #include "weapons/PunchSpawner.h"
 
