@@ -1,6 +1,6 @@
 // Behaviours that act by themselves: triggers, contacts, mini events, every step or frame.
 #include "core/EventManager.h"
-#include "damage/AttractionForce.h"
+#include "characters/AttractionForce.h"
 #include "damage/CollisionRigidBodyActivation.h"
 #include "damage/CrossPromo.h"
 #include "damage/ForceAction.h"
