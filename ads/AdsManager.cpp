@@ -8,7 +8,7 @@
 #include "ads/AdmobManager.h"
 #include "ads/AdsCaller.h"
 #include "ads/AppOpenAdCaller.h"
-#include "ads/PrimaryAdNetwork.h"
+#include "analytics/PrimaryAdNetwork.h"
 #include "ads/metica/MeticaAdsHooks.h"
 #include "ads/metica/MeticaAdsManager.h"
 #include "ads/metica/ThreadDispatcher.h"

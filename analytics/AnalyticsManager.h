@@ -12,7 +12,7 @@
 #include <atomic>
 #include <string>
 
-#include "ads/metica/AdRevenueInfo.h"
+#include "analytics/AdRevenueInfo.h"
 #include "analytics/AppmetricaAnalytics.h"
 #include "engine/core/Component.h"
 #include "sdk/Adjust.h"

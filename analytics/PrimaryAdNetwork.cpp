@@ -1,4 +1,4 @@
-#include "ads/PrimaryAdNetwork.h"
+#include "analytics/PrimaryAdNetwork.h"
 
 #include <algorithm>
 #include <cctype>
