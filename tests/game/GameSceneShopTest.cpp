@@ -9,7 +9,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "weapons/LootBoxSystem.h"
 #include "shop/PunchScrollItem.h"
-#include "tests/core/InputGameScene.h"
+#include "tests/game/InputGameScene.h"
 
 namespace {
 
