@@ -9,7 +9,8 @@ file:line: message, every
   - exception that no longer occurs (the list only shrinks),
   - game library whose CMake DEPS are not exactly the folders it includes (plus engine),
   - class given to SMK_REGISTER, or enumeration given to SMK_ENUM, in a folder with a
-    RegisterTypes.cpp that the folder's register function does not register.
+    RegisterTypes.cpp that the folder's register function does not register,
+  - game class or enumeration whose C++ namespace is not the one its full name spells.
 Exits 1 when it reported anything.
 
 Usage: check_layers.py [SOURCE_DIR]
@@ -204,6 +205,20 @@ def register_names(folder):
                 yield path, i + 1, kind, m.group(1), qualified(lines, i, m.group(1).lstrip(":")), m.group(2).strip()
 
 
+def full_name(path, written):
+    """The full name given to SMK_REGISTER/SMK_ENUM: a literal, or a file's SMK_*_NAME(C) macro."""
+    m = re.match(r'"([^"]+)"$', written)
+    if m:
+        return m.group(1)
+    m = re.match(r"(SMK_\w+_NAME)\((\w+)\)$", written)
+    if m:
+        text = open(os.path.join(ROOT, path), encoding="utf-8", errors="replace").read()
+        d = re.search(r"#define " + m.group(1) + r'\(C\) "([^"]*)" #C', text)
+        if d:
+            return d.group(1) + m.group(2)
+    return None
+
+
 def check_registration(order):
     for folder in order:
         register = os.path.join(ROOT, folder, "RegisterTypes.cpp")
@@ -222,6 +237,11 @@ def check_registration(order):
         for path, n, kind, name, candidates, full in register_names(folder):
             if not any(c in written for c in candidates):
                 report(path, n, f"{kind} {name} ({full}) is not registered by {folder}/RegisterTypes.cpp")
+            # Game classes live in the C++ namespace their full name spells (dots for ::).
+            literal = full_name(path, full)
+            if folder != "sdk" and literal and literal.replace(".", "::") not in candidates:
+                report(path, n, f"{kind} {name} is registered as {literal}, "
+                                f"so it belongs in namespace {literal.rpartition('.')[0].replace('.', '::') or '(global)'}")
 
 
 def main():
