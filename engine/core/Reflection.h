@@ -522,10 +522,10 @@ struct EnumBuilder {
   SMK_REGISTER_AT_START_(CLS)                                                                    \
   void CLS::Reflect([[maybe_unused]] ::engine::ClassBuilder<CLS>& r)
 
-// The engine's modules and test programs are linked whole, so their classes register
-// themselves as the program starts (their targets define SMK_SELF_REGISTER). A game folder's
-// classes are registered by its Register<Folder>Types() instead, which also keeps their
-// object files in a link that does not take whole archives.
+// Classes of the engine's modules (which are linked whole), of test programs and of the tools'
+// libraries register themselves as the program starts: their targets define SMK_SELF_REGISTER.
+// A game folder's classes are registered by its Register<Folder>Types() instead, which also
+// keeps their object files in a link that does not take whole archives.
 #ifdef SMK_SELF_REGISTER
 #define SMK_REGISTER_AT_START_(CLS) \
   [[maybe_unused]] static const bool SMK_CONCAT(smk_registered_, __LINE__) = (CLS::StaticClass(), true);
