@@ -15,7 +15,7 @@
 #include "core/GameState.h"
 #include "engine/core/Component.h"
 #include "engine/core/SceneObject.h"
-#include "menus/NoAdPanel.h"
+#include "ads/NoAdPanel.h"
 
 class AppOpenAdCaller;
 

@@ -1,6 +1,5 @@
 #include "analytics/AnalyticsManager.h"
 
-#include "ads/metica/ThreadDispatcher.h"
 #include "analytics/FirebaseCustomEvent.h"
 #include "analytics/FirebaseManager.h"
 #include "analytics/InvariantNumber.h"
@@ -234,12 +233,14 @@ void AnalyticsManager::RevReport_Metica(const MeticaIntegration::AdRevenueInfo& 
   ReportMaxMediatedRevenue(ToMaxAdInfo(info), MeticaPlatform);
   double r = info.Revenue;
   bool inter = info.Format == MeticaIntegration::AdFormat::Interstitial;
-  MeticaIntegration::ThreadDispatcher::Enqueue([r, inter] {
+  std::function<void()> checks = [r, inter] {
     FirebaseCustomEvent::CheckTheRevenue(r);
     FirebaseCustomEvent::CheckAllImpressionForRevenue(r);
     if (inter) FirebaseCustomEvent::CheckInterRewardedImpressionForRevenue(r);
     LevelRevenueEvent::AddRevenue(r);
-  });
+  };
+  if (PostToMainThread) PostToMainThread(std::move(checks));
+  else checks();
 }
 
 void AnalyticsManager::RevReport_Admob(const GoogleMobileAds::Api::AdValue& adValue, AppmetricaAnalytics::AdFormat format,

@@ -10,9 +10,10 @@
 // native thread; RevReport_Metica queues its store updates to the main thread. Everything else
 // runs on the main thread.
 #include <atomic>
+#include <functional>
 #include <string>
 
-#include "ads/metica/AdRevenueInfo.h"
+#include "analytics/AdRevenueInfo.h"
 #include "analytics/AppmetricaAnalytics.h"
 #include "engine/core/Component.h"
 #include "sdk/Adjust.h"
@@ -117,6 +118,9 @@ class AnalyticsManager : public engine::Behaviour {
   // Revenue
   void RevReport_Max(const std::string& adUnitId, const MaxSdkBase::AdInfo& info);
   void RevReport_Metica(const MeticaIntegration::AdRevenueInfo& info);
+  // Runs the Metica revenue checks on the main thread at its next turn (the ads folder's
+  // register function sets it to the Metica layer's queue; unset, they run at once).
+  static inline void (*PostToMainThread)(std::function<void()>) = nullptr;
   void RevReport_Admob(const GoogleMobileAds::Api::AdValue& adValue, AppmetricaAnalytics::AdFormat format,
                        const std::string& adUnitId, const std::string& placement = {}, const std::string& scene = {});
   static void ReportMaxMediatedRevenue(const MaxSdkBase::AdInfo& info, const std::string& platform);

@@ -14,7 +14,7 @@
 #include <set>
 #include <string>
 
-#include "ads/PrimaryAdNetwork.h"
+#include "analytics/PrimaryAdNetwork.h"
 #include "engine/core/Component.h"
 #include "sdk/FirebaseApp.h"
 #include "sdk/FirebaseTask.h"

@@ -8,7 +8,7 @@
 #include "core/ControllerBase.h"
 #include "core/InputHandling.h"
 #include "damage/Capabilities.h"
-#include "damage/DamageReceiverRagDoll.h"
+#include "characters/DamageReceiverRagDoll.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"

@@ -12,7 +12,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/platform/Input.h"
 #include "engine/ui/EventSystem.h"
-#include "shop/PunchItem.h"
+#include "weapons/PunchItem.h"
 #include "weapons/PunchSpawner.h"
 
 namespace smackaroo {

@@ -20,7 +20,7 @@
 #include "engine/ui/RectTransform.h"
 #include "menus/CheckInternet.h"
 #include "menus/NeutralAgeScreenPanel.h"
-#include "menus/NoAdPanel.h"
+#include "ads/NoAdPanel.h"
 #include "menus/RateUsHandler.h"
 #include "menus/SettingsComponent.h"
 #include "menus/ThanksPanel.h"

@@ -4,7 +4,7 @@
 
 #include "characters/AlienProfile.h"
 #include "characters/RagDoll.h"
-#include "damage/DamageReceiverRagDoll.h"
+#include "characters/DamageReceiverRagDoll.h"
 #include "core/GameEvents.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"

@@ -4,7 +4,7 @@
 #include <unordered_set>
 
 #include "characters/AlienProfile.h"
-#include "damage/DamageReceiverRagDoll.h"
+#include "characters/DamageReceiverRagDoll.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"

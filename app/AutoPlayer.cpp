@@ -18,7 +18,7 @@
 #include "app/SceneSearch.h"
 #include "characters/AlienProfile.h"
 #include "characters/ReceiverRagdoll.h"
-#include "damage/DamageReceiverRagDoll.h"
+#include "characters/DamageReceiverRagDoll.h"
 #include "core/InputHandling.h"
 #include "core/InputManager.h"
 #include "core/LevelsManager.h"

@@ -19,7 +19,7 @@
 #include "core/InputManager.h"
 #include "core/LevelsManager.h"
 #include "core/PunchController.h"
-#include "damage/DamageReceiverRagDoll.h"
+#include "characters/DamageReceiverRagDoll.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"

@@ -1,6 +1,6 @@
 #include "app/Services.h"
 
-#include "ads/PrimaryAdNetwork.h"
+#include "analytics/PrimaryAdNetwork.h"
 #include "ads/metica/MeticaAdsRunner.h"
 #include "engine/platform/AppState.h"
 #include "sdk/AdSandbox.h"

@@ -48,7 +48,7 @@
 #include "core/LevelsManager.h"
 #include "core/PrefsData.h"
 #include "core/PuppetCountManager.h"
-#include "damage/DamageReceiverRagDoll.h"
+#include "characters/DamageReceiverRagDoll.h"
 #include "engine/audio/Audio.h"
 #include "weapons/StartingWeapon.h"
 #include "engine/core/Log.h"

@@ -5,13 +5,11 @@
 #include "core/GameEvents.h"
 #include "core/PlayerPrefsHandler.h"
 #include "engine/core/Clone.h"
-#include "shop/SkinUnlockingManager.h"
 
 namespace Torvik::Smackaroo::Scripts::Components {
 
 using Helpers::PlayerPrefsHandler;
 using Managers::GameEvents;
-using Managers::SkinUnlockingManager;
 
 void CharacterSkinHandler::OnEnabled() { GameEvents::SelectSkinEvent.Listen(this, &CharacterSkinHandler::SkinSelected); }
 
@@ -41,7 +39,7 @@ void CharacterSkinHandler::DisablePreviousSkin() {
 
 engine::Routine CharacterSkinHandler::SpawnSkin(SkinType type) {
   std::vector<Skin*> props;
-  if (SkinUnlockingManager* manager = SkinUnlockingManager::Instance.get()) props = manager->GetPropsForSkin(type);
+  if (PropsForSkin) props = PropsForSkin(type);
   if (props.empty()) co_return;
   int i = GetSkinToSpawnIndex(type);
   if (i < 0) co_return;

@@ -27,6 +27,10 @@ class CharacterSkinHandler : public engine::Behaviour {
  public:
   using SkinType = Enums::SkinType;
 
+  // The props of a skin, in attachment-point order: the shop's skin unlocking manager answers
+  // (set by the shop folder's register function); unset, a skin has no props.
+  static inline std::vector<Skin*> (*PropsForSkin)(SkinType) = nullptr;
+
   std::vector<CharacterSkinData> skinData;
   engine::Ref<AlienProfile> alienProfile;
   std::vector<engine::Ref<Skin>> spawnedSkin;

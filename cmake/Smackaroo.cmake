@@ -1,5 +1,9 @@
-# Shared build helpers: warnings, sanitizers and the whole-archive link that keeps
-# static class registrations (member tables) from being dropped by the linker.
+# Shared build helpers: warnings, sanitizers, the libraries and the registration of member
+# tables. The engine's modules register their classes as the program starts and are linked
+# whole, so the linker keeps them. A game folder (and sdk) registers its classes from one
+# function, Register<Folder>Types() in <folder>/RegisterTypes.cpp, and is linked as an ordinary
+# library: a program takes only the folders it uses, and smk_register_types calls their
+# functions as it starts.
 
 # Our own targets only: third-party code (system headers, the wasm builds of the libraries) is
 # compiled with its own flags. With SMK_WERROR every warning fails the build (CI turns it on).
@@ -30,20 +34,27 @@ if(SMK_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# Static libraries are linked whole; interface targets (engine, game) already say so.
+# The engine's static libraries are linked whole (their classes and loaders register
+# themselves); a library that registers its types from a function is linked as it is.
 function(smk_link_whole target scope dep)
   get_target_property(type ${dep} TYPE)
-  if(type STREQUAL "INTERFACE_LIBRARY")
+  set(fn)
+  if(NOT type STREQUAL "INTERFACE_LIBRARY")
+    get_target_property(fn ${dep} SMK_TYPES_FUNCTION)
+  endif()
+  if(type STREQUAL "INTERFACE_LIBRARY" OR fn)
     target_link_libraries(${target} ${scope} ${dep})
   else()
     target_link_libraries(${target} ${scope} "$<LINK_LIBRARY:WHOLE_ARCHIVE,${dep}>")
   endif()
 endfunction()
 
-# smk_library(NAME DIR [DEPS ...]): a static library of every .cpp below DIR.
-# Dependencies are linked whole so each class's registration block is kept.
+# smk_library(NAME DIRS ... [DEPS ...] [TYPES FUNCTION]): a static library of every .cpp below
+# DIRS. Without TYPES its classes register themselves and its DEPS are linked whole (the
+# engine). With TYPES, FUNCTION (declared in <this folder>/RegisterTypes.h) registers them and
+# DEPS are ordinary dependencies.
 function(smk_library name)
-  cmake_parse_arguments(ARG "" "" "DIRS;DEPS;PUBLIC_LIBS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(ARG "" "TYPES" "DIRS;DEPS;PUBLIC_LIBS;EXCLUDE" ${ARGN})
   set(srcs)
   foreach(d ${ARG_DIRS})
     file(GLOB_RECURSE found CONFIGURE_DEPENDS "${d}/*.cpp")
@@ -60,12 +71,79 @@ function(smk_library name)
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}")
   smk_warnings(${name})
-  foreach(dep ${ARG_DEPS})
-    smk_link_whole(${name} PUBLIC ${dep})
-  endforeach()
+  if(ARG_TYPES)
+    file(RELATIVE_PATH folder "${CMAKE_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
+    set_target_properties(${name} PROPERTIES SMK_TYPES_FUNCTION "${ARG_TYPES}"
+                                             SMK_TYPES_HEADER "${folder}/RegisterTypes.h")
+    set_property(GLOBAL APPEND PROPERTY SMK_TYPES_LIBS ${name})
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  else()
+    target_compile_definitions(${name} PRIVATE SMK_SELF_REGISTER)
+    foreach(dep ${ARG_DEPS})
+      smk_link_whole(${name} PUBLIC ${dep})
+    endforeach()
+  endif()
   if(ARG_PUBLIC_LIBS)
     target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS})
   endif()
+endfunction()
+
+# The libraries TARGET links, directly or through others (targets only).
+function(smk_linked_closure out)
+  set(seen)
+  set(todo ${ARGN})
+  while(todo)
+    list(POP_FRONT todo lib)
+    if(NOT TARGET ${lib} OR lib IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${lib})
+    get_target_property(type ${lib} TYPE)
+    get_target_property(deps ${lib} INTERFACE_LINK_LIBRARIES)
+    if(deps)
+      list(APPEND todo ${deps})
+    endif()
+    if(NOT type STREQUAL "INTERFACE_LIBRARY")
+      get_target_property(deps ${lib} LINK_LIBRARIES)
+      if(deps)
+        list(APPEND todo ${deps})
+      endif()
+    endif()
+  endwhile()
+  set(${out} ${seen} PARENT_SCOPE)
+endfunction()
+
+# smk_register_types(TARGET LIBS...): the program TARGET calls, as it starts, the register
+# function of every folder that LIBS bring in, lowest layer first (the order in which the
+# folders' libraries are defined).
+function(smk_register_types target)
+  smk_linked_closure(linked ${ARGN})
+  get_property(ordered GLOBAL PROPERTY SMK_TYPES_LIBS)
+  set(includes "")
+  set(calls "")
+  foreach(lib ${ordered})
+    if(lib IN_LIST linked)
+      get_target_property(fn ${lib} SMK_TYPES_FUNCTION)
+      get_target_property(header ${lib} SMK_TYPES_HEADER)
+      string(APPEND includes "#include \"${header}\"\n")
+      string(APPEND calls "  ${fn}();\n")
+    endif()
+  endforeach()
+  if(NOT calls)
+    return()
+  endif()
+  set(out "${CMAKE_CURRENT_BINARY_DIR}/${target}_register_types.cpp")
+  file(CONFIGURE OUTPUT "${out}" @ONLY CONTENT
+"// Made by smk_register_types: the member tables of the folders ${target} links, registered
+// as the program starts (before main), as the folders' own functions do it.
+${includes}
+namespace {
+[[maybe_unused]] const bool kTypesRegistered = [] {
+${calls}  return true;
+}();
+}  // namespace
+")
+  target_sources(${target} PRIVATE "${out}")
 endfunction()
 
 # smk_test(NAME DIR DEPS...): one GoogleTest executable of every .cpp below DIR.
@@ -89,6 +167,9 @@ function(smk_test name)
     smk_link_whole(${name}_deps INTERFACE ${dep})
   endforeach()
   target_link_libraries(${name} PRIVATE ${name}_deps)
+  # A test's own classes register themselves; those of the folders it links, through their functions.
+  target_compile_definitions(${name} PRIVATE SMK_SELF_REGISTER)
+  smk_register_types(${name} ${ARG_DEPS})
   target_link_libraries(${name} PRIVATE GTest::gtest_main GTest::gmock Threads::Threads)
   target_compile_definitions(${name} PRIVATE SMK_ASSETS_DIR="${SMK_ASSETS_DIR}"
                                               SMK_SOURCE_DIR="${CMAKE_SOURCE_DIR}"

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "ads/Ads.h"
 #include "core/GameEvents.h"
 #include "core/LevelCompleteBanner.h"
+#include "core/LevelFlowEvents.h"
 #include "core/LevelProgressText.h"
 #include "core/PuppetCountManager.h"
 
@@ -31,7 +31,7 @@ void LevelComplete::OnDisabled() {
 bool LevelComplete::IsShown() const { return levelCompleteObject && levelCompleteObject->activeInHierarchy(); }
 
 void LevelComplete::ShowLevelComplete() {
-  if (Ads::Instance) Ads::Instance->ShowRectBanner();
+  Managers::LevelFlowEvents::LevelCompleteShown.Send();
   if (engine::Text* t = figuresText.get()) {
     const Managers::PuppetCountManager* c = LevelProgressText::CurrentCounter();
     const int total = c ? std::max(c->totalPuppetsInThisLevel, 0) : 0;
@@ -41,12 +41,12 @@ void LevelComplete::ShowLevelComplete() {
 }
 
 void LevelComplete::OnNextButtonClick() {
-  if (Ads::Instance) Ads::Instance->ShowInterstitial();
+  Managers::LevelFlowEvents::NextLevelPressed.Send();
   HideLevelCompleteUi();
 }
 
 void LevelComplete::HideLevelCompleteUi() {
-  if (Ads::Instance && Ads::Instance->adsCaller) Ads::Instance->adsCaller->HideRectBanner();
+  Managers::LevelFlowEvents::LevelCompleteHiding.Send();
   if (levelCompleteObject) levelCompleteObject->SetActive(false);
   GameEvents::GameActionEvent.Send(Enums::GameState::LevelComplete);
 }

@@ -4,7 +4,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/data/Resources.h"
-#include "menus/RateUsCountryConfig.h"
+#include "core/RateUsCountryConfig.h"
 
 namespace Torvik::Smackaroo::Scripts::Managers {
 

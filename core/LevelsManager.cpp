@@ -1,10 +1,8 @@
 #include "core/LevelsManager.h"
 
-#include "ads/Ads.h"
-#include "analytics/ProgressionHandler.h"
-#include "characters/CharacterPool.h"
 #include "core/ExtensionMethods.h"
 #include "core/GameEvents.h"
+#include "core/LevelFlowEvents.h"
 #include "core/PlayerPrefsHandler.h"
 #include "core/PrefsData.h"
 #include "engine/core/Clone.h"
@@ -22,11 +20,8 @@ using Enums::GameState;
 using Helpers::ExtensionMethods;
 using Helpers::PlayerPrefsHandler;
 using Helpers::PrefsData;
-using Pooling::CharacterPool;
 
 namespace {
-ProgressionHandler* Progression() { return ProgressionHandler::Instance.get(); }
-
 // This runs from the manager's creation step, often while its scene is still activating: an
 // object counts as present when it and its parents are switched on, whether or not its turn
 // to activate has come yet.
@@ -61,11 +56,8 @@ void LevelsManager::OnCreated() {
   if (!isTesting) {
     double timer = engine::Store::GetInt(PrefsData::ShownFirstKey, 0) == 1 ? PlayerPrefsHandler::TimerAmount
                                                                              : PlayerPrefsHandler::FirstInterTimer;
-    if (Ads::Instance) {
-      Ads::Instance->StartAdTimer(static_cast<float>(timer));
-      Ads::Instance->ShowBanner();
-    }
-    if (auto* p = Progression()) p->CustomStartProgressionEventSingleMode(PrefsData::GetLevelCount, "GameEnter");
+    LevelFlowEvents::GameEntered.Send(static_cast<float>(timer));
+    LevelFlowEvents::GameEnterReached.Send(PrefsData::GetLevelCount);
   }
 
   _curLevelIndex = PrefsData::GetLevelIndex;
@@ -83,7 +75,7 @@ void LevelsManager::OnCreated() {
     return;
   }
   curLevel = level;
-  CharacterPool::BuildLevel(level->sceneObject());
+  LevelFlowEvents::LevelBuilt.Send(level->sceneObject());
   AdjustThePunchPivot();
   if (overlayCamera) overlayCamera->sceneObject()->SetActive(true);
 }
@@ -142,15 +134,15 @@ void LevelsManager::SpawnTheLevel(GameState state) {
 
   if (state == GameState::LevelComplete) {
     int count = PrefsData::GetLevelCount;
-    if (auto* p = Progression()) p->LevelComplete(count);
+    LevelFlowEvents::LevelCompleted.Send(count);
     PrefsData::GetLevelCount = count + 1;
-    if (auto* p = Progression()) p->LevelStart(count + 1);
+    LevelFlowEvents::LevelStarted.Send(count + 1);
     _curLevelIndex = WrapLevelIndex(_curLevelIndex + 1);
     PrefsData::GetLevelIndex = _curLevelIndex;
     RespawnALevel();
   } else if (state == GameState::LevelStart) {
     RespawnALevel();
-    if (auto* p = Progression()) p->LevelStart(PrefsData::GetLevelCount);
+    LevelFlowEvents::LevelStarted.Send(PrefsData::GetLevelCount);
   }
 
   PrefsData::GetLevelIndex = _curLevelIndex;
@@ -176,7 +168,7 @@ void LevelsManager::ReplayPreviousLevel() {
 void LevelsManager::RespawnLevelSkipping(int skipped, bool anyUnbuildable) {
   if (LevelComponent* old = curLevel.get()) {
     engine::SceneObject* oldObject = old->sceneObject();
-    CharacterPool::ReleaseLevel(oldObject);
+    LevelFlowEvents::LevelReleased.Send(oldObject);
     // Switch the old level off now so its disabled steps (fog, listeners) run before the next
     // level's enabled steps; the object itself goes at the end of the frame.
     oldObject->SetActive(false);
@@ -259,7 +251,7 @@ LevelsManager::LevelComponent* LevelsManager::SpawnLevelPrefab(const LevelCompon
   // until the character pool has prepared the level.
   LevelComponent* copy = engine::Instantiate(levelTemplate, holder->transform(), false);
   if (copy) {
-    CharacterPool::BuildLevel(copy->sceneObject());
+    LevelFlowEvents::LevelBuilt.Send(copy->sceneObject());
     // To the scene root with its local values as world values: it activates and starts here.
     copy->transform()->SetParent(nullptr, false);
   }

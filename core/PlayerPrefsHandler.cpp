@@ -1,7 +1,5 @@
 #include "core/PlayerPrefsHandler.h"
 
-#include "engine/core/World.h"
-
 namespace Torvik::Smackaroo::Scripts::Helpers {
 
 void PlayerPrefsHandler::ResetToDefaults() {
@@ -34,10 +32,6 @@ void PlayerPrefsHandler::ResetToDefaults() {
   DefaultAgePanel = false;
   IsAllLevelPlayed = false;
   CurrentSkinType = Enums::SkinType::Simple;
-}
-
-namespace {
-[[maybe_unused]] const int kResetHook = engine::World::Get().AddResetHook(&PlayerPrefsHandler::ResetToDefaults);
 }
 
 }  // namespace Torvik::Smackaroo::Scripts::Helpers

@@ -2,14 +2,13 @@
 
 #include <vector>
 
-#include "ads/Ads.h"
 #include "core/AudioManager.h"
 #include "core/GameEvents.h"
+#include "core/LevelFlowEvents.h"
 #include "core/PlayerPrefsHandler.h"
 #include "core/PrefsData.h"
 #include "engine/core/World.h"
 #include "engine/routines/Timers.h"
-#include "menus/RatingCaller.h"
 
 namespace Torvik::Smackaroo::Scripts::Managers {
 
@@ -71,14 +70,14 @@ void PuppetCountManager::CountPuppets(engine::Transform*) {
   // Checked before the level flow counts this level: the level whose count is the rate-us
   // level opens the panel as it is completed.
   if (PlayerPrefsHandler::RateUsLevel == static_cast<int64_t>(PrefsData::GetLevelCount.Get())) {
-    if (Ui::RatingCaller::Instance) Ui::RatingCaller::Instance->ShowRateUsPanel();
+    LevelFlowEvents::RateUsLevelCompleted.Send();
   }
   StartLevelCompleteFlow();
 }
 
 void PuppetCountManager::StartLevelCompleteFlow() {
-  if (PlayerPrefsHandler::IsToShowNextButtonOnLevelComplete && PrefsData::IsOrganicUser == 1 && Ads::Instance &&
-      Ads::Instance->IsInterAdReady()) {
+  if (PlayerPrefsHandler::IsToShowNextButtonOnLevelComplete && PrefsData::IsOrganicUser == 1 &&
+      LevelFlowEvents::IsInterstitialReady()) {
     GameEvents::ShowLevelComplete.Send();
     return;
   }

@@ -1,6 +1,5 @@
 // Behaviours that act by themselves: triggers, contacts, mini events, every step or frame.
 #include "core/EventManager.h"
-#include "damage/AttractionForce.h"
 #include "damage/CollisionRigidBodyActivation.h"
 #include "damage/CrossPromo.h"
 #include "damage/ForceAction.h"
@@ -54,13 +53,6 @@ void MiniEventListener::OnEnabled() { EventManager::OnMiniEvent.Listen(this, &Mi
 void MiniEventListener::OnDisabled() { EventManager::OnMiniEvent.Remove(this, &MiniEventListener::Respond); }
 void MiniEventListener::Respond(int eventId) {
   if (eventId == eventIdToRespond) onMiniEventListened.Invoke();
-}
-
-void AttractionForce::OnFixedStep() {
-  for (const auto& ref : aliens) {
-    AlienProfile* alien = ref.get();
-    if (alien && alien->IsKilled()) alien->AttractsTowards(transform(), attractionForce);
-  }
 }
 
 void SlapFace::OnFrame() {
@@ -195,10 +187,6 @@ SMK_REGISTER(MiniEventListener, SMK_COMPONENT_NAME(MiniEventListener)) {
   SMK_FIELD(eventIdToRespond);
   SMK_FIELD(onMiniEventListened);
   r.Property("EventIdToRespond", &MiniEventListener::GetEventIdToRespond, &MiniEventListener::SetEventIdToRespond);
-}
-SMK_REGISTER(AttractionForce, SMK_COMPONENT_NAME(AttractionForce)) {
-  SMK_ARRAY(aliens);
-  SMK_FIELD(attractionForce);
 }
 SMK_REGISTER(SlapFace, SMK_COMPONENT_NAME(SlapFace)) {
   SMK_ARRAY(anim);

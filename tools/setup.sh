@@ -9,7 +9,7 @@ BUILD_DIR="${1:-build}"
 PACKAGES=(build-essential cmake ninja-build pkg-config git python3
   libbullet-dev libsdl2-dev libepoxy-dev libopenal-dev nlohmann-json3-dev libsqlite3-dev
   libstb-dev libcli11-dev libspdlog-dev libgtest-dev libgmock-dev googletest libbenchmark-dev
-  fonts-dejavu-core xvfb xauth mesa-utils libgl1-mesa-dri imagemagick)
+  fonts-dejavu-core xvfb xauth mesa-utils libgl1-mesa-dri imagemagick python3)
 
 missing=()
 for p in "${PACKAGES[@]}"; do

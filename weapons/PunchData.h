@@ -3,7 +3,7 @@
 // (its typeOfPunch names the weapon).
 #include "engine/core/SceneObject.h"
 #include "engine/render/Texture.h"
-#include "shop/PunchItem.h"
+#include "weapons/PunchItem.h"
 
 namespace Torvik::Smackaroo::Scripts::Components {
 

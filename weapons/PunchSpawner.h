@@ -20,7 +20,7 @@
 
 #include "core/GameState.h"
 #include "engine/core/Component.h"
-#include "shop/LootBoxSystem.h"
+#include "weapons/LootBoxSystem.h"
 #include "weapons/PunchData.h"
 
 namespace Torvik::Smackaroo::Scripts::Components {

@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "ads/metica/AdRevenueInfo.h"
+#include "analytics/AdRevenueInfo.h"
 
 namespace MeticaIntegration {
 

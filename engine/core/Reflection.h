@@ -7,6 +7,7 @@
 //
 // In the class body:   SMK_CLASS(Foo, Base)            (Base: engine::Object-derived, or void for records)
 // In one .cpp:         SMK_REGISTER(Foo, "Full.Name.Foo") { r.Field("speed", &Foo::speed); ... }
+//                      (and, in a game folder, Foo::StaticClass() in its RegisterTypes.cpp)
 // For an enumeration:  SMK_ENUM(PunchType, "Full.Name.PunchType", Simple, SpiderMan, ...)
 //
 // Fields are copied when an object is copied and are what templates set; anything not
@@ -518,8 +519,19 @@ struct EnumBuilder {
     return info;                                                                                 \
   }                                                                                              \
   const char* CLS::SimpleName() { return ::engine::detail::SimpleOf(FULLNAME); }                 \
-  [[maybe_unused]] static const bool SMK_CONCAT(smk_registered_, __LINE__) = (CLS::StaticClass(), true); \
+  SMK_REGISTER_AT_START_(CLS)                                                                    \
   void CLS::Reflect([[maybe_unused]] ::engine::ClassBuilder<CLS>& r)
+
+// Classes of the engine's modules (which are linked whole), of test programs and of the tools'
+// libraries register themselves as the program starts: their targets define SMK_SELF_REGISTER.
+// A game folder's classes are registered by its Register<Folder>Types() instead, which also
+// keeps their object files in a link that does not take whole archives.
+#ifdef SMK_SELF_REGISTER
+#define SMK_REGISTER_AT_START_(CLS) \
+  [[maybe_unused]] static const bool SMK_CONCAT(smk_registered_, __LINE__) = (CLS::StaticClass(), true);
+#else
+#define SMK_REGISTER_AT_START_(CLS)
+#endif
 
 // Field shorthand inside a member table: SMK_FIELD(speed) registers Self::speed as "speed".
 #define SMK_FIELD(NAME) r.template Field<&Self::NAME>(#NAME)

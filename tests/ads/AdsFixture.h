@@ -16,7 +16,7 @@
 #include "ads/AdsManager.h"
 #include "ads/AdsUI.h"
 #include "ads/AppOpenAdCaller.h"
-#include "ads/PrimaryAdNetwork.h"
+#include "analytics/PrimaryAdNetwork.h"
 #include "ads/UmpManager.h"
 #include "analytics/AnalyticsManager.h"
 #include "analytics/FirebaseManager.h"

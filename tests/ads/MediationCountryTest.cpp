@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "engine/core/Log.h"
-#include "menus/RateUsCountryConfig.h"
+#include "core/RateUsCountryConfig.h"
 #include "sdk/MaxSdk.h"
 #include "tests/ads/AdsFixture.h"
 

@@ -3,7 +3,7 @@
 #include <thread>
 
 #include "engine/ui/CanvasGroup.h"
-#include "menus/NoAdPanel.h"
+#include "ads/NoAdPanel.h"
 #include "sdk/MaxSdk.h"
 #include "tests/ads/AdsFixture.h"
 

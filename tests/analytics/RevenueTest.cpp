@@ -1,7 +1,6 @@
 // Ad revenue: routing of the three networks' reports to Adjust, AppMetrica and Firebase, the
-// revenue threshold and impression counts, level revenue, and the Metica hand-over.
-#include <thread>
-
+// revenue threshold and impression counts and level revenue (the Metica hand-over to the main
+// thread is in tests/ads/MeticaRevenueTest.cpp: the Metica layer's queue carries it).
 #include "analytics/FirebaseCustomEvent.h"
 #include "analytics/LevelRevenueEvent.h"
 #include "core/PlayerPrefsHandler.h"
@@ -174,26 +173,6 @@ TEST_F(AnalyticsTest, NoLevelRevenueWhenTheLevelCountIsZero) {
   for (int i = 0; i < 5; ++i) LevelRevenueEvent::OnLevelPlayed();
   EXPECT_FALSE(engine::Store::HasKey("LevelRev_Revenue"));
   EXPECT_TRUE(Rows("Firebase", "LogEvent", "level_count_ad_revenue").empty());
-}
-
-// Metica revenue from a native thread: the mediated report goes out at once, the stored totals
-// change only on the main thread at the next frame.
-TEST_F(AnalyticsTest, MeticaRevenueFromAnotherThreadUpdatesTotalsOnTheMainThread) {
-  AnalyticsManager* m = MakeManager();
-  MeticaIntegration::AdRevenueInfo info;
-  info.Format = MeticaIntegration::AdFormat::MRec;
-  info.AdUnitId = "metica-mrec";
-  info.NetworkName = "AppLovin";
-  info.Revenue = 0.04;
-  std::thread native([&] { m->RevReport_Metica(info); });
-  native.join();
-  auto adjust = Rows("Adjust", "TrackAdRevenue", "applovin_max_sdk");
-  ASSERT_EQ(adjust.size(), 1u);
-  EXPECT_EQ(Args(adjust[0])["unit"], "MREC_metica-mrec");
-  EXPECT_FALSE(engine::Store::HasKey("revenue_add"));
-  Frame();
-  EXPECT_EQ(engine::Store::GetString("revenue_add"), "0.04");
-  EXPECT_FALSE(engine::Store::HasKey("ImpressionCount")) << "an MREC is not an interstitial impression";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The sound manager: restarts and skipped repeats, the stored sound and music switches, the
-// settings' music toggle, missing names and clips, and the game scene's sound table.
+// settings' music toggle, and missing names and clips (the game scene's sound table is checked
+// in tests/game/GameSceneManagersTest.cpp).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,9 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "engine/data/ProjectSettingsLoader.h"
 #include "engine/data/Resources.h"
-#include "engine/data/SceneLoader.h"
 #include "engine/store/Store.h"
 
 using namespace Torvik::Smackaroo::Scripts;
@@ -192,31 +191,6 @@ TEST_F(AudioManagerTest, UnknownNamesAreIgnoredAndMissingClipsLogged) {
   EXPECT_FALSE(Source(m, "NoSuchClip")->isPlaying());
   m->PlaySound("Punch");
   EXPECT_TRUE(Source(m, "Punch")->isPlaying()) << "other entries are unaffected";
-}
-
-TEST_F(AudioManagerTest, TheGameSceneHasAnEntryAndAClipForEveryNamedSound) {
-  engine::ForgetProjectSettings();
-  ASSERT_TRUE(engine::LoadProjectSettings(kAssets + "/ProjectSettings.json"));
-  engine::SceneLoader::SetScenesDir(kAssets + "/Scenes");
-  ASSERT_TRUE(engine::SceneLoader::LoadSceneNow("Game"));
-  AudioManager* m = AudioManager::Instance.get();
-  ASSERT_NE(m, nullptr);
-  const char* names[] = {"BG",          "BtnPress",    "Win",        "Punch",        "WebThrow",  "WhipLash",
-                         "WhipCrack",   "MagicWand",   "ArrowCharge", "SlingShot",   "KnifeThrow", "CanonThrow",
-                         "FreezeHand",  "AcidAttack",  "KnifeHit",   "KnifeHitDown", "HitPerson", "BodyHit",
-                         "ObjectHit",   "FreezeExplode", "Dissolve",  "Balloon"};
-  engine::LogCapture log;
-  for (const char* name : names) {
-    SCOPED_TRACE(name);
-    Sounds* s = m->FindSound(name);
-    ASSERT_NE(s, nullptr);
-    EXPECT_TRUE(s->source);
-    engine::AudioClip* clip = m->LoadAudioClip(name);
-    ASSERT_NE(clip, nullptr);
-    EXPECT_GT(clip->length(), 0.04f);
-  }
-  EXPECT_TRUE(m->FindSound("BG")->loop);
-  EXPECT_EQ(log.Count(engine::LogLevel::Error, ""), 0);
 }
 
 }  // namespace

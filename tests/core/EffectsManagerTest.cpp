@@ -1,13 +1,12 @@
 // Hit particles at the hit point, the right system for the kind of hit, and the acid effect
-// that hangs on the body part it is spawned at.
+// that hangs on the body part it is spawned at (the game scene's wiring is checked in
+// tests/game/GameSceneManagersTest.cpp).
 #include <gtest/gtest.h>
 
 #include "core/EffectsManager.h"
 #include "core/GameEvents.h"
 #include "engine/core/World.h"
-#include "engine/data/ProjectSettingsLoader.h"
 #include "engine/data/Resources.h"
-#include "engine/data/SceneLoader.h"
 
 using namespace Torvik::Smackaroo::Scripts;
 using Managers::EffectsManager;
@@ -76,25 +75,6 @@ TEST_F(EffectsManagerTest, TheAcidEffectHangsOnThePartAndGoesWithIt) {
   engine::DestroyImmediate(arm);
   EXPECT_FALSE(ref);
   EXPECT_EQ(effects->SpawnAcidDrippingVfxAt(nullptr), nullptr);
-}
-
-TEST(EffectsManagerScene, TheGameSceneWiresBothHitSystemsAndTheAcidTemplate) {
-  engine::World::Get().Reset();
-  const std::string assets = SMK_ASSETS_DIR;
-  engine::ForgetProjectSettings();
-  engine::Resources::SetRoot(assets + "/Resources");
-  ASSERT_TRUE(engine::LoadProjectSettings(assets + "/ProjectSettings.json"));
-  engine::SceneLoader::SetScenesDir(assets + "/Scenes");
-  ASSERT_TRUE(engine::SceneLoader::LoadSceneNow("Game"));
-  EffectsManager* fx = EffectsManager::Instance.get();
-  ASSERT_NE(fx, nullptr);
-  ASSERT_TRUE(fx->hitParticlesPrefab && fx->groundHitParticles && fx->acidDrippingVfx);
-  EXPECT_NE(fx->hitParticlesPrefab.get(), fx->groundHitParticles.get());
-  EXPECT_FALSE(fx->hitParticlesPrefab->isPlaying()) << "nothing shows before a hit";
-  GameEvents::HitPointReceive.Send({0, 1, 2}, true);
-  engine::World::Get().Frame(1.0f / 60);
-  EXPECT_GT(fx->hitParticlesPrefab->particleCount(), 0);
-  engine::World::Get().Reset();
 }
 
 }  // namespace

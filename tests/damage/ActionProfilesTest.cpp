@@ -2,7 +2,7 @@
 #include "DamageFixture.h"
 
 #include "core/EventManager.h"
-#include "damage/AttractionForce.h"
+#include "characters/AttractionForce.h"
 #include "damage/BalloonProfile.h"
 #include "damage/CollisionRigidBodyActivation.h"
 #include "damage/GrassNailProfile.h"

@@ -7,7 +7,7 @@
 #include "characters/RagDoll.h"
 #include "core/RopeType.h"
 #include "damage/DamageReceiverObjects.h"
-#include "damage/DamageReceiverRagDoll.h"
+#include "characters/DamageReceiverRagDoll.h"
 #include "damage/HitProp.h"
 #include "damage/SpawnTrash.h"
 #include "engine/animation/AnimationPlayer.h"

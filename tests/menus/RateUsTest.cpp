@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "engine/core/Log.h"
-#include "menus/RateUsCountryConfig.h"
+#include "core/RateUsCountryConfig.h"
 #include "menus/RateUsHandler.h"
 #include "menus/RatingCaller.h"
 #include "menus/ReviewManger.h"

@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "damage/AttractionForce.h"
+#include "characters/AttractionForce.h"
 #include "damage/Capabilities.h"
-#include "damage/DamageReceiverRagDoll.h"
+#include "characters/DamageReceiverRagDoll.h"
 #include "damage/Positioner.h"
 #include "damage/RepositionTrigger.h"
 #include "engine/physics/Collider.h"

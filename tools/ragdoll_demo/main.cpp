@@ -16,7 +16,7 @@
 
 #include "characters/AlienProfile.h"
 #include "characters/ReceiverRagdoll.h"
-#include "damage/DamageReceiverRagDoll.h"
+#include "characters/DamageReceiverRagDoll.h"
 #include "engine/core/Clone.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"

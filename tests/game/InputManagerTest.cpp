@@ -4,7 +4,7 @@
 #include <set>
 
 #include "InputGameScene.h"
-#include "InputTestRig.h"
+#include "tests/core/InputTestRig.h"
 #include "core/GameEvents.h"
 #include "core/PuppetCountManager.h"
 #include "core/PunchController.h"

@@ -1,4 +1,4 @@
-#include "shop/LootBoxSystem.h"
+#include "weapons/LootBoxSystem.h"
 
 #include "core/PlayerPrefsHandler.h"
 

@@ -19,7 +19,7 @@
 #include "shop/NextUnlockText.h"
 #include "shop/PunchShopItem.h"
 #include "shop/ShopPanel.h"
-#include "tests/core/InputGameScene.h"
+#include "tests/game/InputGameScene.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include "core/GameState.h"
 #include "engine/core/Clone.h"
-#include "shop/LootBoxSystem.h"
-#include "shop/PunchItem.h"
+#include "weapons/LootBoxSystem.h"
+#include "weapons/PunchItem.h"
 #include "tests/shop/ShopFixture.h"
 #include "weapons/PunchSpawner.h"
 
@@ -230,5 +230,3 @@ TEST_F(PunchSpawnerTest, ALootBoxWithoutItsSpawningPointLeavesTheRewardForLevelD
 }  // namespace shop_test
 
 SMK_REGISTER(shop_test::LootOpenProbe, "Tests.Weapons.LootOpenProbe") {}
-// The shop fixture's probe is registered by each test program that uses it.
-SMK_REGISTER(shop_test::BusProbe, "Tests.Shop.BusProbe") {}

@@ -8,9 +8,9 @@
 #include "damage/ReusableCrate.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
-#include "shop/LootBoxSystem.h"
+#include "weapons/LootBoxSystem.h"
 #include "shop/PunchScrollItem.h"
-#include "tests/core/InputGameScene.h"
+#include "tests/game/InputGameScene.h"
 
 namespace {
 

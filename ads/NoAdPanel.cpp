@@ -1,4 +1,4 @@
-#include "menus/NoAdPanel.h"
+#include "ads/NoAdPanel.h"
 
 #include "ads/Ads.h"
 #include "core/ExtensionMethods.h"

@@ -1,4 +1,4 @@
-#include "menus/RateUsCountryConfig.h"
+#include "core/RateUsCountryConfig.h"
 
 #include <exception>
 

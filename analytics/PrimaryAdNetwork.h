@@ -33,6 +33,10 @@ class PrimaryAdNetwork : public engine::Behaviour {
   static inline bool UseMetica = false;
   static inline SdkEvent<> OnResolved;
 
+  // Whether the Metica layer can start this session (set by the ads folder's register
+  // function; unset, it cannot).
+  static inline bool (*MeticaCanStart)() = nullptr;
+
   // What the Firebase manager told (kept for readers and tests).
   static inline bool RemoteConfigReady = false;
   static inline bool RemoteConfigReadable = false;

@@ -1,4 +1,4 @@
-#include "shop/PunchItem.h"
+#include "weapons/PunchItem.h"
 
 #include "core/GameEvents.h"
 #include "engine/core/Transform.h"

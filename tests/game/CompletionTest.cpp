@@ -17,6 +17,9 @@ using namespace level_flow_test;
 using Managers::AudioManager;
 using Managers::PuppetCountManager;
 
+// The fixture's level probe, registered in each test program that uses the fixture.
+SMK_REGISTER(StateProbe, "Tests.Core.StateProbe") {}
+
 namespace level_flow_test {
 // When each state arrived, in seconds of real time since the test's last kill.
 struct StateClock {

@@ -1,4 +1,4 @@
-#include "damage/DamageReceiverRagDoll.h"
+#include "characters/DamageReceiverRagDoll.h"
 
 #include "characters/AlienProfile.h"
 #include "characters/RagDoll.h"

@@ -1,10 +1,9 @@
-#include "ads/PrimaryAdNetwork.h"
+#include "analytics/PrimaryAdNetwork.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 
-#include "ads/metica/MeticaAdsManager.h"
 #include "analytics/AppmetricaAnalytics.h"
 #include "analytics/FirebaseManager.h"
 #include "engine/core/Log.h"
@@ -179,7 +178,7 @@ void PrimaryAdNetwork::Report(bool readable, const std::string& givenReason) {
   if (g.sessionAssigned) {
     // A Metica group whose layer cannot start this session runs on MAX (AdsManager): report
     // the network that really serves the launch.
-    bool metica = UseMetica && MeticaIntegration::MeticaAdsManager::CanInitialize();
+    bool metica = UseMetica && MeticaCanStart && MeticaCanStart();
     if (UseMetica && !metica) engine::Log::Warning("[AdsNetwork] Metica cannot start this session; the launch runs on MAX");
     value = Label(metica);
     AppmetricaAnalytics::ReportCustomEvent(AnalyticsType::Extras, {"Ads_Network", value});
