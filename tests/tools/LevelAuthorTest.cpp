@@ -68,6 +68,14 @@ TEST_F(LevelAuthorTest, RefusesLevelsThatCouldNeverBeCompleted) {
          l.Character({{0, 0, -8}, 180});
        },
        "can be aimed at"},
+      {"a character at the side, inside a tall phone's picture but not a narrow one's",
+       [](LevelBuilder& l) {
+         l.Camera({0, 2.6f, -6.4f}, {12, 0, 0}, 50, Color::White());
+         l.Ground({12, 0, 20}, "Stage/Sand", {0, 0, 5});
+         l.Character({{0, 0, 0}, 180});
+         l.Character({{-2.0f, 0, 1.0f}, 180});
+       },
+       "can be aimed at from the level camera at 390x844"},
       {"a character hidden below the aim floor",
        [](LevelBuilder& l) {
          l.Camera({0, 6, -2}, {10, 0, 0}, 50, Color::White());
@@ -175,7 +183,7 @@ TEST_F(LevelAuthorTest, AStripActsWhenSomethingBringsAStandingCharacterOntoIt) {
     SCOPED_TRACE(c.what);
     Scene scene("authoring", -1, false);
     LevelBuilder level(&scene, "Level_Test", kCharacterTemplate);
-    level.Camera({0, 3.2f, -6.5f}, {16, 0, 0}, 55, Color::White());
+    level.Camera({0, 3.2f, -9.5f}, {16, 0, 0}, 55, Color::White());
     level.Ground({14, 0, 16}, "Stage/Grass", {0, 0, 2});
     SceneObject* a = level.Character({c.a, 180}, "Carrier");
     SceneObject* b = level.Character({c.b, 180}, "Other");
@@ -241,7 +249,7 @@ TEST_F(LevelAuthorTest, RefusesALevelSomeWeaponCannotFinish) {
     SCOPED_TRACE(c.what);
     Scene scene("authoring", -1, false);
     LevelBuilder level(&scene, "Level_Test", kCharacterTemplate);
-    level.Camera({0, 1.6f, -5}, {4, 0, 0}, 50, Color::White());
+    level.Camera({0, 1.6f, -6}, {4, 0, 0}, 50, Color::White());
     level.Ground({10, 0, 10}, "Stage/Grass");
     level.Character({{-0.8f, 0, 1}, 180});
     if (c.stage == Placeholder) level.Placeholder("Dummy", {{0.8f, 0, 1}, 180}, kPlaceholderTemplate);

@@ -31,6 +31,8 @@ namespace {
 // The screen the levels are checked against: the game's portrait default, with the banner
 // strip the level camera leaves free, and the height below which the weapons do not aim.
 constexpr int kCheckWidth = 540, kCheckHeight = 960;
+// The narrowest phone screen the levels are made to be played on.
+constexpr int kNarrowWidth = 390, kNarrowHeight = 844;
 constexpr float kBannerViewportY = 0.08f;
 constexpr float kAimFloor = 300;
 // Body parts of each character (or all it has) that must show above the aim floor.
@@ -347,27 +349,32 @@ int LevelBuilder::Finish(const std::vector<std::string>& weapons) {
   CheckStrips();
 
   // Every character must show a few body parts where a finger can aim: inside the level camera's
-  // picture, above the banner strip and the aim floor.
+  // picture, above the banner strip and the aim floor, on the tall screen the stage is made for
+  // and on the narrowest phone screen the game supports (a character at the side of a level can
+  // stand outside a narrower picture).
   const int savedW = Screen::width, savedH = Screen::height;
   const Rect savedRect = camera_->rect;
-  Screen::width = kCheckWidth;
-  Screen::height = kCheckHeight;
   camera_->rect = {0, kBannerViewportY, 1, 1};  // as the level sets it while banners show
   std::string problem;
   auto check = [&](SceneObject* who, const std::vector<Component*>& parts) {
     int aimable = 0;
     for (Component* part : parts) {
       Vec3 s = camera_->WorldToScreenPoint(part->transform()->position());
-      if (s.z > camera_->nearClipPlane && s.x >= 10 && s.x <= kCheckWidth - 10 && s.y >= kAimFloor + 10 &&
-          s.y <= kCheckHeight - 10)
+      if (s.z > camera_->nearClipPlane && s.x >= 10 && s.x <= Screen::width - 10 && s.y >= kAimFloor + 10 &&
+          s.y <= Screen::height - 10)
         ++aimable;
     }
     const int wanted = std::min<int>(kAimableParts, static_cast<int>(parts.size()));
     if (aimable < wanted && problem.empty())
-      problem = Where(who) + ": only " + std::to_string(aimable) + " body parts can be aimed at from the level camera";
+      problem = Where(who) + ": only " + std::to_string(aimable) + " body parts can be aimed at from the level camera at " +
+                std::to_string(Screen::width) + "x" + std::to_string(Screen::height);
   };
-  for (SceneObject* c : characters_) check(c, AllUnder(c, "ReceiverRagdoll"));
-  for (SceneObject* p : placeholders_) check(p, AllUnder(p, "DamageReceiverRagDoll"));
+  for (auto [w, h] : {std::pair{kNarrowWidth, kNarrowHeight}, std::pair{kCheckWidth, kCheckHeight}}) {
+    Screen::width = w;
+    Screen::height = h;
+    for (SceneObject* c : characters_) check(c, AllUnder(c, "ReceiverRagdoll"));
+    for (SceneObject* p : placeholders_) check(p, AllUnder(p, "DamageReceiverRagDoll"));
+  }
   if (problem.empty()) StageBounds();
   if (problem.empty()) {
     try {

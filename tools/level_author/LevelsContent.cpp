@@ -241,7 +241,7 @@ void FreezeHall(LevelBuilder& l) {
   l.Camera({0, 2.2f, -6.4f}, {9, 0, 0}, 50, kIndoor, 0.2f);
   l.Ground({12, 0, 14}, "Stage/Tile", {0, 0, 3});
   l.Block("Backdrop", nullptr, {0, 2.25f, 6.0f}, {12, 4.5f, 0.3f}, {"Meshes/Cube", "Stage/Wall"});
-  for (int i = 0; i < 4; ++i) l.Character({{-1.8f + 1.2f * i, 0, 0.6f + 0.8f * i}, kFacing}, "Hall" + std::to_string(i + 1));
+  for (int i = 0; i < 4; ++i) l.Character({{-1.35f + 0.9f * i, 0, 0.6f + 0.8f * i}, kFacing}, "Hall" + std::to_string(i + 1));
   l.Statue("Bust", {-2.0f, 0, 4.2f}, 1.2f);
   l.Statue("Bust", {2.2f, 0, 2.0f}, 1.0f);
 }

@@ -48,7 +48,7 @@ void Row01(LevelBuilder& l) {
   Fence(l, 5, 14);
   const float xs[] = {0.0f, 0.35f, -0.35f, 0.6f};
   for (int i = 0; i < 4; ++i) l.Character({{xs[i], 0, 1.3f * i}, kFacing}, "Row" + std::to_string(i + 1));
-  l.Character({{-2.0f, 0, 1.0f}, kFacing + 30}, "Aside");
+  l.Character({{-1.3f, 0, 1.0f}, kFacing + 30}, "Aside");
 }
 
 // A yard with bottles on a table and crates between the characters: props struck by knives and

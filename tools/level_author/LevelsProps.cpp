@@ -57,7 +57,7 @@ void PropsGlass(LevelBuilder& l) {
   for (float x : {2.05f, 2.3f, 2.55f}) Prop(l, "Props/GlassBottle", {x, 0.75f, 1.0f});
   l.Character({{-1.0f, 0, 0.6f}, kFacing + 20}, "Glazier");
   l.Character({{0.5f, 0, 0.8f}, kFacing - 5});
-  l.Character({{1.6f, 0, 0.2f}, kFacing - 30}, "Customer");
+  l.Character({{1.15f, 0, 0.3f}, kFacing - 30}, "Customer");
 }
 
 // Blocks of ice on the snow that fly apart away from the viewer, and a barrel among them.
