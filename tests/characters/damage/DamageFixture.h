@@ -1,7 +1,7 @@
 #pragma once
 // The damage tests build on the character tests' set-up (real templates, layers, sounds and
 // physics) and add a probe for actions and a record of hit points.
-#include "../characters/RagdollFixture.h"
+#include "tests/characters/RagdollFixture.h"
 
 #include "damage/Capabilities.h"
 #include "damage/Damage.h"

@@ -7,7 +7,7 @@
 #include "engine/core/Clone.h"
 #include "engine/core/Log.h"
 #include "engine/render/Material.h"
-#include "tests/characters/SkinFixture.h"
+#include "tests/shop/SkinFixture.h"
 
 namespace ragdoll_test {
 namespace {

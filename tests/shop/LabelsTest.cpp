@@ -11,7 +11,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/TextMesh.h"
 #include "engine/routines/Invoke.h"
-#include "tests/characters/SkinFixture.h"
+#include "tests/shop/SkinFixture.h"
 
 namespace ragdoll_test {
 namespace {
