@@ -17,7 +17,6 @@
 #include "engine/data/ProjectSettingsLoader.h"
 #include "engine/data/Resources.h"
 #include "tools/level_author/Authoring.h"
-#include "tools/level_author/Crowd.h"
 #include "tools/level_author/Levels.h"
 #include "tools/level_baker/Baker.h"
 #include "tools/level_baker/DocumentWriter.h"
@@ -88,9 +87,7 @@ TEST(AuthoredLevels, EachIsWhatTheAuthorAndTheBakerMakeNow) {
     {
       Scene scene("authoring", -1, false);
       LevelBuilder level(&scene, entry.name, kCharacterTemplate);
-      entry.build(level);
-      DressCrowd(level);
-      EXPECT_GT(level.Finish(entry.weapons), 0);
+      EXPECT_GT(AuthorLevel(entry, level), 0);
       DocumentWriter writer(nameOf);
       authoredText = writer.Write({level.root()}).dump(1) + "\n";
       for (auto& w : writer.warnings) ADD_FAILURE() << w;

@@ -386,4 +386,10 @@ const std::vector<LevelEntry>& AllLevels() {
   return levels;
 }
 
+int AuthorLevel(const LevelEntry& entry, LevelBuilder& level) {
+  entry.build(level);
+  DressCrowd(level);
+  return level.Finish(entry.weapons);
+}
+
 }  // namespace smk::tools::authoring

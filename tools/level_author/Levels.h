@@ -23,4 +23,9 @@ struct LevelEntry {
 // Every level, in the order the game plays them.
 const std::vector<LevelEntry>& AllLevels();
 
+// What the author does to one level: builds it from its code, dresses its crowd and runs the
+// finishing checks for its weapons (throws AuthoringError when the level is refused). Returns the
+// number of characters to take down.
+int AuthorLevel(const LevelEntry& entry, LevelBuilder& level);
+
 }  // namespace smk::tools::authoring

@@ -24,7 +24,6 @@
 #include "engine/data/ProjectSettingsLoader.h"
 #include "engine/data/Resources.h"
 #include "tools/level_author/Authoring.h"
-#include "tools/level_author/Crowd.h"
 #include "tools/level_author/Levels.h"
 #include "tools/level_baker/DocumentWriter.h"
 #include "tools/level_baker/TemplateNames.h"
@@ -105,9 +104,7 @@ int main(int argc, char** argv) {
     Scene scene("authoring", -1, false);
     try {
       authoring::LevelBuilder level(&scene, entry.name, authoring::kCharacterTemplate);
-      entry.build(level);
-      authoring::DressCrowd(level);
-      int characters = level.Finish(entry.weapons);
+      int characters = authoring::AuthorLevel(entry, level);
       DocumentWriter writer([&](const SceneObject* o) { return names.NameOf(o); });
       nlohmann::json doc = writer.Write({level.root()});
       if (!writer.warnings.empty()) {
